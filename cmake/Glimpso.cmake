@@ -1,0 +1,51 @@
+# The two halves of the program:
+#   glimpso_core  - portable code, built natively on Linux and for Windows; never includes windows.h
+#   glimpso_shell - the Win32 shell (forms, tray, clipboard, registry, simulator transport), Windows only
+# Each source folder adds its files with glimpso_portable() or glimpso_win32().
+
+if(WIN32)
+  enable_language(RC)
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  # Fully static: the exe needs no MinGW runtime DLL next to it.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  find_package(libjpeg-turbo CONFIG REQUIRED)
+  set(GLIMPSO_JPEG_LIB libjpeg-turbo::jpeg-static)
+else()
+  find_package(JPEG REQUIRED)
+  set(GLIMPSO_JPEG_LIB JPEG::JPEG)
+endif()
+
+if(GLIMPSO_SANITIZE AND NOT WIN32)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-Wall -Wextra)
+endif()
+
+add_library(glimpso_core STATIC)
+target_include_directories(glimpso_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(glimpso_core PUBLIC ${GLIMPSO_JPEG_LIB})
+if(WIN32)
+  target_link_libraries(glimpso_core PUBLIC gdi32 user32)
+endif()
+
+if(WIN32)
+  add_library(glimpso_shell STATIC)
+  target_link_libraries(glimpso_shell PUBLIC glimpso_core user32 gdi32 shell32 ole32 winmm comctl32 comdlg32 advapi32)
+endif()
+
+function(glimpso_portable)
+  foreach(f IN LISTS ARGN)
+    target_sources(glimpso_core PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
+endfunction()
+
+function(glimpso_win32)
+  if(WIN32)
+    foreach(f IN LISTS ARGN)
+      target_sources(glimpso_shell PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+  endif()
+endfunction()

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Brings a fresh Debian 12 machine to where Glimpso builds, runs and tests.
+# Idempotent: installs only what is missing. Needs root (apt only).
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config python3
+  googletest libgtest-dev libbenchmark-dev libjpeg62-turbo-dev
+  clang-14 libclang-rt-14-dev clang-format
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 nasm
+  wine64 xvfb xdotool x11-utils xauth imagemagick fonts-liberation xserver-xephyr
+  dpkg-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: need root to install: ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# libjpeg-turbo's source for the MinGW builds comes from Debian's source package.
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >/etc/apt/sources.list.d/debian-src.sources
+    apt-get update -qq
+  fi
+fi

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Every test: set-up, the native build (unit tests, fuzz corpus replay), the native build
+# under AddressSanitizer, the Windows build with its unit and end-to-end tests under Wine,
+# and the 32-bit Windows release build.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup.sh
+bash scripts/deps.sh
+
+for preset in native native-asan win64; do
+  echo "== build $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+echo "== tests: native"
+ctest --preset native
+echo "== tests: native under sanitizers"
+ctest --preset native-asan
+echo "== tests: Windows under Wine"
+GLIMPSO_PRIVATE_X=1 bash scripts/wine-session.sh ctest --preset win64
+
+echo "== build win32"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32

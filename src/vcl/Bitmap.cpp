@@ -1,0 +1,89 @@
+#include "vcl/Bitmap.h"
+
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "vcl/BitmapStorage.h"
+#include "vcl/Exception.h"
+
+namespace vcl {
+
+std::size_t DibRowBytes(int width, int bytesPerPixel) {
+  return (static_cast<std::size_t>(width) * bytesPerPixel + 3) & ~std::size_t{3};
+}
+
+TBitmap::TBitmap() = default;
+
+TBitmap::TBitmap(int width, int height, TPixelFormat format) { Allocate(width, height, format); }
+
+TBitmap::~TBitmap() = default;
+
+TBitmap::TBitmap(TBitmap&& other) noexcept { TakeOver(other); }
+
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
+  if (this != &other) TakeOver(other);
+  return *this;
+}
+
+void TBitmap::TakeOver(TBitmap& other) noexcept {
+  width_ = std::exchange(other.width_, 0);
+  height_ = std::exchange(other.height_, 0);
+  format_ = std::exchange(other.format_, TPixelFormat::pf24bit);
+  rowBytes_ = std::exchange(other.rowBytes_, 0);
+  bits_ = std::exchange(other.bits_, nullptr);
+  storage_ = std::move(other.storage_);
+}
+
+void TBitmap::Allocate(int width, int height, TPixelFormat format) {
+  if (width < 0 || height < 0)
+    throw Exception("TBitmap: Invalid size " + std::to_string(width) + "x" + std::to_string(height));
+  const int bpp = format == TPixelFormat::pf24bit ? 3 : 4;
+  const std::size_t rowBytes = DibRowBytes(width, bpp);
+  if (height != 0 && rowBytes > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) / height)
+    throw Exception("TBitmap: Picture too large: " + std::to_string(width) + "x" + std::to_string(height));
+  std::unique_ptr<Storage> storage;
+  std::uint8_t* bits = nullptr;
+  if (width > 0 && height > 0) {
+    storage = Storage::Create(width, height, bpp, rowBytes);
+    bits = storage->Bits();
+  }
+  storage_ = std::move(storage);
+  bits_ = bits;
+  width_ = width;
+  height_ = height;
+  format_ = format;
+  rowBytes_ = rowBytes;
+}
+
+void TBitmap::SetSize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  Allocate(width, height, format_);
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format) {
+  if (format == format_) return;
+  TBitmap converted(width_, height_, format);
+  for (int y = 0; y < height_; ++y) {
+    const std::uint8_t* src = ScanLine(y);
+    std::uint8_t* dst = converted.ScanLine(y);
+    if (format == TPixelFormat::pf24bit) {
+      for (int x = 0; x < width_; ++x, src += 4, dst += 3) std::memcpy(dst, src, 3);
+    } else {
+      for (int x = 0; x < width_; ++x, src += 3, dst += 4) {
+        std::memcpy(dst, src, 3);
+        dst[3] = 0;
+      }
+    }
+  }
+  TakeOver(converted);
+}
+
+void TBitmap::Assign(const TBitmap& source) {
+  if (this == &source) return;
+  Allocate(source.width_, source.height_, source.format_);
+  if (bits_) std::memcpy(bits_, source.bits_, rowBytes_ * height_);
+}
+
+}  // namespace vcl
