@@ -16,11 +16,15 @@ std::size_t DibRowBytes(int width, int bytesPerPixel) {
 
 TBitmap::TBitmap() = default;
 
-TBitmap::TBitmap(int width, int height, TPixelFormat format) { Allocate(width, height, format); }
+TBitmap::TBitmap(int width, int height, TPixelFormat format) {
+  Allocate(width, height, format);
+}
 
 TBitmap::~TBitmap() = default;
 
-TBitmap::TBitmap(TBitmap&& other) noexcept { TakeOver(other); }
+TBitmap::TBitmap(TBitmap&& other) noexcept {
+  TakeOver(other);
+}
 
 TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
   if (this != &other) TakeOver(other);

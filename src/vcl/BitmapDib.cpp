@@ -30,7 +30,9 @@ TBitmap::Storage::~Storage() {
   if (dib) DeleteObject(dib);
 }
 
-HBITMAP TBitmap::Handle() const { return storage_ ? storage_->dib : nullptr; }
+HBITMAP TBitmap::Handle() const {
+  return storage_ ? storage_->dib : nullptr;
+}
 
 TCanvas& TBitmap::Canvas() {
   if (!storage_) throw Exception("TBitmap::Canvas: The picture is empty");

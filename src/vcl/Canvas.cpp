@@ -34,9 +34,13 @@ void TCanvas::SetFont(const std::string& face, int points) {
   font_ = std::move(font);  // the previous font of ours, if any, is deleted after it was deselected
 }
 
-void TCanvas::SetFontColor(COLORREF colour) { SetTextColor(dc_.get(), colour); }
+void TCanvas::SetFontColor(COLORREF colour) {
+  SetTextColor(dc_.get(), colour);
+}
 
-void TCanvas::SetBrushClear(bool clear) { SetBkMode(dc_.get(), clear ? TRANSPARENT : OPAQUE); }
+void TCanvas::SetBrushClear(bool clear) {
+  SetBkMode(dc_.get(), clear ? TRANSPARENT : OPAQUE);
+}
 
 SIZE TCanvas::TextExtent(const std::string& text) {
   SIZE size{};

@@ -23,8 +23,8 @@ TEST(Bitmap, PixelFormatConversionKeepsColoursBothWays) {
     for (int x = 0; x < 3; ++x) {
       std::uint8_t* p = b.ScanLine(y) + 4 * x;
       p[0] = static_cast<std::uint8_t>(10 * x + y);  // blue
-      p[1] = 100;                                      // green
-      p[2] = static_cast<std::uint8_t>(200 + x);       // red
+      p[1] = 100;                                    // green
+      p[2] = static_cast<std::uint8_t>(200 + x);     // red
       p[3] = 77;
     }
   b.SetPixelFormat(TPixelFormat::pf24bit);

@@ -1,0 +1,56 @@
+#include "app/ActivateExistingRunningInstance.h"
+
+#include <algorithm>
+
+#include "vcl/Application.h"
+
+namespace {
+
+struct EnumInfoStruct {
+  std::string className;
+  std::string titlePrefix;
+  HWND skip = nullptr;
+  HWND found = nullptr;
+};
+
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam) {
+  auto* info = reinterpret_cast<EnumInfoStruct*>(lParam);
+  char className[1024];
+  char title[1024];
+  int classLength = GetClassNameA(hwnd, className, 1023);
+  int titleLength = GetWindowTextA(hwnd, title, 1023);
+  if (!IsRunningInstanceWindow(std::string(className, std::max(classLength, 0)),
+                               std::string(title, std::max(titleLength, 0)), info->className,
+                               info->titlePrefix))
+    return TRUE;
+  if (hwnd == info->skip) return TRUE;
+  info->found = hwnd;
+  return FALSE;
+}
+
+}  // namespace
+
+bool IsRunningInstanceWindow(const std::string& windowClass, const std::string& windowTitle,
+                             const std::string& className, const std::string& titlePrefix) {
+  if (windowClass != className || windowTitle.size() < titlePrefix.size()) return false;
+  for (std::size_t i = 0; i < titlePrefix.size(); ++i)
+    if (AsciiLower(windowTitle[i]) != AsciiLower(titlePrefix[i])) return false;
+  return true;
+}
+
+bool ActivateExistingRunningInstance(HWND ownWindow, const std::string& className,
+                                     const std::string& titlePrefix) {
+  EnumInfoStruct info{className, titlePrefix, ownWindow, nullptr};
+  EnumWindows(&EnumWindowsProc, reinterpret_cast<LPARAM>(&info));
+  if (!info.found) return false;
+  vcl::Application().ShowMessageBox(
+      "Glimpso is already running.\n\nLook for it on the taskbar,\nor in the system tray (at the bottom of "
+      "the "
+      "screen).",
+      MB_OK, nullptr);
+  return true;
+}

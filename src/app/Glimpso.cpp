@@ -1,0 +1,32 @@
+// Glimpso: a resident screenshot tool. Every bitmap put on the clipboard becomes a JPEG file.
+
+#include <commctrl.h>
+#include <windows.h>
+
+#include "forms/FsPositionForm.h"
+#include "forms/ImgViewerForm.h"
+#include "forms/MainForm.h"
+#include "forms/ScreenGlimpsoForm.h"
+#include "vcl/Application.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  vcl::TApplication& application = vcl::Application();
+  try {
+    application.SetTitle("Glimpso");
+    application.CreateForm(Main);
+    // An instance that found another one running quits here: it writes no settings, and it
+    // joins no clipboard chain, so the running instance and the chain stay as they were.
+    if (!Main->AnotherInstanceRunning()) {
+      application.CreateForm(FsPosition);
+      application.CreateForm(ImgViewer);
+      application.CreateForm(ScreenGlimpso);
+      application.Run();
+    }
+  } catch (const std::exception& error) {
+    application.ShowException(error);
+  }
+  application.DestroyForms();
+  return 0;
+}

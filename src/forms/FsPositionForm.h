@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/AirportTable.h"
+#include "forms/IpcClient.h"
+#include "vcl/Control.h"
+#include "vcl/Form.h"
+
+// The flight-simulator position: the simulator link, the airport table built into the program,
+// and the texts for the capture's position line. A small diagnostic window that is never shown.
+class TFsPosition : public vcl::TForm, public IpcClient {
+ public:
+  using Airport = ::Airport;
+
+  TFsPosition();
+  ~TFsPosition() override;
+
+  // Altitude, location, latitude and longitude texts; false (all empty) without a simulator.
+  bool GetPositionTexts(std::string& altitude, std::string& location, std::string& latitude,
+                        std::string& longitude);
+
+  std::vector<Airport> Airports;
+
+ private:
+  void FormCreate();
+  void FormClose(vcl::TCloseAction& action);
+  void Timer1Timer();
+
+  vcl::TLabel Label12{{Handle(), 280, 8, 120, 20}, "Altitude"};
+  vcl::TLabel AltitudeLab{{Handle(), 408, 8, 90, 20}, "        "};
+  vcl::TLabel Label13{{Handle(), 8, 8, 120, 20}, "Latitude"};
+  vcl::TLabel LatitudeLab{{Handle(), 136, 8, 130, 20}, "        "};
+  vcl::TLabel Label14{{Handle(), 8, 32, 120, 20}, "Longitude"};
+  vcl::TLabel LongitudeLab{{Handle(), 136, 32, 130, 20}, "        "};
+  vcl::TLabel Label3{{Handle(), 280, 32, 120, 20}, "Position"};
+  vcl::TLabel LocationLab{{Handle(), 408, 32, 400, 20}, "        "};
+  vcl::TLabel Label1{{Handle(), 504, 16, 300, 20}, "This form will normally be not visible"};
+};
+
+extern TFsPosition* FsPosition;

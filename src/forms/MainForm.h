@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "vcl/Bitmap.h"
+#include "vcl/Control.h"
+#include "vcl/Form.h"
+#include "vcl/Image.h"
+#include "vcl/PageControl.h"
+
+// The main window: the "Last snap", "Settings" and "All snaps" pages and the status bar.
+// The controls of the "Settings" page are the settings: the capture reads them when it runs.
+class TMain : public vcl::TForm {
+ public:
+  TMain();
+  ~TMain() override;
+
+  // True when another instance was already running: this one quits without loading settings.
+  bool AnotherInstanceRunning() const { return anotherInstance_; }
+
+  // Makes sure the folder in FolderEdit exists, offering to create it.
+  bool EnsureFolderExists();
+  void FillMonitorList(int storedIndex);
+  void CropToMonitor(vcl::TBitmap& bitmap, int itemIndex);
+  // Writes the settings to the registry (at the end, and when Windows ends the session).
+  void SaveSettings();
+
+  vcl::TStatusBar Status{Handle()};
+  vcl::TPageControl Pages{{Handle(), 0, 0, 0, 0}};
+  vcl::TTabSheet& MainSheet{Pages.AddPage("Last snap")};
+  vcl::TTabSheet& SettingsSheet{Pages.AddPage("Settings")};
+  vcl::TTabSheet& AllSheet{Pages.AddPage("All snaps")};
+
+  // "Last snap"
+  vcl::TLabel NameLab{MainSheet.At(8, 6, 580, 20), "Last saved:"};
+  vcl::TImage Img{MainSheet.At(8, 30, 0, 0), true};
+  vcl::TMemo IntroMemo{MainSheet.At(0, 0, 600, 440)};
+
+  // "Settings", in tab order from top to bottom
+  vcl::TLabel MonitorLab{SettingsSheet.At(12, 15, 210, 20), "Take screenshots from"};
+  vcl::TComboBox MonitorCombo{SettingsSheet.At(230, 12, 340, 24)};
+  vcl::TLabel FolderLab{SettingsSheet.At(12, 49, 210, 20), "Save screenshots in folder"};
+  vcl::TEdit FolderEdit{SettingsSheet.At(230, 46, 250, 24)};
+  vcl::TButton ChooseButton{SettingsSheet.At(488, 45, 82, 26), "Choose..."};
+  vcl::TLabel PrefixLab{SettingsSheet.At(12, 83, 210, 20), "Start screenshot filenames with "};
+  vcl::TEdit PrefixEdit{SettingsSheet.At(230, 80, 150, 24)};
+  vcl::TLabel JpgQualityTitleLab{SettingsSheet.At(12, 117, 210, 20), "Screenshot JPG quality"};
+  vcl::TScrollBar JpgQualityBar{SettingsSheet.At(230, 116, 250, 20), 25, 100, 10, 10};
+  vcl::TLabel JpgQualityLab{SettingsSheet.At(490, 117, 40, 20), "000"};
+  vcl::TCheckBox ClickShotCheck{SettingsSheet.At(12, 150, 560, 22),
+                                "Left mouse click on tray icon makes screenshot"};
+  vcl::TCheckBox SoundsCheck{SettingsSheet.At(12, 176, 560, 22), "Camera sound when making screenshot"};
+  vcl::TCheckBox SaveHalfSizeCheck{SettingsSheet.At(12, 202, 560, 22),
+                                   "Save screenshots half size (takes less space)"};
+  vcl::TCheckBox FsimEnableCheck{SettingsSheet.At(12, 228, 560, 22),
+                                 "Show actual Flight Simulator location on screenshot"};
+  vcl::TCheckBox FsimLatLonCheck{SettingsSheet.At(32, 254, 540, 22), "Show latitude and longitude"};
+  vcl::TLabel OverlayLab{SettingsSheet.At(12, 293, 210, 20), "Overlay text:"};
+  vcl::TEdit OverlayEdit{SettingsSheet.At(230, 290, 340, 24)};
+  vcl::TButton ExitButton{SettingsSheet.At(12, 400, 130, 28), "Unload Glimpso"};
+  vcl::TButton OkButton{SettingsSheet.At(480, 400, 90, 28), "&Ok"};
+
+  bool SnapListCurrent = false;
+  // The tooltip of the tray icon (kept here until the tray icon has its own component).
+  std::string TrayHint;
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Resized() override;
+
+ private:
+  void LoadSettings();
+  void WireEvents();
+
+  void FormClose(vcl::TCloseAction& action);
+  void FormKeyDown(WORD& key, vcl::TShiftState shift);
+  void FolderEditKeyPress(char& key);
+  void FolderEditChange();
+  void PrefixEditKeyPress(char& key);
+  void OverlayEditChange();
+  void JpgQualityBarChange();
+  void MainSheetShow();
+  void SettingsSheetShow();
+  void ExitButtonClick();
+  void OkButtonClick();
+
+  bool Unloading = false;
+  bool anotherInstance_ = false;
+  bool settingsLoaded_ = false;
+};
+
+extern TMain* Main;

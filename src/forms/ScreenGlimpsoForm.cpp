@@ -1,0 +1,108 @@
+#include "forms/ScreenGlimpsoForm.h"
+
+#include <mmsystem.h>
+#include <windows.h>
+
+#include "forms/CapturePipeline.h"
+#include "forms/FsPositionForm.h"
+#include "forms/MainForm.h"
+#include "imaging/Antialias.h"
+#include "vcl/Clipboard.h"
+
+TScreenGlimpso* ScreenGlimpso = nullptr;
+
+namespace {
+
+// The next window in the clipboard viewer chain.
+HWND NextViewer = nullptr;
+
+vcl::FormDesign ScreenGlimpsoDesign() {
+  vcl::FormDesign design;
+  design.className = "TScreenGlimpso";
+  design.caption = "ScreenGlimpso";
+  design.clientWidth = 320;
+  design.clientHeight = 40;
+  return design;
+}
+
+void PlaySoundResource(const char* name) {
+  PlaySoundA(name, GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC);
+}
+
+}  // namespace
+
+TScreenGlimpso::TScreenGlimpso() : vcl::TForm(ScreenGlimpsoDesign()) {
+  LastSavedFile.clear();
+  NextViewer = SetClipboardViewer(Handle());
+}
+
+TScreenGlimpso::~TScreenGlimpso() {
+  ChangeClipboardChain(Handle(), NextViewer);
+  NextViewer = nullptr;
+  if (ScreenGlimpso == this) ScreenGlimpso = nullptr;
+}
+
+std::string TScreenGlimpso::DateText() {
+  return UtcDateText();
+}
+
+void TScreenGlimpso::PassOn(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (NextViewer) SendMessageA(NextViewer, msg, wParam, lParam);
+}
+
+LRESULT TScreenGlimpso::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_DRAWCLIPBOARD:
+      try {
+        Capture();
+      } catch (...) {
+        PassOn(WM_DRAWCLIPBOARD, 0, 0);
+        throw;
+      }
+      PassOn(WM_DRAWCLIPBOARD, 0, 0);
+      break;
+    case WM_CHANGECBCHAIN:
+      if (reinterpret_cast<HWND>(wParam) == NextViewer)
+        NextViewer = reinterpret_cast<HWND>(lParam);
+      else
+        PassOn(msg, wParam, lParam);
+      break;
+  }
+  return vcl::TForm::WndProc(msg, wParam, lParam);
+}
+
+void TScreenGlimpso::Capture() {
+  if (!IsClipboardFormatAvailable(CF_BITMAP)) return;
+  if (Main->SoundsCheck.Checked()) PlaySoundResource("SHUTTER");
+  if (!Main->EnsureFolderExists()) return;
+
+  vcl::TClipboardLock clipboard(Handle());
+  HBITMAP clipboardBitmap = clipboard.IsOpen() ? static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)) : nullptr;
+  if (!clipboardBitmap) return;
+
+  Main->IntroMemo.SetVisible(false);
+  Main->NameLab.SetVisible(true);
+  Main->SnapListCurrent = false;
+
+  vcl::TBitmap capture = vcl::CopyBitmapPixels(clipboardBitmap);
+  Main->CropToMonitor(capture, Main->MonitorCombo.ItemIndex());
+  capture.SetPixelFormat(vcl::TPixelFormat::pf24bit);
+  DrawOverlayText(capture, Main->OverlayEdit.Text());
+
+  std::string altitude, location, latitude, longitude;
+  if (Main->FsimEnableCheck.Checked() &&
+      FsPosition->GetPositionTexts(altitude, location, latitude, longitude))
+    DrawPositionLine(capture,
+                     PositionLine(altitude, location, latitude, longitude, Main->FsimLatLonCheck.Checked()));
+
+  const SnapFileSettings settings{Main->FolderEdit.Text(), Main->PrefixEdit.Text(),
+                                  Main->SaveHalfSizeCheck.Checked(), Main->JpgQualityBar.Position()};
+  vcl::TBitmap half = WriteSnapFile(capture, settings, LastSavedFile);
+
+  vcl::TBitmap quarter;
+  HalfSize(half, quarter);
+  Main->Img.TakePicture(quarter);
+  Main->NameLab.SetText("Last saved: " + LastSavedFile);
+
+  if (Main->SoundsCheck.Checked()) PlaySoundResource("TRANSPORT");
+}

@@ -1,0 +1,130 @@
+#include "vcl/Application.h"
+
+#include "vcl/ApplicationTitle.h"
+#include "vcl/Form.h"
+
+namespace vcl {
+
+TApplication& Application() {
+  static TApplication application;
+  return application;
+}
+
+std::string ErrorBoxText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+  SetApplicationTitle(title);
+}
+
+const std::string& TApplication::Title() const {
+  return GetApplicationTitle();
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form) {
+  if (!mainForm_) mainForm_ = form.get();
+  forms_.push_back(std::move(form));
+}
+
+int TApplication::StartShowCommand() {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  GetStartupInfoA(&startup);
+  return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+}
+
+void TApplication::Run() {
+  if (mainForm_ && !terminated_) {
+    switch (StartShowCommand()) {
+      case SW_SHOWMAXIMIZED:
+        ShowWindow(mainForm_->Handle(), SW_SHOWMAXIMIZED);
+        break;
+      case SW_SHOWMINNOACTIVE:
+        ShowWindow(mainForm_->Handle(), SW_SHOWMINNOACTIVE);
+        Minimize();
+        break;
+      default:
+        ShowWindow(mainForm_->Handle(), SW_SHOWNORMAL);
+        SetForegroundWindow(mainForm_->Handle());
+    }
+  }
+  MSG msg;
+  while (!terminated_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (!PreTranslate(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  terminated_ = true;
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      terminated_ = true;
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (!PreTranslate(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+}
+
+bool TApplication::PreTranslate(MSG& msg) {
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  auto* form = root ? dynamic_cast<TForm*>(TWindow::FromHandle(root)) : nullptr;
+  if (!form) return false;
+  if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && form->KeyPreview() && form->OnKeyDown) {
+    WORD key = static_cast<WORD>(msg.wParam);
+    TShiftState shift{GetKeyState(VK_SHIFT) < 0, (msg.lParam & (1 << 29)) != 0 || GetKeyState(VK_MENU) < 0,
+                      GetKeyState(VK_CONTROL) < 0};
+    try {
+      form->OnKeyDown(key, shift);
+    } catch (const std::exception& error) {
+      ShowException(error);
+      return true;
+    }
+    if (key == 0) return true;
+  }
+  // Tab and arrow navigation between the controls of a form.
+  return IsDialogMessageA(root, &msg) != FALSE;
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  PostQuitMessage(0);
+}
+
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) forms_.pop_back();
+  mainForm_ = nullptr;
+}
+
+void TApplication::Minimize() {
+  if (mainForm_) ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
+  if (OnMinimize) OnMinimize();
+}
+
+void TApplication::Restore() {
+  if (mainForm_) {
+    ShowWindow(mainForm_->Handle(), IsIconic(mainForm_->Handle()) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(mainForm_->Handle());
+  }
+  if (OnRestore) OnRestore();
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  ShowMessageBox(ErrorBoxText(error.what()), MB_OK | MB_ICONERROR);
+}
+
+int TApplication::ShowMessageBox(const std::string& text, UINT flags, HWND owner) {
+  if (!owner && mainForm_ && IsWindowVisible(mainForm_->Handle())) owner = mainForm_->Handle();
+  return ::MessageBoxA(owner, text.c_str(), Title().c_str(), flags);
+}
+
+}  // namespace vcl

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+class TForm;
+
+// The application object: title, the forms in creation order (the first is the main form),
+// the message loop, minimise/restore, and the standard error box.
+class TApplication {
+ public:
+  void SetTitle(const std::string& title);
+  const std::string& Title() const;
+
+  // Creates a form and keeps it until DestroyForms; the first form created is the main form.
+  template <typename Form>
+  void CreateForm(Form*& instance) {
+    auto form = std::make_unique<Form>();
+    instance = form.get();
+    Adopt(std::move(form));
+  }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Shows the main form as the start command asks (3 maximised, 7 minimised, else normal),
+  // then dispatches messages until Terminate or a quit request.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // Dispatches the messages that are waiting, then returns.
+  void ProcessMessages();
+  // Destroys the forms in the reverse order of their creation.
+  void DestroyForms();
+
+  void Minimize();
+  void Restore();
+  std::function<void()> OnMinimize;
+  std::function<void()> OnRestore;
+
+  // The standard error box: title as caption, error icon, the message with a full stop added
+  // when its last character sorts after ".".
+  void ShowException(const std::exception& error);
+  int ShowMessageBox(const std::string& text, UINT flags = MB_OK, HWND owner = nullptr);
+
+  // The show command the program was started with (nCmdShow of the start-up info).
+  static int StartShowCommand();
+
+ private:
+  void Adopt(std::unique_ptr<TForm> form);
+  bool PreTranslate(MSG& msg);
+
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+TApplication& Application();
+
+// Text shown in the error box for an error message.
+std::string ErrorBoxText(const std::string& message);
+
+}  // namespace vcl

@@ -1,0 +1,294 @@
+#include "vcl/Control.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "vcl/Win32Error.h"
+#include "vcl/Window.h"
+
+namespace vcl {
+
+namespace {
+const char kControlProperty[] = "Glimpso.Control";
+}
+
+TControl::~TControl() {
+  if (tooltip_) DestroyWindow(tooltip_);
+  if (hwnd_ && IsWindow(hwnd_)) {
+    RemovePropA(hwnd_, kControlProperty);
+    DestroyWindow(hwnd_);
+  }
+}
+
+TControl* TControl::FromHandle(HWND hwnd) {
+  return static_cast<TControl*>(GetPropA(hwnd, kControlProperty));
+}
+
+void TControl::Create(const Placement& at, const char* windowClass, DWORD style, DWORD exStyle,
+                      const std::string& text) {
+  hwnd_ = CreateWindowExA(exStyle, windowClass, text.c_str(), WS_CHILD | style, Scale(at.left), Scale(at.top),
+                          Scale(at.width), Scale(at.height), at.parent, nullptr, GetModuleHandleA(nullptr),
+                          nullptr);
+  if (!hwnd_) throw Win32Error(std::string("CreateWindow ") + windowClass);
+  SetPropA(hwnd_, kControlProperty, this);
+  SendMessageA(hwnd_, WM_SETFONT, SendMessageA(at.parent, WM_GETFONT, 0, 0), FALSE);
+}
+
+void TControl::SetText(const std::string& text) {
+  SetWindowTextA(hwnd_, text.c_str());
+}
+
+std::string TControl::Text() const {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd_)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd_, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void TControl::SetVisible(bool visible) {
+  ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+}
+
+bool TControl::Visible() const {
+  return (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void TControl::SetEnabled(bool enabled) {
+  EnableWindow(hwnd_, enabled);
+}
+
+void TControl::SetFocus() {
+  ::SetFocus(hwnd_);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  MoveWindow(hwnd_, Scale(left), Scale(top), Scale(width), Scale(height), TRUE);
+}
+
+void TControl::SetHint(const std::string& hint) {
+  if (!tooltip_) {
+    tooltip_ =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        GetAncestor(hwnd_, GA_ROOT), nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!tooltip_) return;  // a missing tooltip is no reason to fail
+    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400));
+  }
+  TTTOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V1_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(hwnd_);
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  tool.lpszText = const_cast<char*>(hint.c_str());
+  SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool TControl::Reflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+  if (msg != WM_COMMAND) return false;
+  Command(HIWORD(wParam));
+  result = 0;
+  return true;
+}
+
+// --- TLabel
+
+TLabel::TLabel(const Placement& at, const std::string& caption) {
+  Create(at, "STATIC", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, caption);
+}
+
+// --- TButton
+
+TButton::TButton(const Placement& at, const std::string& caption) {
+  Create(at, "BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, caption);
+}
+
+void TButton::Click() {
+  if (OnClick) OnClick();
+}
+
+void TButton::Command(WORD code) {
+  if (code == BN_CLICKED) Click();
+}
+
+// --- TCheckBox
+
+TCheckBox::TCheckBox(const Placement& at, const std::string& caption) {
+  Create(at, "BUTTON", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, caption);
+}
+
+bool TCheckBox::Checked() const {
+  return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TCheckBox::SetChecked(bool checked) {
+  SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// --- TEdit
+
+TEdit::TEdit(const Placement& at, DWORD style) {
+  Create(at, "EDIT", WS_VISIBLE | WS_TABSTOP | style, WS_EX_CLIENTEDGE, "");
+  SetWindowSubclass(Handle(), &TEdit::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TEdit::Command(WORD code) {
+  if (code == EN_CHANGE && OnChange) OnChange();
+}
+
+LRESULT CALLBACK TEdit::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR data) {
+  auto* self = reinterpret_cast<TEdit*>(data);
+  switch (msg) {
+    case WM_GETDLGCODE:
+      // Enter reaches OnKeyPress instead of being taken by the dialog navigation.
+      if (self->OnKeyPress && lParam && reinterpret_cast<MSG*>(lParam)->message == WM_KEYDOWN &&
+          reinterpret_cast<MSG*>(lParam)->wParam == VK_RETURN)
+        return DefSubclassProc(hwnd, msg, wParam, lParam) | DLGC_WANTMESSAGE;
+      break;
+    case WM_CHAR:
+      if (self->OnKeyPress) {
+        char key = static_cast<char>(wParam);
+        self->OnKeyPress(key);
+        if (key == 0) return 0;
+        wParam = static_cast<unsigned char>(key);
+      }
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, &TEdit::SubclassProc, 1);
+      break;
+  }
+  return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+// --- TMemo
+
+TMemo::TMemo(const Placement& at) : TEdit(at, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL) {}
+
+void TMemo::SetLines(const std::initializer_list<const char*>& lines) {
+  std::string text;
+  for (const char* line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  SetText(text);
+}
+
+// --- TComboBox
+
+TComboBox::TComboBox(const Placement& at) {
+  Placement dropped = at;
+  dropped.height = at.height * 8;  // room for the dropped list
+  Create(dropped, "COMBOBOX", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, "");
+}
+
+void TComboBox::Clear() {
+  SendMessageA(Handle(), CB_RESETCONTENT, 0, 0);
+}
+
+void TComboBox::Add(const std::string& item) {
+  SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+int TComboBox::Count() const {
+  return static_cast<int>(SendMessageA(Handle(), CB_GETCOUNT, 0, 0));
+}
+
+std::string TComboBox::Item(int index) const {
+  LRESULT length = SendMessageA(Handle(), CB_GETLBTEXTLEN, index, 0);
+  if (length == CB_ERR) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  length = SendMessageA(Handle(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(length == CB_ERR ? 0 : static_cast<std::size_t>(length));
+  return text;
+}
+
+int TComboBox::ItemIndex() const {
+  return static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
+}
+
+void TComboBox::SetItemIndex(int index) {
+  SendMessageA(Handle(), CB_SETCURSEL, index, 0);
+  if (OnChange) OnChange();
+}
+
+void TComboBox::Command(WORD code) {
+  if (code == CBN_SELCHANGE && OnChange) OnChange();
+}
+
+// --- TScrollBar
+
+TScrollBar::TScrollBar(const Placement& at, int min, int max, int smallChange, int largeChange)
+    : min_(min), max_(max), smallChange_(smallChange), largeChange_(largeChange), position_(min) {
+  Create(at, "SCROLLBAR", WS_VISIBLE | WS_TABSTOP | SBS_HORZ, 0, "");
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, min_, max_, 0, position_, 0};
+  SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
+}
+
+void TScrollBar::SetPosition(int position) {
+  position = std::clamp(position, min_, max_);
+  if (position == position_) return;
+  position_ = position;
+  SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, position_, 0};
+  SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
+  if (OnChange) OnChange();
+}
+
+bool TScrollBar::Reflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+  if (msg != WM_HSCROLL) return false;
+  result = 0;
+  switch (LOWORD(wParam)) {
+    case SB_LINELEFT:
+      SetPosition(position_ - smallChange_);
+      break;
+    case SB_LINERIGHT:
+      SetPosition(position_ + smallChange_);
+      break;
+    case SB_PAGELEFT:
+      SetPosition(position_ - largeChange_);
+      break;
+    case SB_PAGERIGHT:
+      SetPosition(position_ + largeChange_);
+      break;
+    case SB_LEFT:
+      SetPosition(min_);
+      break;
+    case SB_RIGHT:
+      SetPosition(max_);
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+      GetScrollInfo(Handle(), SB_CTL, &info);
+      SetPosition(info.nTrackPos);
+      break;
+    }
+  }
+  return true;
+}
+
+// --- TStatusBar
+
+TStatusBar::TStatusBar(HWND parent) {
+  Create(Placement{parent, 0, 0, 0, 0}, STATUSCLASSNAMEA, WS_VISIBLE | SBARS_SIZEGRIP, 0, "");
+  int right = -1;
+  SendMessageA(Handle(), SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&right));
+}
+
+void TStatusBar::SetPanelText(const std::string& text) {
+  SendMessageA(Handle(), SB_SETTEXTA, 0 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string TStatusBar::PanelText() const {
+  LRESULT length = LOWORD(SendMessageA(Handle(), SB_GETTEXTLENGTHA, 0, 0));
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  SendMessageA(Handle(), SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+void TStatusBar::Resize() {
+  SendMessageA(Handle(), WM_SIZE, 0, 0);
+}
+
+}  // namespace vcl

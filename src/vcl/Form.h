@@ -1,0 +1,64 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "vcl/Handles.h"
+#include "vcl/Window.h"
+
+namespace vcl {
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// Modifier keys held with a key press.
+struct TShiftState {
+  bool shift = false;
+  bool alt = false;
+  bool ctrl = false;
+};
+
+struct FormDesign {
+  std::string className;  // the window class, named after the form class: "TMain"
+  std::string caption;
+  int clientWidth = 0;  // 96-DPI units
+  int clientHeight = 0;
+  DWORD style = WS_OVERLAPPEDWINDOW;
+  std::string fontFace = "Arial";
+  int fontPixels = 16;
+  bool keyPreview = false;
+  bool centred = true;
+};
+
+// A top-level window with a caption, a font for its controls, close handling and key preview.
+class TForm : public TWindow {
+ public:
+  explicit TForm(const FormDesign& design);
+  ~TForm() override;
+
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  void Show();
+  void Hide();
+  bool Visible() const;
+  // Asks the form to close: OnClose decides; the main form's close ends the application.
+  void Close();
+  HFONT Font() const { return font_.get(); }
+  bool KeyPreview() const { return keyPreview_; }
+
+  std::function<void(TCloseAction& action)> OnClose;
+  // Key seen before the focused control when KeyPreview is on; setting it to 0 consumes it.
+  std::function<void(WORD& key, TShiftState shift)> OnKeyDown;
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Client area left for the form's own layout when it changes size.
+  virtual void Resized() {}
+
+ private:
+  UniqueFont font_;
+  bool keyPreview_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,41 @@
+#include "vcl/Image.h"
+
+#include "vcl/Handles.h"
+
+namespace vcl {
+
+TImage::TImage(const Placement& at, bool autoSize) : autoSize_(autoSize) {
+  CreateCustom(at, "TImage", WS_VISIBLE | SS_NOTIFY);
+}
+
+void TImage::TakePicture(TBitmap& picture) {
+  picture_.TakeOver(picture);
+  if (autoSize_)
+    SetWindowPos(Handle(), nullptr, 0, 0, picture_.Width(), picture_.Height(), SWP_NOMOVE | SWP_NOZORDER);
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+LRESULT TImage::CustomProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(Handle(), &ps);
+      if (!picture_.Empty()) {
+        UniqueDc source(CreateCompatibleDC(dc));
+        SelectGuard select(source.get(), picture_.Handle());
+        BitBlt(dc, 0, 0, picture_.Width(), picture_.Height(), source.get(), 0, 0, SRCCOPY);
+      }
+      EndPaint(Handle(), &ps);
+      return 0;
+    }
+    case WM_LBUTTONUP:
+      if (OnClick) OnClick();
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      if (OnDblClick) OnDblClick();
+      return 0;
+  }
+  return TCustomControl::CustomProc(msg, wParam, lParam);
+}
+
+}  // namespace vcl

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "vcl/Bitmap.h"
+#include "vcl/CustomControl.h"
+
+namespace vcl {
+
+// Shows a picture at 1:1 from its top-left corner; with AutoSize it takes the picture's size.
+class TImage : public TCustomControl {
+ public:
+  TImage(const Placement& at, bool autoSize);
+  // Takes over the picture (the bitmap given is left empty).
+  void TakePicture(TBitmap& picture);
+  const TBitmap& Picture() const { return picture_; }
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+
+ protected:
+  LRESULT CustomProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  TBitmap picture_;
+  bool autoSize_;
+};
+
+}  // namespace vcl

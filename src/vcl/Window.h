@@ -1,0 +1,42 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace vcl {
+
+// One C++ object per window handle. The object is reachable from its handle (GWLP_USERDATA)
+// and receives the window's messages through its virtual WndProc. An exception that escapes
+// a handler is caught at the window procedure and shown in the application's error box.
+class TWindow {
+ public:
+  TWindow() = default;
+  virtual ~TWindow();
+  TWindow(const TWindow&) = delete;
+  TWindow& operator=(const TWindow&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+  static TWindow* FromHandle(HWND hwnd);
+
+ protected:
+  // Registers the class once (CS_DBLCLKS) and creates the window with this object attached.
+  void CreateWindowOfClass(const std::string& className, DWORD style, DWORD exStyle, const std::string& text,
+                           int x, int y, int width, int height, HWND parent, HBRUSH background);
+  virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  void DestroyHandle();
+
+ private:
+  static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  HWND hwnd_ = nullptr;
+};
+
+// Sizes in the layout are in 96-DPI units; this scales them to the screen once.
+int Scale(int units);
+
+// Child controls send WM_COMMAND, WM_NOTIFY, WM_HSCROLL and WM_CTLCOLOR* to their parent;
+// a container passes them back to the control object. True when the control took it.
+bool ReflectToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+}  // namespace vcl
