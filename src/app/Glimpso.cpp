@@ -1,7 +1,8 @@
 // Glimpso: a resident screenshot tool. Every bitmap put on the clipboard becomes a JPEG file.
 
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include "forms/FsPositionForm.h"
 #include "forms/ImgViewerForm.h"

@@ -173,7 +173,7 @@ void TMain::FillMonitorList(int storedIndex) {
   MonitorCombo.Clear();
   const std::vector<std::string> items = Monitors::MonitorComboItems();
   for (const std::string& item : items) MonitorCombo.Add(item);
-  MonitorCombo.SetItemIndex(SelectedItem(storedIndex, static_cast<int>(items.size())));
+  MonitorCombo.SetItemIndex(Monitors::SelectedItem(storedIndex, static_cast<int>(items.size())));
 }
 
 void TMain::CropToMonitor(vcl::TBitmap& bitmap, int itemIndex) {

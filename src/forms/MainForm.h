@@ -38,16 +38,16 @@ class TMain : public vcl::TForm {
   vcl::TMemo IntroMemo{MainSheet.At(0, 0, 600, 440)};
 
   // "Settings", in tab order from top to bottom
-  vcl::TLabel MonitorLab{SettingsSheet.At(12, 15, 210, 20), "Take screenshots from"};
-  vcl::TComboBox MonitorCombo{SettingsSheet.At(230, 12, 340, 24)};
-  vcl::TLabel FolderLab{SettingsSheet.At(12, 49, 210, 20), "Save screenshots in folder"};
-  vcl::TEdit FolderEdit{SettingsSheet.At(230, 46, 250, 24)};
+  vcl::TLabel MonitorLab{SettingsSheet.At(12, 15, 235, 20), "Take screenshots from"};
+  vcl::TComboBox MonitorCombo{SettingsSheet.At(250, 12, 320, 24)};
+  vcl::TLabel FolderLab{SettingsSheet.At(12, 49, 235, 20), "Save screenshots in folder"};
+  vcl::TEdit FolderEdit{SettingsSheet.At(250, 46, 230, 24)};
   vcl::TButton ChooseButton{SettingsSheet.At(488, 45, 82, 26), "Choose..."};
-  vcl::TLabel PrefixLab{SettingsSheet.At(12, 83, 210, 20), "Start screenshot filenames with "};
-  vcl::TEdit PrefixEdit{SettingsSheet.At(230, 80, 150, 24)};
-  vcl::TLabel JpgQualityTitleLab{SettingsSheet.At(12, 117, 210, 20), "Screenshot JPG quality"};
-  vcl::TScrollBar JpgQualityBar{SettingsSheet.At(230, 116, 250, 20), 25, 100, 10, 10};
-  vcl::TLabel JpgQualityLab{SettingsSheet.At(490, 117, 40, 20), "000"};
+  vcl::TLabel PrefixLab{SettingsSheet.At(12, 83, 235, 20), "Start screenshot filenames with "};
+  vcl::TEdit PrefixEdit{SettingsSheet.At(250, 80, 150, 24)};
+  vcl::TLabel JpgQualityTitleLab{SettingsSheet.At(12, 117, 235, 20), "Screenshot JPG quality"};
+  vcl::TScrollBar JpgQualityBar{SettingsSheet.At(250, 116, 220, 20), 25, 100, 10, 10};
+  vcl::TLabel JpgQualityLab{SettingsSheet.At(480, 117, 40, 20), "000"};
   vcl::TCheckBox ClickShotCheck{SettingsSheet.At(12, 150, 560, 22),
                                 "Left mouse click on tray icon makes screenshot"};
   vcl::TCheckBox SoundsCheck{SettingsSheet.At(12, 176, 560, 22), "Camera sound when making screenshot"};
@@ -56,8 +56,8 @@ class TMain : public vcl::TForm {
   vcl::TCheckBox FsimEnableCheck{SettingsSheet.At(12, 228, 560, 22),
                                  "Show actual Flight Simulator location on screenshot"};
   vcl::TCheckBox FsimLatLonCheck{SettingsSheet.At(32, 254, 540, 22), "Show latitude and longitude"};
-  vcl::TLabel OverlayLab{SettingsSheet.At(12, 293, 210, 20), "Overlay text:"};
-  vcl::TEdit OverlayEdit{SettingsSheet.At(230, 290, 340, 24)};
+  vcl::TLabel OverlayLab{SettingsSheet.At(12, 293, 235, 20), "Overlay text:"};
+  vcl::TEdit OverlayEdit{SettingsSheet.At(250, 290, 320, 24)};
   vcl::TButton ExitButton{SettingsSheet.At(12, 400, 130, 28), "Unload Glimpso"};
   vcl::TButton OkButton{SettingsSheet.At(480, 400, 90, 28), "&Ok"};
 

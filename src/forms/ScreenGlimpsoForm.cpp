@@ -1,11 +1,13 @@
 #include "forms/ScreenGlimpsoForm.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+
+#include <mmsystem.h>
 
 #include "forms/CapturePipeline.h"
 #include "forms/FsPositionForm.h"
 #include "forms/MainForm.h"
+#include "forms/PositionTexts.h"
 #include "imaging/Antialias.h"
 #include "vcl/Clipboard.h"
 
