@@ -100,6 +100,9 @@ int Run(const FakeSimOptions& options) {
   if (!window) throw std::runtime_error("CreateWindowExA failed");
   if (options.LifetimeSeconds != 0) SetTimer(window, kLifetimeTimer, options.LifetimeSeconds * 1000, nullptr);
   SignalReady(options.ReadyEvent);
+  std::printf("fakesim: %s window ready, aircraft at %.6f %.6f, %d ft\n", options.WindowClass.c_str(),
+              options.Latitude, options.Longitude, static_cast<int>(options.Altitude));
+  std::fflush(stdout);
 
   if (options.Hang) {
     Sleep(options.LifetimeSeconds != 0 ? options.LifetimeSeconds * 1000 : INFINITE);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -54,7 +55,10 @@ FakeSimServer::FakeSimServer(const FakeSimOptions& options) : options_(options),
   const std::int64_t longitude = LongitudeWords(options.Longitude);
   Put(kLatitudeOffset, &latitude, 8);
   Put(kLongitudeOffset, &longitude, 8);
-  if (!options.LogFile.empty()) log_ = std::fopen(options.LogFile.c_str(), "w");
+  if (!options.LogFile.empty()) {
+    log_ = std::fopen(options.LogFile.c_str(), "w");
+    if (!log_) throw std::runtime_error("cannot write the log file " + options.LogFile);
+  }
 }
 
 FakeSimServer::~FakeSimServer() {

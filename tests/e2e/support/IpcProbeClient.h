@@ -8,6 +8,5 @@ class IpcProbeClient : public IpcClient {
   using IpcClient::FsuipcVersion;
   using IpcClient::FsVersion;
   using IpcClient::IpcMessage;
-  using IpcClient::MapAtom;
   using IpcClient::SimWindow;
 };
