@@ -1,0 +1,12 @@
+#pragma once
+
+#include "forms/IpcClient.h"
+
+// The simulator link client with its connection state in view.
+class IpcProbeClient : public IpcClient {
+ public:
+  using IpcClient::FsuipcVersion;
+  using IpcClient::FsVersion;
+  using IpcClient::IpcMessage;
+  using IpcClient::SimWindow;
+};
