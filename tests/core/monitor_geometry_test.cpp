@@ -7,57 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "support/PatternBitmap.h"
+
 using Monitors::CropPlan;
 using Monitors::MonitorInfo;
 using Monitors::Rect;
 using Monitors::Size;
+using testing_support::PatternBitmap;
 using vcl::TBitmap;
 using vcl::TPixelFormat;
 
 namespace {
 
-// A pixel that tells where it came from, and is never black.
-struct Pixel {
-  std::uint8_t b, g, r;
-  friend bool operator==(const Pixel&, const Pixel&) = default;
-};
-Pixel PatternAt(int x, int y) {
-  return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-          static_cast<std::uint8_t>(1 + (x * 7 + y * 13) % 254)};
-}
-constexpr Pixel kBlack{0, 0, 0};
-
-TBitmap PatternBitmap(int width, int height, TPixelFormat format = TPixelFormat::pf24bit) {
-  TBitmap b(width, height, format);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const Pixel p = PatternAt(x, y);
-      std::uint8_t* d = b.ScanLine(y) + x * b.BytesPerPixel();
-      d[0] = p.b, d[1] = p.g, d[2] = p.r;
-    }
-  return b;
-}
-
-Pixel PixelOf(const TBitmap& b, int x, int y) {
-  const std::uint8_t* s = b.ScanLine(y) + x * b.BytesPerPixel();
-  return {s[0], s[1], s[2]};
-}
-
 // The crop must be the part r of a pattern bitmap of the given size, black outside it.
 void ExpectCropOfPattern(const TBitmap& cropped, const Rect& r, Size source) {
-  ASSERT_EQ(cropped.Width(), r.Width());
-  ASSERT_EQ(cropped.Height(), r.Height());
-  for (int y = 0; y < cropped.Height(); ++y)
-    for (int x = 0; x < cropped.Width(); ++x) {
-      const int sx = r.left + x, sy = r.top + y;
-      const bool inside = sx >= 0 && sy >= 0 && sx < source.width && sy < source.height;
-      const Pixel expected = inside ? PatternAt(sx, sy) : kBlack;
-      if (PixelOf(cropped, x, y) != expected) {
-        ADD_FAILURE() << "pixel (" << x << ", " << y << ") of the crop is not pixel (" << sx << ", " << sy
-                      << ") of the capture";
-        return;
-      }
-    }
+  testing_support::ExpectCropOfPattern(cropped, r.left, r.top, r.right, r.bottom, source.width,
+                                       source.height);
 }
 
 const std::string kPleaseForward =
