@@ -90,10 +90,22 @@ TEST_F(MonitorLayout, PictureOfOneWindowStaysWhole) {
   ExpectCropOfPattern(capture, 0, 0, 640, 480, 640, 480);
 }
 
-// A window of its own colour on each monitor; a picture of the virtual screen, taken the way
-// PrintScreen takes it, cropped to a monitor shows that monitor's colour.
+// A window of its own colour in the middle of each monitor; a picture of the virtual screen,
+// taken the way PrintScreen takes it and cropped to a monitor, shows that monitor's window
+// exactly where the window lies on the monitor.
 COLORREF MonitorColour(int n) {
   return RGB(40 * n, 200, 255 - 40 * n);
+}
+
+struct WindowTraits {
+  static HWND Invalid() { return nullptr; }
+  static void Close(HWND h) { DestroyWindow(h); }
+};
+using UniqueWindow = vcl::UniqueHandle<HWND, WindowTraits>;
+
+COLORREF ColourAt(const TBitmap& b, int x, int y) {
+  const testing_support::Pixel p = testing_support::PixelOf(b, x, y);
+  return RGB(p.r, p.g, p.b);
 }
 
 TEST_F(MonitorLayout, CropOfAScreenPictureShowsTheChosenMonitor) {
@@ -103,40 +115,27 @@ TEST_F(MonitorLayout, CropOfAScreenPictureShowsTheChosenMonitor) {
   wc.lpszClassName = "GlimpsoMonitorPaint";
   RegisterClassA(&wc);
 
-  std::vector<HMONITOR> monitors;
-  EnumDisplayMonitors(
-      nullptr, nullptr,
-      [](HMONITOR m, HDC, LPRECT, LPARAM list) {
-        reinterpret_cast<std::vector<HMONITOR>*>(list)->push_back(m);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&monitors));
-  ASSERT_EQ(monitors.size(), layout_->crops.size());
-
-  std::vector<HWND> windows;
-  for (std::size_t i = 0; i < monitors.size(); ++i) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    ASSERT_TRUE(GetMonitorInfoA(monitors[i], &info));
-    const RECT& r = info.rcMonitor;
-    HWND window =
-        CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP, r.left, r.top,
-                        r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
-    ASSERT_NE(window, nullptr);
-    windows.push_back(window);
-    ShowWindow(window, SW_SHOWNOACTIVATE);
-  }
-  const auto paint = [&] {
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-      vcl::UniqueHandle<HGDIOBJ, vcl::GdiObjectTraits> brush(CreateSolidBrush(MonitorColour(int(i) + 1)));
-      HDC dc = GetDC(windows[i]);
-      RECT client;
-      GetClientRect(windows[i], &client);
-      FillRect(dc, &client, static_cast<HBRUSH>(brush.get()));
-      ReleaseDC(windows[i], dc);
-    }
-    GdiFlush();
+  // Quarter-size margins keep the windows off the monitors' edges: Wine hands windows that fill
+  // a monitor to the window manager, and there is none here to answer.
+  struct Painted {
+    UniqueWindow window;
+    Monitors::Rect onMonitor;  // the window's rectangle relative to its monitor
   };
+  std::vector<Painted> painted;
+  for (const MonitorCrop& crop : layout_->crops) {
+    const int w = crop.inCapture.right - crop.inCapture.left, h = crop.inCapture.bottom - crop.inCapture.top;
+    const Monitors::Rect onMonitor{w / 4, h / 4, w - w / 4, h - h / 4};
+    // The monitor's desktop position: its place in the picture less the virtual screen's origin.
+    const int left = crop.inCapture.left + GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = crop.inCapture.top + GetSystemMetrics(SM_YVIRTUALSCREEN);
+    UniqueWindow window(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName,
+                                        "", WS_POPUP, left + onMonitor.left, top + onMonitor.top,
+                                        onMonitor.right - onMonitor.left, onMonitor.bottom - onMonitor.top,
+                                        nullptr, nullptr, wc.hInstance, nullptr));
+    ASSERT_TRUE(window);
+    ShowWindow(window.get(), SW_SHOWNOACTIVATE);
+    painted.push_back({std::move(window), onMonitor});
+  }
 
   const auto [w, h] = layout_->virtualScreen;
   const auto takeScreen = [&] {
@@ -147,40 +146,49 @@ TEST_F(MonitorLayout, CropOfAScreenPictureShowsTheChosenMonitor) {
     GdiFlush();
     return screen;
   };
-  const auto centreColour = [](const TBitmap& b) {
-    const auto p = testing_support::PixelOf(b, b.Width() / 2, b.Height() / 2);
-    return RGB(p.r, p.g, p.b);
-  };
-
-  // Windows reach the X server asynchronously: paint until the picture shows them.
+  // Windows reach the X server asynchronously: paint until a picture shows them all.
+  TBitmap screen;
   bool shown = false;
-  for (int attempt = 0; attempt < 50 && !shown; ++attempt) {
+  for (int attempt = 0; attempt < 40 && !shown; ++attempt) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    paint();
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+      vcl::UniqueHandle<HGDIOBJ, vcl::GdiObjectTraits> brush(
+          CreateSolidBrush(MonitorColour(layout_->crops[i].item)));
+      HDC dc = GetDC(painted[i].window.get());
+      RECT client;
+      GetClientRect(painted[i].window.get(), &client);
+      FillRect(dc, &client, static_cast<HBRUSH>(brush.get()));
+      ReleaseDC(painted[i].window.get(), dc);
+    }
+    GdiFlush();
     Sleep(50);
-    TBitmap screen = takeScreen();
+    screen = takeScreen();
     shown = true;
     for (const MonitorCrop& crop : layout_->crops) {
       const Monitors::Rect& r = crop.inCapture;
-      const auto p = testing_support::PixelOf(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-      shown = shown && RGB(p.r, p.g, p.b) == MonitorColour(crop.item);
+      shown = shown &&
+              ColourAt(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2) == MonitorColour(crop.item);
     }
   }
   ASSERT_TRUE(shown) << "the painted windows never showed in a picture of the screen";
 
-  for (const MonitorCrop& crop : layout_->crops) {
+  for (std::size_t i = 0; i < layout_->crops.size(); ++i) {
+    const MonitorCrop& crop = layout_->crops[i];
     SCOPED_TRACE(::testing::Message() << "monitor #" << crop.item);
-    TBitmap capture = takeScreen();
+    TBitmap capture;
+    capture.Assign(screen);
     Monitors::CropToMonitor(capture, crop.item, Sink());
     EXPECT_TRUE(shown_.empty());
-    EXPECT_EQ(capture.Width(), crop.inCapture.Width());
-    EXPECT_EQ(capture.Height(), crop.inCapture.Height());
-    EXPECT_EQ(centreColour(capture), MonitorColour(crop.item));
-    const auto corner = testing_support::PixelOf(capture, 1, capture.Height() - 2);
-    EXPECT_EQ(RGB(corner.r, corner.g, corner.b), MonitorColour(crop.item));
+    ASSERT_EQ(capture.Width(), crop.inCapture.Width());
+    ASSERT_EQ(capture.Height(), crop.inCapture.Height());
+    const Monitors::Rect& window = painted[i].onMonitor;
+    const COLORREF colour = MonitorColour(crop.item);
+    EXPECT_EQ(ColourAt(capture, window.left, window.top), colour);
+    EXPECT_EQ(ColourAt(capture, window.right - 1, window.bottom - 1), colour);
+    EXPECT_NE(ColourAt(capture, window.left - 1, window.top - 1), colour);
+    EXPECT_NE(ColourAt(capture, window.right, window.bottom), colour);
   }
-  for (HWND window : windows) DestroyWindow(window);
 }
 
 }  // namespace
