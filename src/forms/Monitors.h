@@ -1,0 +1,25 @@
+#pragma once
+
+// The system's monitors for the settings page's monitor list and for the crop of each capture.
+// The monitors are those the system enumerated when this was first used (at start-up, when the
+// main window fills its list): list and crop number them alike for the whole run.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vcl/Bitmap.h"
+
+namespace Monitors {
+
+// The items of the monitor list: the entire desktop, then one per monitor (MonitorGeometry.h).
+// The item to select for a stored setting is SelectedItem(stored, items.size()).
+std::vector<std::string> MonitorComboItems();
+
+// Crops a PrintScreen capture to the monitor of the given list item, or leaves it whole (item 0,
+// no monitors, a picture that is not of the virtual screen, an inconsistent arrangement).
+// Problems are shown through showMessage, each before the next step; nothing is raised.
+void CropToMonitor(vcl::TBitmap& bitmap, int itemIndex,
+                   const std::function<void(const std::string&)>& showMessage);
+
+}  // namespace Monitors

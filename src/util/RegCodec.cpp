@@ -1,0 +1,69 @@
+#include "util/RegCodec.h"
+
+#include <limits>
+
+#include "vcl/Exception.h"
+
+namespace Reg {
+
+namespace {
+
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view lowerWord) {
+  if (text.size() != lowerWord.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lowerWord[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string KeyName(std::string_view title, std::string_view operation) {
+  std::string_view name = title.substr(0, title.find('-'));
+  while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
+  while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
+  if (name.empty()) throw vcl::Exception(std::string(operation) + ": Application title must be set");
+  return std::string(name);
+}
+
+std::string KeyPath(std::string_view title, std::string_view operation) {
+  return "Software\\" + KeyName(title, operation);
+}
+
+std::string FormatInt(std::int32_t value) {
+  return std::to_string(value);
+}
+
+std::optional<std::int32_t> ParseInt(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  // The magnitude is gathered in 64 bits; -2147483648 has no positive counterpart in 32.
+  const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
+                                      : std::numeric_limits<std::int32_t>::max();
+  std::int64_t magnitude = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > limit) return std::nullopt;
+  }
+  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::string FormatBool(bool value) {
+  return value ? "true" : "false";
+}
+
+std::optional<bool> ParseBool(std::string_view text) {
+  if (EqualsIgnoringAsciiCase(text, "true")) return true;
+  if (EqualsIgnoringAsciiCase(text, "false")) return false;
+  return std::nullopt;
+}
+
+}  // namespace Reg

@@ -1,0 +1,44 @@
+#include "support/PatternBitmap.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+Pixel PatternAt(int x, int y) {
+  return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+          static_cast<std::uint8_t>(1 + (x * 7 + y * 13) % 254)};
+}
+
+vcl::TBitmap PatternBitmap(int width, int height, vcl::TPixelFormat format) {
+  vcl::TBitmap b(width, height, format);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Pixel p = PatternAt(x, y);
+      std::uint8_t* d = b.ScanLine(y) + x * b.BytesPerPixel();
+      d[0] = p.b, d[1] = p.g, d[2] = p.r;
+    }
+  return b;
+}
+
+Pixel PixelOf(const vcl::TBitmap& bitmap, int x, int y) {
+  const std::uint8_t* s = bitmap.ScanLine(y) + x * bitmap.BytesPerPixel();
+  return {s[0], s[1], s[2]};
+}
+
+void ExpectCropOfPattern(const vcl::TBitmap& cropped, int left, int top, int right, int bottom, int width,
+                         int height) {
+  ASSERT_EQ(cropped.Width(), right - left);
+  ASSERT_EQ(cropped.Height(), bottom - top);
+  for (int y = 0; y < cropped.Height(); ++y)
+    for (int x = 0; x < cropped.Width(); ++x) {
+      const int sx = left + x, sy = top + y;
+      const bool inside = sx >= 0 && sy >= 0 && sx < width && sy < height;
+      if (PixelOf(cropped, x, y) != (inside ? PatternAt(sx, sy) : kBlack)) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") of the crop is not pixel (" << sx << ", " << sy
+                      << ") of the capture";
+        return;
+      }
+    }
+}
+
+}  // namespace testing_support
