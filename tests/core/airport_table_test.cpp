@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -68,6 +69,10 @@ struct NumberCase {
   std::string text;
   double value;
 };
+
+void PrintTo(const NumberCase& number, std::ostream* out) {
+  *out << '"' << number.text << '"';
+}
 
 class AirportTableNumbers : public testing::TestWithParam<NumberCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,23 @@ struct SplitCase {
   char separator;
   std::vector<std::string> words;
 };
+
+void PrintTo(const SplitCase& split, std::ostream* out) {
+  *out << '"';
+  for (const char c : split.line) {
+    if (c == '\t')
+      *out << "\\t";
+    else if (c == '\r')
+      *out << "\\r";
+    else if (c == '\n')
+      *out << "\\n";
+    else if (c == '\0')
+      *out << "\\0";
+    else
+      *out << c;
+  }
+  *out << "\" at " << static_cast<int>(split.separator);
+}
 
 class SplitWordsCases : public testing::TestWithParam<SplitCase> {};
 
