@@ -8,7 +8,13 @@
 
 namespace {
 
-constexpr double kDegreesToRadians = std::numbers::pi / 180.0;
+double Radians(double degrees) {
+  return degrees * std::numbers::pi / 180.0;
+}
+
+double Degrees(double radians) {
+  return radians * 180.0 / std::numbers::pi;
+}
 
 // value with a fixed number of decimals, rounded as printf's "%.Nf" rounds, always with a
 // point: the texts end up on screenshots and must not follow the user's locale.
@@ -35,7 +41,7 @@ std::string DirectionFrom(const Airport& airport, double latitude, double longit
   const double northward = airport.Latitude - latitude;
   const double eastward = airport.Longitude - longitude;
   if (northward == 0.0 && eastward == 0.0) return {};
-  return CompassWord(180.0 + std::atan2(eastward, northward) / kDegreesToRadians);
+  return CompassWord(180.0 + Degrees(std::atan2(eastward, northward)));
 }
 
 }  // namespace
@@ -62,12 +68,12 @@ std::string LongitudeText(double degrees) {
 }
 
 double GreatCircleDistance(double latitude1, double longitude1, double latitude2, double longitude2) {
-  const double lat1 = latitude1 * kDegreesToRadians;
-  const double lat2 = latitude2 * kDegreesToRadians;
+  const double lat1 = Radians(latitude1);
+  const double lat2 = Radians(latitude2);
   const double c = std::sin(lat1) * std::sin(lat2) +
-                   std::cos(lat1) * std::cos(lat2) * std::cos((longitude1 - longitude2) * kDegreesToRadians);
+                   std::cos(lat1) * std::cos(lat2) * std::cos(Radians(longitude1) - Radians(longitude2));
   // Rounding can push c a hair beyond 1 for two equal positions; the arc cosine would be NaN.
-  const double centralAngle = std::acos(std::clamp(c, -1.0, 1.0)) / kDegreesToRadians;
+  const double centralAngle = Degrees(std::acos(std::clamp(c, -1.0, 1.0)));
   return centralAngle * 60.0 * 1.1515 * 0.8684;
 }
 
