@@ -1,0 +1,144 @@
+#include "forms/PositionTexts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace {
+
+double Radians(double degrees) {
+  return degrees * std::numbers::pi / 180.0;
+}
+
+double Degrees(double radians) {
+  return radians * 180.0 / std::numbers::pi;
+}
+
+// value with a fixed number of decimals, rounded as printf's "%.Nf" rounds, always with a
+// point: the texts end up on screenshots and must not follow the user's locale.
+std::string FixedText(double value, int decimals) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return std::string(buffer, result.ptr);
+}
+
+std::string DegreesMinutesText(double degrees, char positive, char negative) {
+  const char letter = degrees > 0 ? positive : negative;
+  const double magnitude = std::fabs(degrees);
+  double whole = std::trunc(magnitude);
+  std::string minutes = FixedText((magnitude - whole) * 60.0, 2);
+  if (minutes == "60.00") {
+    minutes = "0.00";
+    whole += 1.0;
+  }
+  return letter + FixedText(whole, 0) + "* " + minutes;
+}
+
+std::string DirectionFrom(const Airport& airport, double latitude, double longitude) {
+  const double northward = airport.Latitude - latitude;
+  const double eastward = airport.Longitude - longitude;
+  if (northward == 0.0 && eastward == 0.0) return {};
+  return CompassWord(180.0 + Degrees(std::atan2(eastward, northward)));
+}
+
+}  // namespace
+
+std::string AltitudeText(std::int32_t feet) {
+  if (feet >= 10000) return "FL" + std::to_string(feet / 100);
+  return std::to_string(feet) + "ft";
+}
+
+double LatitudeFromHighWord(std::int32_t high) {
+  return static_cast<double>(high) * 90.0 / 10001750.0;
+}
+
+double LongitudeFromHighWord(std::int32_t high) {
+  return static_cast<double>(high) * 360.0 / 4294967295.0;
+}
+
+std::string LatitudeText(double degrees) {
+  return DegreesMinutesText(degrees, 'N', 'S');
+}
+
+std::string LongitudeText(double degrees) {
+  return DegreesMinutesText(degrees, 'E', 'W');
+}
+
+double GreatCircleDistance(double latitude1, double longitude1, double latitude2, double longitude2) {
+  const double lat1 = Radians(latitude1);
+  const double lat2 = Radians(latitude2);
+  const double c = std::sin(lat1) * std::sin(lat2) +
+                   std::cos(lat1) * std::cos(lat2) * std::cos(Radians(longitude1) - Radians(longitude2));
+  // Rounding can push c a hair beyond 1 for two equal positions; the arc cosine would be NaN.
+  const double centralAngle = Degrees(std::acos(std::clamp(c, -1.0, 1.0)));
+  return centralAngle * 60.0 * 1.1515 * 0.8684;
+}
+
+std::string CompassWord(double bearing) {
+  if (bearing >= 337.5) return "north";
+  if (bearing > 292.5) return "northwest";
+  if (bearing > 247.5) return "west";
+  if (bearing > 202.5) return "southwest";
+  if (bearing > 157.5) return "south";
+  if (bearing > 112.5) return "southeast";
+  if (bearing > 67.5) return "east";
+  if (bearing > 22.5) return "northeast";
+  return "north";
+}
+
+NearestAirport FindNearestAirport(const AirportTable& airports, double latitude, double longitude) {
+  const double* const positions = airports.Positions().data();
+  std::optional<std::size_t> nearestIndex;
+  double bestScore = 1e90;
+  for (std::size_t index = 0; index < airports.Count(); ++index) {
+    const double north = 69.1 * std::fabs(positions[2 * index] - latitude);
+    const double east = 53.0 * std::fabs(positions[2 * index + 1] - longitude);
+    const double score = north * north + east * east;
+    if (score < bestScore) {
+      bestScore = score;
+      nearestIndex = index;
+    }
+  }
+  if (!nearestIndex) return {{}, {}, -1.0, {}};
+  const Airport& nearest = airports[*nearestIndex];
+  return {nearest.Icao, nearest.Name,
+          GreatCircleDistance(nearest.Latitude, nearest.Longitude, latitude, longitude),
+          DirectionFrom(nearest, latitude, longitude)};
+}
+
+std::string LocationText(const NearestAirport& nearest) {
+  if (nearest.Icao.empty()) return {};
+  std::string text;
+  if (nearest.Distance >= 1.5) text = FixedText(nearest.Distance, 1) + "nm " + nearest.Direction + " of ";
+  text += nearest.Icao;
+  if (!nearest.Name.empty()) text += " " + nearest.Name;
+  return text;
+}
+
+std::string PositionLine(const std::string& altitude, const std::string& location,
+                         const std::string& latitude, const std::string& longitude, bool latLonOn) {
+  std::string line = altitude;
+  if (!altitude.empty() && !location.empty()) line += ", ";
+  line += location;
+  if (latLonOn) {
+    if (!line.empty()) line += ", ";
+    line += latitude + " " + longitude;
+  }
+  return line;
+}
+
+PositionTexts MakePositionTexts(std::optional<std::int32_t> altitude,
+                                std::optional<std::int32_t> latitudeHigh,
+                                std::optional<std::int32_t> longitudeHigh, const AirportTable& airports) {
+  PositionTexts texts;
+  if (altitude) texts.Altitude = AltitudeText(*altitude);
+  if (latitudeHigh) texts.Latitude = LatitudeText(LatitudeFromHighWord(*latitudeHigh));
+  if (longitudeHigh) texts.Longitude = LongitudeText(LongitudeFromHighWord(*longitudeHigh));
+  if (latitudeHigh && longitudeHigh)
+    texts.Location = LocationText(FindNearestAirport(airports, LatitudeFromHighWord(*latitudeHigh),
+                                                     LongitudeFromHighWord(*longitudeHigh)));
+  return texts;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "forms/AirportTable.h"
+
+// The texts that tell where the simulated aircraft is: altitude, nearest airport, latitude and
+// longitude. Everything here is plain arithmetic and formatting; the simulator reads are the
+// position form's business.
+
+// "FL123" from 10000 feet up (hundreds of feet, remainder dropped), else "9999ft", "-20ft".
+std::string AltitudeText(std::int32_t feet);
+
+// Degrees from the high word of the simulator's 64-bit latitude and longitude.
+double LatitudeFromHighWord(std::int32_t high);
+double LongitudeFromHighWord(std::int32_t high);
+
+// Degrees and minutes: "N52* 27.00", "S35* 59.62", "E4* 36.00", "W125* 43.71"; the asterisk
+// stands for the degree sign. Zero counts as south and west.
+std::string LatitudeText(double degrees);
+std::string LongitudeText(double degrees);
+
+// Nautical miles between two positions in degrees, about 59.998 per degree of arc.
+double GreatCircleDistance(double latitude1, double longitude1, double latitude2, double longitude2);
+
+// "north", "northeast", ... for a compass bearing of 0 to 360 degrees. A bearing on a border
+// takes the sector counter-clockwise from it (22.5 is north, 292.5 west), except 337.5: north.
+std::string CompassWord(double bearing);
+
+struct NearestAirport {
+  std::string Icao;  // empty when the table is empty
+  std::string Name;
+  double Distance;        // nautical miles from the airport to the aircraft; -1 without airport
+  std::string Direction;  // where the aircraft lies as seen from the airport; empty right above it
+};
+
+// The record nearest to the aircraft on a flat latitude-longitude grid (longitudes are not
+// wrapped at 180 degrees); on equal scores the earlier record wins.
+NearestAirport FindNearestAirport(const AirportTable& airports, double latitude, double longitude);
+
+// "10.4nm northwest of EHAM Schiphol"; within 1.5 nm just "EHAM Schiphol"; empty without airport.
+std::string LocationText(const NearestAirport& nearest);
+
+// The line drawn on a screenshot: altitude and location joined by ", ", then, when latLonOn,
+// latitude and longitude (after ", " when something precedes them).
+std::string PositionLine(const std::string& altitude, const std::string& location,
+                         const std::string& latitude, const std::string& longitude, bool latLonOn);
+
+struct PositionTexts {
+  std::string Altitude;
+  std::string Location;
+  std::string Latitude;
+  std::string Longitude;
+};
+
+// The four texts from what could be read from the simulator: a value that could not be read
+// leaves its text empty, and the location needs both latitude and longitude and an airport.
+PositionTexts MakePositionTexts(std::optional<std::int32_t> altitude,
+                                std::optional<std::int32_t> latitudeHigh,
+                                std::optional<std::int32_t> longitudeHigh, const AirportTable& airports);

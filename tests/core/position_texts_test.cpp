@@ -1,0 +1,224 @@
+#include "forms/PositionTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/support/ShippedAirportTable.h"
+
+namespace {
+
+const AirportTable& ShippedAirports() {
+  static const AirportTable airports(ParseAirportTable(ShippedAirportTableBytes()));
+  return airports;
+}
+
+const Airport& ShippedAirport(const std::string& icao) {
+  for (const Airport& airport : ShippedAirports().Airports())
+    if (airport.Icao == icao) return airport;
+  throw std::runtime_error("no " + icao + " in the shipped table");
+}
+
+// The simulator's high words for a position in degrees.
+std::int32_t LatitudeHighWord(double degrees) {
+  return static_cast<std::int32_t>(std::lround(degrees * 10001750 / 90));
+}
+std::int32_t LongitudeHighWord(double degrees) {
+  return static_cast<std::int32_t>(std::llround(degrees * 4294967295.0 / 360));
+}
+
+TEST(PositionTexts, AltitudeBecomesFlightLevelFrom10000Feet) {
+  const std::pair<std::int32_t, const char*> cases[] = {
+      {9999, "9999ft"}, {10000, "FL100"}, {10099, "FL100"},     {12345, "FL123"},         {350, "350ft"},
+      {0, "0ft"},       {-20, "-20ft"},   {-10000, "-10000ft"}, {INT32_MAX, "FL21474836"}};
+  for (const auto& [feet, text] : cases) EXPECT_EQ(AltitudeText(feet), text) << feet;
+}
+
+TEST(PositionTexts, DegreesAndMinutes) {
+  EXPECT_EQ(LatitudeText(52.45), "N52* 27.00");
+  EXPECT_EQ(LongitudeText(4.6), "E4* 36.00");
+  EXPECT_EQ(LatitudeText(51.999965), "N52* 0.00");  // minutes round up to 60.00: carried
+  EXPECT_EQ(LatitudeText(51.99991), "N51* 59.99");
+  EXPECT_EQ(LatitudeText(0.0), "S0* 0.00");
+  EXPECT_EQ(LongitudeText(0.0), "W0* 0.00");
+  EXPECT_EQ(LatitudeText(-35.993667), "S35* 59.62");
+  EXPECT_EQ(LongitudeText(-125.7285), "W125* 43.71");
+  EXPECT_EQ(LongitudeText(-179.9999999), "W180* 0.00");
+  EXPECT_EQ(LatitudeText(90.0), "N90* 0.00");
+}
+
+TEST(PositionTexts, DegreesFromHighWords) {
+  EXPECT_DOUBLE_EQ(LatitudeFromHighWord(10001750), 90.0);
+  EXPECT_DOUBLE_EQ(LatitudeFromHighWord(-10001750), -90.0);
+  EXPECT_EQ(LatitudeFromHighWord(0), 0.0);
+  // Products beyond 32 bits must not wrap: a quarter of the earth east and west.
+  EXPECT_NEAR(LongitudeFromHighWord(0x40000000), 90.0, 1e-7);
+  EXPECT_NEAR(LongitudeFromHighWord(-0x40000000), -90.0, 1e-7);
+  EXPECT_NEAR(LongitudeFromHighWord(INT32_MAX), 180.0, 1e-7);
+  EXPECT_NEAR(LongitudeFromHighWord(INT32_MIN), -180.0, 1e-7);
+  EXPECT_EQ(LatitudeText(LatitudeFromHighWord(LatitudeHighWord(52.45))), "N52* 27.00");
+}
+
+TEST(PositionTexts, GreatCircleDistanceIsAboutSixtyMilesPerDegree) {
+  EXPECT_NEAR(GreatCircleDistance(0, 0, 1, 0), 59.998, 0.001);
+  EXPECT_NEAR(GreatCircleDistance(0, 10, 0, 11), 59.998, 0.001);
+  EXPECT_NEAR(GreatCircleDistance(60, 0, 60, 2), 59.99, 0.1);  // two degrees of longitude at 60 N
+  EXPECT_NEAR(GreatCircleDistance(0, 0, 0, 180), 180 * 59.998, 0.5);
+  // The same point twice: rounding puts the cosine a hair beyond 1 at many latitudes, where an
+  // unguarded arc cosine gives NaN; elsewhere a hair below, which leaves a few feet.
+  for (double latitude = -89.95; latitude < 90; latitude += 0.37) {
+    const double distance = GreatCircleDistance(latitude, 7.3, latitude, 7.3);
+    EXPECT_TRUE(distance >= 0.0 && distance < 1e-3) << latitude << ": " << distance;
+  }
+}
+
+TEST(PositionTexts, CompassWordSectorBordersTakeTheCounterClockwiseSector) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "north"},     {22.5, "north"},  {22.6, "northeast"},  {67.5, "northeast"},
+      {67.6, "east"},   {112.5, "east"},  {112.6, "southeast"}, {157.5, "southeast"},
+      {157.6, "south"}, {202.5, "south"}, {202.6, "southwest"}, {247.5, "southwest"},
+      {247.6, "west"},  {292.5, "west"},  {292.6, "northwest"}, {337.4, "northwest"},
+      {337.5, "north"}, {360, "north"}};
+  for (const auto& [bearing, word] : cases) EXPECT_EQ(CompassWord(bearing), word) << bearing;
+}
+
+TEST(PositionTexts, NearestAirportNearSchiphol) {
+  const NearestAirport nearest = FindNearestAirport(ShippedAirports(), 52.45, 4.6);
+  EXPECT_EQ(nearest.Icao, "EHAM");
+  EXPECT_EQ(nearest.Name, "Amsterdam Schiphol");
+  EXPECT_EQ(nearest.Direction, "northwest");
+  EXPECT_EQ(LocationText(nearest), "10.4nm northwest of EHAM Amsterdam Schiphol");
+}
+
+TEST(PositionTexts, RightAboveAnAirportGivesItsIdentifierAlone) {
+  const Airport& eham = ShippedAirport("EHAM");
+  const NearestAirport over = FindNearestAirport(ShippedAirports(), eham.Latitude, eham.Longitude);
+  EXPECT_EQ(over.Icao, "EHAM");
+  EXPECT_TRUE(over.Distance >= 0.0 && over.Distance < 1e-3) << over.Distance;
+  EXPECT_EQ(over.Direction, "");
+  EXPECT_EQ(LocationText(over), "EHAM Amsterdam Schiphol");
+
+  const NearestAirport near = FindNearestAirport(ShippedAirports(), eham.Latitude + 0.02, eham.Longitude);
+  EXPECT_EQ(near.Icao, "EHAM");
+  EXPECT_EQ(LocationText(near), "EHAM Amsterdam Schiphol");  // 1.2 nm
+}
+
+TEST(PositionTexts, DirectionIsWhereTheAircraftLiesSeenFromTheAirport) {
+  const AirportTable airports({{10, 20, "HOME", ""}});
+  const std::pair<std::pair<double, double>, const char*> cases[] = {
+      {{11, 20}, "north"}, {{11, 21}, "northeast"}, {{10, 21}, "east"}, {{9, 21}, "southeast"},
+      {{9, 20}, "south"},  {{9, 19}, "southwest"},  {{10, 19}, "west"}, {{11, 19}, "northwest"}};
+  for (const auto& [position, word] : cases) {
+    const NearestAirport nearest = FindNearestAirport(airports, position.first, position.second);
+    EXPECT_EQ(nearest.Direction, word) << position.first << " " << position.second;
+  }
+}
+
+// The search walks the table's packed positions; it must pick what a plain walk over the
+// records picks, the first of the smallest scores.
+TEST(PositionTexts, NearestAirportIsTheFirstSmallestScoreOfTheRecords) {
+  const std::vector<Airport>& records = ShippedAirports().Airports();
+  for (double latitude = -85; latitude <= 85; latitude += 7.3) {
+    for (double longitude = -180; longitude <= 180; longitude += 11.7) {
+      const Airport* expected = nullptr;
+      double bestScore = 1e90;
+      for (const Airport& airport : records) {
+        const double north = 69.1 * std::fabs(airport.Latitude - latitude);
+        const double east = 53.0 * std::fabs(airport.Longitude - longitude);
+        if (north * north + east * east < bestScore) {
+          bestScore = north * north + east * east;
+          expected = &airport;
+        }
+      }
+      ASSERT_NE(expected, nullptr);
+      const NearestAirport nearest = FindNearestAirport(ShippedAirports(), latitude, longitude);
+      EXPECT_EQ(nearest.Icao, expected->Icao) << latitude << " " << longitude;
+      EXPECT_EQ(nearest.Name, expected->Name) << latitude << " " << longitude;
+    }
+  }
+}
+
+TEST(PositionTexts, NearestAirportKeepsTheEarlierOfEqualScores) {
+  const AirportTable westFirst({{0, 20, "FAR", ""}, {50, -1, "WEST", ""}, {50, 1, "EAST", ""}});
+  const AirportTable eastFirst({{50, 1, "EAST", ""}, {50, -1, "WEST", ""}});
+  EXPECT_EQ(FindNearestAirport(westFirst, 50, 0).Icao, "WEST");
+  EXPECT_EQ(FindNearestAirport(eastFirst, 50, 0).Icao, "EAST");
+}
+
+TEST(PositionTexts, NearestAirportDoesNotWrapAt180Degrees) {
+  // -179.9 is 0.2 degrees away over the date line, but the search counts 359.8.
+  const AirportTable airports({{0, -179.9, "DATE", ""}, {0, 178.0, "NEAR", ""}});
+  const NearestAirport nearest = FindNearestAirport(airports, 0, 179.9);
+  EXPECT_EQ(nearest.Icao, "NEAR");
+  EXPECT_EQ(nearest.Direction, "east");
+}
+
+TEST(PositionTexts, EmptyTableHasNoNearestAirport) {
+  const NearestAirport none = FindNearestAirport(AirportTable(), 52.45, 4.6);
+  EXPECT_EQ(none.Icao, "");
+  EXPECT_EQ(none.Name, "");
+  EXPECT_EQ(none.Distance, -1.0);
+  EXPECT_EQ(none.Direction, "");
+  EXPECT_EQ(LocationText(none), "");
+}
+
+TEST(PositionTexts, LocationTextNamesTheDistanceFrom1Point5Miles) {
+  const std::pair<NearestAirport, const char*> cases[] = {
+      {{"EHAM", "Schiphol", 1.5, "west"}, "1.5nm west of EHAM Schiphol"},
+      {{"EHAM", "Schiphol", 1.49, "west"}, "EHAM Schiphol"},
+      {{"MMGU", "", 1.5, "south"}, "1.5nm south of MMGU"},
+      {{"MMGU", "", 1.49, "south"}, "MMGU"},
+      {{"EHAM", "Schiphol", 10.35, "northwest"}, "10.3nm northwest of EHAM Schiphol"},  // 10.35 is 10.3499...
+      {{"EHAM", "Schiphol", 0, ""}, "EHAM Schiphol"},
+      {{"", "", -1, ""}, ""}};
+  for (const auto& [nearest, text] : cases) EXPECT_EQ(LocationText(nearest), text) << nearest.Distance;
+}
+
+TEST(PositionTexts, PositionLineJoinsWhatIsThere) {
+  struct Case {
+    const char *altitude, *location;
+    bool latLonOn;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"", "", false, ""},
+      {"", "EHAM", false, "EHAM"},
+      {"350ft", "", false, "350ft"},
+      {"350ft", "EHAM", false, "350ft, EHAM"},
+      {"", "", true, "N52* 27.00 E4* 36.00"},
+      {"350ft", "EHAM", true, "350ft, EHAM, N52* 27.00 E4* 36.00"},
+      {"", "EHAM", true, "EHAM, N52* 27.00 E4* 36.00"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PositionLine(c.altitude, c.location, "N52* 27.00", "E4* 36.00", c.latLonOn), c.line)
+        << c.altitude << "|" << c.location << "|" << c.latLonOn;
+  EXPECT_EQ(PositionLine("350ft", "", "", "", true), "350ft,  ");  // empty coordinates are still appended
+}
+
+TEST(PositionTexts, MakePositionTextsUsesWhatCouldBeRead) {
+  const std::int32_t latitude = LatitudeHighWord(52.45);
+  const std::int32_t longitude = LongitudeHighWord(4.6);
+
+  const PositionTexts all = MakePositionTexts(1200, latitude, longitude, ShippedAirports());
+  EXPECT_EQ(all.Altitude, "1200ft");
+  EXPECT_EQ(all.Location, "10.4nm northwest of EHAM Amsterdam Schiphol");
+  EXPECT_EQ(all.Latitude, "N52* 27.00");
+  EXPECT_EQ(all.Longitude, "E4* 36.00");
+
+  const PositionTexts noLongitude =
+      MakePositionTexts(std::nullopt, latitude, std::nullopt, ShippedAirports());
+  EXPECT_EQ(noLongitude.Altitude, "");
+  EXPECT_EQ(noLongitude.Location, "");
+  EXPECT_EQ(noLongitude.Latitude, "N52* 27.00");
+  EXPECT_EQ(noLongitude.Longitude, "");
+
+  const PositionTexts noTable = MakePositionTexts(15000, latitude, longitude, AirportTable());
+  EXPECT_EQ(noTable.Altitude, "FL150");
+  EXPECT_EQ(noTable.Location, "");
+  EXPECT_EQ(noTable.Latitude, "N52* 27.00");
+  EXPECT_EQ(noTable.Longitude, "E4* 36.00");
+}
+
+}  // namespace
