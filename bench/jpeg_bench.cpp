@@ -1,0 +1,140 @@
+// SaveToJpgFile and LoadFromJpgFile against plain libjpeg-turbo coding of the same pixels.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+
+#include "imaging/Jpegvclglue.h"
+#include "support/DesktopImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kQuality = 90;
+
+const fs::path& Folder() {
+  static const fs::path folder = [] {
+    fs::path path = fs::temp_directory_path() / "glimpso-bench";
+    fs::create_directories(path);
+    return path;
+  }();
+  return folder;
+}
+
+std::string FileFor(const char* what, const benchmark::State& state) {
+  return (Folder() / (std::string(what) + "-" + std::to_string(state.range(0)) + ".jpg")).string();
+}
+
+vcl::TBitmap DesktopFor(const benchmark::State& state) {
+  return testsupport::MakeDesktopImage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+// The baseline: libjpeg-turbo with its standard error handling and nothing around it.
+void PlainEncode(vcl::TBitmap& bitmap, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = static_cast<JDIMENSION>(bitmap.Width());
+  info.image_height = static_cast<JDIMENSION>(bitmap.Height());
+  info.input_components = 3;
+  info.in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, kQuality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = bitmap.ScanLine(static_cast<int>(info.next_scanline));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(file);
+}
+
+void PlainDecode(const std::string& path, std::vector<JSAMPLE>& pixels) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_BGR;
+  jpeg_start_decompress(&info);
+  const std::size_t rowBytes = info.output_width * 3u;
+  pixels.resize(rowBytes * info.output_height);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = pixels.data() + rowBytes * info.output_scanline;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+}
+
+// Both writers make a new file each time, as a capture does.
+void BM_SaveToJpgFile(benchmark::State& state) {
+  vcl::TBitmap desktop = DesktopFor(state);
+  const std::string path = FileFor("save", state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(path);
+    state.ResumeTiming();
+    SaveToJpgFile(desktop, path, kQuality, FileCreation::New);
+  }
+  state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+}
+
+void BM_PlainEncode(benchmark::State& state) {
+  vcl::TBitmap desktop = DesktopFor(state);
+  const std::string path = FileFor("plain-encode", state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(path);
+    state.ResumeTiming();
+    PlainEncode(desktop, path);
+  }
+  state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+}
+
+void BM_LoadFromJpgFile(benchmark::State& state) {
+  vcl::TBitmap desktop = DesktopFor(state);
+  const std::string path = FileFor("load", state);
+  PlainEncode(desktop, path);
+  vcl::TBitmap loaded;
+  for (auto _ : state) {
+    LoadFromJpgFile(loaded, path);
+    benchmark::DoNotOptimize(loaded.ScanLine(0));
+  }
+}
+
+void BM_PlainDecode(benchmark::State& state) {
+  vcl::TBitmap desktop = DesktopFor(state);
+  const std::string path = FileFor("load", state);
+  PlainEncode(desktop, path);
+  std::vector<JSAMPLE> pixels;
+  for (auto _ : state) {
+    PlainDecode(path, pixels);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+
+void DesktopSizes(benchmark::internal::Benchmark* b) {
+  b->Args({1920, 1080})->Args({2560, 1440})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_SaveToJpgFile)->Apply(DesktopSizes);
+BENCHMARK(BM_PlainEncode)->Apply(DesktopSizes);
+BENCHMARK(BM_LoadFromJpgFile)->Apply(DesktopSizes);
+BENCHMARK(BM_PlainDecode)->Apply(DesktopSizes);
+
+}  // namespace

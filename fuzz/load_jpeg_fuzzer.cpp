@@ -1,0 +1,37 @@
+// Feeds arbitrary bytes to the JPEG reader behind LoadFromJpgFile. Built with libFuzzer by
+// scripts/fuzz.sh; replay_main.cpp runs the same entry point over the committed corpus.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "imaging/Jpegvclglue.h"
+#include "imaging/StdioFile.h"
+#include "vcl/Exception.h"
+
+namespace {
+
+// Larger pictures are refused (the same path a huge header takes), to keep each run short.
+constexpr std::size_t kLargestBitmapBytes = std::size_t{4} << 20;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;  // fmemopen refuses an empty buffer
+  imaging::StdioFile stream(fmemopen(const_cast<std::uint8_t*>(data), size, "rb"));
+  if (!stream) return 0;
+  vcl::TBitmap bitmap(2, 2, vcl::TPixelFormat::pf32bit);
+  try {
+    LoadFromJpgStream(bitmap, stream.get(), kLargestBitmapBytes);
+  } catch (const vcl::Exception&) {
+    return 0;
+  }
+  if (bitmap.PixelFormat() != vcl::TPixelFormat::pf24bit) __builtin_trap();
+  // Every row must be readable in full: a short allocation shows up here under ASan.
+  unsigned sum = 0;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int i = 0; i < 3 * bitmap.Width(); ++i) sum += bitmap.ScanLine(y)[i];
+  volatile unsigned keep = sum;
+  (void)keep;
+  return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "vcl/Bitmap.h"
+
+enum class FileCreation { Replace, New };
+
+// Writes the bitmap as a baseline JFIF file at the given quality (libjpeg keeps it within 1 to
+// 100). The bitmap is set to 24 bits per pixel first and stays so. Replace overwrites a file of
+// that name. New writes only when no file of that name exists: otherwise nothing is written and
+// the result is false. Every other failure raises vcl::Exception: "SaveToJpgFile: Can't create
+// output file '<name>'" or "SaveToJpgFile: Error: <libjpeg's message>" (the partly written file
+// then stays on disk).
+bool SaveToJpgFile(vcl::TBitmap& bitmap, const std::string& fileName, int quality,
+                   FileCreation creation = FileCreation::Replace);
+
+// Reads a JPEG file into the bitmap: the picture's size, 24 bits per pixel, its pixels.
+// Greyscale and CMYK files are converted to colour. Raises vcl::Exception "LoadFromJpgFile:
+// Cant open file '<name>'" (bitmap untouched) or "LoadFromJpgFile: Error: <reason>" (bitmap
+// untouched when the header was unusable, else as far as decoded). Damage that libjpeg can
+// work around (a file cut short, for instance) raises nothing.
+void LoadFromJpgFile(vcl::TBitmap& bitmap, const std::string& fileName);
+
+// The reader behind LoadFromJpgFile, on an open stream positioned at the JPEG data. A picture
+// whose 24-bit rows would take more than largestBitmapBytes is refused before anything is
+// allocated. The errors are those of LoadFromJpgFile.
+void LoadFromJpgStream(vcl::TBitmap& bitmap, std::FILE* stream, std::size_t largestBitmapBytes);

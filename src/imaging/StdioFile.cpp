@@ -1,0 +1,59 @@
+#include "imaging/StdioFile.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace imaging {
+namespace {
+
+int OpenExclusive(const std::string& fileName) {
+#ifdef _WIN32
+  return _open(fileName.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+  return open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+}
+
+std::FILE* StreamOver(int descriptor) {
+#ifdef _WIN32
+  std::FILE* stream = _fdopen(descriptor, "wb");
+  if (!stream) _close(descriptor);
+#else
+  std::FILE* stream = fdopen(descriptor, "wb");
+  if (!stream) close(descriptor);
+#endif
+  return stream;
+}
+
+}  // namespace
+
+StdioFile OpenForReading(const std::string& fileName) {
+  return StdioFile(std::fopen(fileName.c_str(), "rb"));
+}
+
+StdioFile CreateForWriting(const std::string& fileName, bool exclusive, CreateResult& result) {
+  StdioFile file;
+  if (!exclusive) {
+    file.reset(std::fopen(fileName.c_str(), "wb"));
+    result = file ? CreateResult::Created : CreateResult::Failed;
+    return file;
+  }
+  const int descriptor = OpenExclusive(fileName);
+  if (descriptor < 0) {
+    result = errno == EEXIST ? CreateResult::AlreadyExists : CreateResult::Failed;
+    return file;
+  }
+  file.reset(StreamOver(descriptor));
+  result = file ? CreateResult::Created : CreateResult::Failed;
+  return file;
+}
+
+}  // namespace imaging

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace imaging {
+
+struct StdioFileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// A C runtime file stream that is closed when it goes out of scope.
+using StdioFile = std::unique_ptr<std::FILE, StdioFileCloser>;
+
+// Opens an existing file for binary reading; empty on failure.
+StdioFile OpenForReading(const std::string& fileName);
+
+enum class CreateResult { Created, AlreadyExists, Failed };
+
+// Opens a file for binary writing. Not exclusive: an existing file is emptied. Exclusive: the
+// file is created only if no file of that name exists (atomically, so two writers never share
+// one), and AlreadyExists is reported otherwise.
+StdioFile CreateForWriting(const std::string& fileName, bool exclusive, CreateResult& result);
+
+}  // namespace imaging
