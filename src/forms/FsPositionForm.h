@@ -21,7 +21,7 @@ class TFsPosition : public vcl::TForm, public IpcClient {
   bool GetPositionTexts(std::string& altitude, std::string& location, std::string& latitude,
                         std::string& longitude);
 
-  std::vector<Airport> Airports;
+  AirportTable Airports;
 
  private:
   void FormCreate();
