@@ -38,7 +38,7 @@ TFsPosition::~TFsPosition() {
 }
 
 void TFsPosition::FormCreate() {
-  Airports = ParseAirportTable(vcl::ResourceBytes("ICAO", RT_RCDATA));
+  Airports = AirportTable(ParseAirportTable(vcl::ResourceBytes("ICAO", RT_RCDATA)));
 }
 
 void TFsPosition::FormClose(vcl::TCloseAction&) {
