@@ -2,6 +2,8 @@
 
 #include "vcl/Exception.h"
 
+namespace testsupport {
+
 namespace {
 
 enum Ink { kMarker, kSpeckleEven, kSpeckleOdd, kTopLeft, kTopRight, kBottomLeft, kBottomRight, kLastColumn };
@@ -55,3 +57,5 @@ std::uint32_t PixelDigest(const vcl::TBitmap& bitmap) {
   }
   return hash;
 }
+
+}  // namespace testsupport

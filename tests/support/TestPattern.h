@@ -4,6 +4,8 @@
 
 #include "vcl/Bitmap.h"
 
+namespace testsupport {
+
 // A 24-bit picture whose every pixel a reader can predict, for checking that a bitmap
 // travels through the clipboard (or a file) unchanged and the right way up:
 //   - the top row is a marker row, so a picture upside down or shifted by a row shows;
@@ -18,3 +20,5 @@ vcl::TBitmap MakeTestPattern(int width, int height, int colours = 8);
 // FNV-1a over the blue, green and red bytes of every pixel, top row first, without the
 // row padding: equal pictures of equal size have equal digests in every process.
 std::uint32_t PixelDigest(const vcl::TBitmap& bitmap);
+
+}  // namespace testsupport

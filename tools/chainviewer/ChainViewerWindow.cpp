@@ -119,7 +119,7 @@ void ChainViewerWindow::OnDrawClipboard() {
     LARGE_INTEGER done{};
     QueryPerformanceCounter(&done);
     char digest[16];
-    std::snprintf(digest, sizeof digest, "%08x", static_cast<unsigned>(PixelDigest(pixels)));
+    std::snprintf(digest, sizeof digest, "%08x", static_cast<unsigned>(testsupport::PixelDigest(pixels)));
     pixelsLine = "pixels " + std::to_string(n) + " " + SizeText(pixels.Width(), pixels.Height()) + " " +
                  std::to_string(done.QuadPart) + " digest " + digest;
   }

@@ -31,6 +31,17 @@ class OwnerWindow {
   HWND hwnd_;
 };
 
+// Waits while answering the messages that other processes send the clipboard owner; a
+// sleeping owner would hold up every reader of the clipboard.
+void ServeMessagesFor(DWORD ms) {
+  const ULONGLONG until = GetTickCount64() + ms;
+  for (ULONGLONG now; (now = GetTickCount64()) < until;) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,7 +55,7 @@ int main(int argc, char** argv) {
     const ClipboardData data = PrepareClipboardData(options);
     OwnerWindow owner;
     for (int n = 1; n <= options.repeat; ++n) {
-      if (n > 1) Sleep(static_cast<DWORD>(options.intervalMs));
+      if (n > 1) ServeMessagesFor(static_cast<DWORD>(options.intervalMs));
       PutOnClipboard(owner.get(), data, options.report ? stdout : nullptr, n);
     }
     return 0;
