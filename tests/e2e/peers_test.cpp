@@ -43,8 +43,10 @@ std::string Hex8(std::uint32_t value) {
 // ---- clipput ----
 
 TEST_F(Peers, ClipputTextArrivesAndSurvivesItsExit) {
-  PutText("Glimpso \"quoted\" text \\ 123");
-  EXPECT_EQ(ReadClipboardText(), "Glimpso \"quoted\" text \\ 123");
+  // Quotes and backslashes, one of them last, must survive the command line.
+  const std::string text = "Glimpso \"quoted\" text \\ 123 \\";
+  PutText(text);
+  EXPECT_EQ(ReadClipboardText(), text);
   EXPECT_FALSE(ReadClipboardBitmap().has_value());
 }
 

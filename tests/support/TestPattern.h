@@ -14,7 +14,8 @@ namespace testsupport {
 //   - the last column has its own colour, so row padding read as pixels shows.
 // With 8 colours all are corners of the RGB cube (each channel 0 or 255), which every
 // pixel format, 16-bit 5-5-5 included, holds exactly. With 2 colours (for one bit per
-// pixel) the picture uses blue and yellow only.
+// pixel) the picture uses blue and yellow only. From 8 x 6 pixels on, no flip, mirror or
+// row shift leaves the picture the same.
 vcl::TBitmap MakeTestPattern(int width, int height, int colours = 8);
 
 // FNV-1a over the blue, green and red bytes of every pixel, top row first, without the

@@ -28,7 +28,13 @@ ChainViewerPeer::ChainViewerPeer(const std::string& logFile, const std::vector<s
   std::vector<std::string> args{logFile};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   process_ = PeerProcess::Start("chainviewer.exe", args);
-  window_ = WaitForWindow(WindowQuery{"GlimpsoChainViewer", "", process_.Id()});
+  const WindowQuery query{"GlimpsoChainViewer", "", process_.Id()};
+  WaitUntil([&] { return (window_ = FindTopLevelWindow(query)) != nullptr || !process_.Running(); }, 20000);
+  if (!window_) {
+    const std::string ended =
+        process_.Running() ? "still runs" : "ended with " + std::to_string(process_.ExitCode());
+    throw vcl::Exception("ChainViewerPeer: the viewer showed no window; it " + ended);
+  }
   WaitForLines("joined", 1);
   WaitForLines("draw ", 1);
 }
