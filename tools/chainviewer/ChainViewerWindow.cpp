@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr UINT_PTR kLifetimeTimer = 1;
+
 std::string Hex(const void* handle) {
   char text[32];
   std::snprintf(text, sizeof text, "%llx",
@@ -87,6 +89,9 @@ LRESULT ChainViewerWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CHANGECBCHAIN:
       OnChangeChain(reinterpret_cast<HWND>(wParam), reinterpret_cast<HWND>(lParam));
       return 0;
+    case WM_TIMER:
+      if (wParam == kLifetimeTimer) PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+      return 0;
     case WM_CLOSE:
       LeaveChain();
       DestroyWindow(hwnd_);
@@ -136,6 +141,10 @@ void ChainViewerWindow::OnChangeChain(HWND removed, HWND following) {
                    reinterpret_cast<LPARAM>(following));
     log_.Line("chain removed=" + Hex(removed) + " next=" + Hex(following) + " passed");
   }
+}
+
+void ChainViewerWindow::CloseAfter(UINT ms) {
+  if (!SetTimer(hwnd_, kLifetimeTimer, ms, nullptr)) throw vcl::Win32Error("SetTimer");
 }
 
 void ChainViewerWindow::LeaveChain() {

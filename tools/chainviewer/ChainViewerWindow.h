@@ -31,6 +31,8 @@ class ChainViewerWindow {
   ChainViewerWindow& operator=(const ChainViewerWindow&) = delete;
 
   HWND Handle() const { return hwnd_; }
+  // Leaves the chain and closes the window after the given time.
+  void CloseAfter(UINT ms);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

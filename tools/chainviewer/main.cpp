@@ -94,12 +94,7 @@ int main(int argc, char** argv) {
     }
     ViewerLog log(options.logFile);
     ChainViewerWindow viewer(log, options.title, options.readPixels);
-    if (options.lifetimeMs > 0) {
-      // A thread timer: its WM_TIMER goes to the loop, which closes the viewer.
-      if (!SetTimer(viewer.Handle(), 1, static_cast<UINT>(options.lifetimeMs),
-                    [](HWND hwnd, UINT, UINT_PTR, DWORD) { PostMessageA(hwnd, WM_CLOSE, 0, 0); }))
-        throw vcl::Win32Error("SetTimer");
-    }
+    if (options.lifetimeMs > 0) viewer.CloseAfter(static_cast<UINT>(options.lifetimeMs));
     RunMessageLoop(viewer.Handle(), stopEvent.get());
     return 0;
   } catch (const vcl::Exception& e) {
