@@ -83,7 +83,11 @@ LRESULT CALLBACK ChainViewerWindow::WindowProc(HWND hwnd, UINT message, WPARAM w
 LRESULT ChainViewerWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DRAWCLIPBOARD:
-      OnDrawClipboard();
+      try {
+        OnDrawClipboard();
+      } catch (const vcl::Exception& e) {
+        log_.Line(std::string("error ") + e.what());  // and the notice still goes on
+      }
       if (next_) SendMessageA(next_, WM_DRAWCLIPBOARD, wParam, lParam);
       return 0;
     case WM_CHANGECBCHAIN:

@@ -9,7 +9,7 @@
 // A hidden top-level window of class "GlimpsoChainViewer" in the clipboard viewer chain.
 // It logs (see ViewerLog):
 //   joined next=<hex>                    after SetClipboardViewer
-//   draw <n> bitmap <W>x<H> | draw <n> none
+//   draw <n> bitmap <W>x<H> | draw <n> bitmap unreadable | draw <n> none
 //                                        for each WM_DRAWCLIPBOARD, counted from 1 (the
 //                                        first comes at once on joining)
 //   pixels <n> <W>x<H> <counter> digest <hex>
@@ -19,6 +19,7 @@
 //                                        for each WM_CHANGECBCHAIN: the successor was
 //                                        replaced (kept) or the notice passed on
 //   left                                 after leaving the chain
+//   error <message>                      when handling a message failed
 // Every notice is passed on to the next viewer. WM_CLOSE leaves the chain and ends the
 // message loop.
 class ChainViewerWindow {
