@@ -225,7 +225,12 @@ TEST_F(Peers, ChainViewerSeesOneNoticePerChangeAndReadsThePixels) {
   ASSERT_EQ(put.exitCode, 0u) << put.output;
   std::istringstream report(put.output);
   std::vector<long long> setAt;
-  for (std::string word; report >> word;) {
+  std::string word;
+  long long frequency = 0;
+  report >> word >> frequency;
+  EXPECT_EQ(word, "frequency");
+  EXPECT_GT(frequency, 0);
+  while (report >> word) {
     ASSERT_EQ(word, "set") << put.output;
     int n = 0;
     long long counter = 0;

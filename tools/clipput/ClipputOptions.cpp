@@ -12,7 +12,8 @@ const char kClipputUsage[] =
     "  --as dib      CF_DIB of --bpp bits (palette up to 8 bits, 5-5-5 at 16 bits); --bitfields gives\n"
     "                5-6-5 masks at 16 bits and red-in-the-low-byte masks at 32 bits\n"
     "  --as section  CF_BITMAP holding a 24-bit DIB section\n"
-    "  --report      prints 'set <n> <performance counter>' right before each SetClipboardData\n";
+    "  --report      prints 'frequency <counts per second>' once, then 'set <n> <counter>' with the\n"
+    "                performance counter taken right before each SetClipboardData\n";
 
 namespace {
 

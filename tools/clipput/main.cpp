@@ -54,6 +54,11 @@ int main(int argc, char** argv) {
     const ClipputOptions options = ParseClipputOptions(args);
     const ClipboardData data = PrepareClipboardData(options);
     OwnerWindow owner;
+    if (options.report) {
+      LARGE_INTEGER frequency{};
+      QueryPerformanceFrequency(&frequency);
+      std::printf("frequency %lld\n", static_cast<long long>(frequency.QuadPart));
+    }
     for (int n = 1; n <= options.repeat; ++n) {
       if (n > 1) ServeMessagesFor(static_cast<DWORD>(options.intervalMs));
       PutOnClipboard(owner.get(), data, options.report ? stdout : nullptr, n);
