@@ -1,0 +1,104 @@
+// chainviewer: joins the clipboard viewer chain and logs what it sees, for the end-to-end
+// tests and, with --read-pixels, as the bare clipboard reader the capture benchmark
+// compares against. Run without arguments for usage.
+
+#include <windows.h>
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "chainviewer/ChainViewerWindow.h"
+#include "chainviewer/ViewerLog.h"
+#include "vcl/Handles.h"
+#include "vcl/Win32Error.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: chainviewer LOGFILE [--read-pixels] [--lifetime MS] [--event NAME] [--title TEXT]\n"
+    "  Leaves the chain and ends on WM_CLOSE to its window (class GlimpsoChainViewer),\n"
+    "  after --lifetime milliseconds, or when the named event is set.\n";
+
+struct Options {
+  std::string logFile;
+  bool readPixels = false;
+  int lifetimeMs = 0;
+  std::string eventName;
+  std::string title = "Glimpso chain viewer";
+};
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw vcl::Exception("chainviewer: " + a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--read-pixels") {
+      o.readPixels = true;
+    } else if (a == "--lifetime") {
+      const std::string& text = value();
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), o.lifetimeMs);
+      if (error != std::errc{} || end != text.data() + text.size() || o.lifetimeMs <= 0)
+        throw vcl::Exception("chainviewer: --lifetime needs a positive number of milliseconds");
+    } else if (a == "--event") {
+      o.eventName = value();
+    } else if (a == "--title") {
+      o.title = value();
+    } else if (a.starts_with("--") || !o.logFile.empty()) {
+      throw vcl::Exception("chainviewer: unknown argument '" + a + "'");
+    } else {
+      o.logFile = a;
+    }
+  }
+  if (o.logFile.empty()) throw vcl::Exception("chainviewer: no log file given");
+  return o;
+}
+
+// Dispatches messages until WM_QUIT; closes the window when the stop event is set.
+void RunMessageLoop(HWND window, HANDLE stopEvent) {
+  bool closing = false;
+  for (;;) {
+    const DWORD handles = stopEvent && !closing ? 1 : 0;
+    const DWORD woke = MsgWaitForMultipleObjects(handles, &stopEvent, FALSE, INFINITE, QS_ALLINPUT);
+    if (handles && woke == WAIT_OBJECT_0) {
+      closing = true;
+      PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  try {
+    const Options options = ParseOptions(args);
+    vcl::UniqueKernelHandle stopEvent;
+    if (!options.eventName.empty()) {
+      stopEvent.reset(CreateEventA(nullptr, TRUE, FALSE, options.eventName.c_str()));
+      if (!stopEvent) throw vcl::Win32Error("CreateEvent '" + options.eventName + "'");
+    }
+    ViewerLog log(options.logFile);
+    ChainViewerWindow viewer(log, options.title, options.readPixels);
+    if (options.lifetimeMs > 0) viewer.CloseAfter(static_cast<UINT>(options.lifetimeMs));
+    RunMessageLoop(viewer.Handle(), stopEvent.get());
+    return 0;
+  } catch (const vcl::Exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}
