@@ -27,6 +27,18 @@ vcl::FormDesign ScreenGlimpsoDesign() {
   return design;
 }
 
+// Sets a flag for the lifetime of the scope.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 void PlaySoundResource(const char* name) {
   PlaySoundA(name, GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC);
 }
@@ -55,6 +67,13 @@ void TScreenGlimpso::PassOn(UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT TScreenGlimpso::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_DRAWCLIPBOARD:
+      // Under Wine a further notice can arrive while the clipboard is being read; the bitmap
+      // being read then is already the newest, and a nested reader would close the clipboard
+      // under the outer one.
+      if (readingClipboard_) {
+        PassOn(WM_DRAWCLIPBOARD, 0, 0);
+        break;
+      }
       try {
         Capture();
       } catch (...) {
@@ -78,15 +97,23 @@ void TScreenGlimpso::Capture() {
   if (Main->SoundsCheck.Checked()) PlaySoundResource("SHUTTER");
   if (!Main->EnsureFolderExists()) return;
 
-  vcl::TClipboardLock clipboard(Handle());
-  HBITMAP clipboardBitmap = clipboard.IsOpen() ? static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)) : nullptr;
-  if (!clipboardBitmap) return;
+  vcl::TBitmap capture;
+  {
+    // The clipboard is held only while its bitmap is copied, so that other programs can use
+    // it while the capture is written.
+    FlagScope reading(readingClipboard_);
+    vcl::TClipboardLock clipboard(Handle());
+    HBITMAP clipboardBitmap =
+        clipboard.IsOpen() ? static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)) : nullptr;
+    // A handle that is no bitmap (Wine's for a DIB section put by another process) counts as none.
+    if (!clipboardBitmap || !vcl::IsBitmap(clipboardBitmap)) return;
 
-  Main->IntroMemo.SetVisible(false);
-  Main->NameLab.SetVisible(true);
-  Main->SnapListCurrent = false;
+    Main->IntroMemo.SetVisible(false);
+    Main->NameLab.SetVisible(true);
+    Main->SnapListCurrent = false;
 
-  vcl::TBitmap capture = vcl::CopyBitmapPixels(clipboardBitmap);
+    capture = vcl::CopyBitmapPixels(clipboardBitmap);
+  }
   Main->CropToMonitor(capture, Main->MonitorCombo.ItemIndex());
   capture.SetPixelFormat(vcl::TPixelFormat::pf24bit);
   DrawOverlayText(capture, Main->OverlayEdit.Text());

@@ -25,6 +25,7 @@ class TScreenGlimpso : public vcl::TForm {
   void Capture();
   void PassOn(UINT msg, WPARAM wParam, LPARAM lParam);
 
+  bool readingClipboard_ = false;
   vcl::TLabel Label1{{Handle(), 8, 8, 300, 20}, "This form will normally be not visible"};
 };
 

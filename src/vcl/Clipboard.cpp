@@ -16,6 +16,11 @@ TClipboardLock::~TClipboardLock() {
   if (open_) CloseClipboard();
 }
 
+bool IsBitmap(HBITMAP handle) {
+  BITMAP info{};
+  return GetObjectA(handle, sizeof info, &info) == sizeof info;
+}
+
 TBitmap CopyBitmapPixels(HBITMAP source) {
   BITMAP info{};
   if (!GetObjectA(source, sizeof info, &info)) throw Win32Error("CopyBitmapPixels: GetObject");

@@ -20,6 +20,9 @@ class TClipboardLock {
   bool open_ = false;
 };
 
+// True when the handle is a GDI bitmap whose size can be read.
+bool IsBitmap(HBITMAP handle);
+
 // A 24-bit copy of any bitmap (device-dependent or DIB section), row 0 on top.
 TBitmap CopyBitmapPixels(HBITMAP source);
 

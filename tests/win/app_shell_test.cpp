@@ -16,7 +16,7 @@ TEST(ErrorBox, FullStopOnlyAfterCharactersThatSortAfterIt) {
   } cases[] = {
       {"SaveToJpgFile: Error: Not a JPEG file", "SaveToJpgFile: Error: Not a JPEG file."},
       {"Done.", "Done."},
-      {"Really!", "Really!"},      // '!' sorts before '.'
+      {"Really!", "Really!"},          // '!' sorts before '.'
       {"(see above)", "(see above)"},  // so does ')'
       {"Quality 100", "Quality 100."},
       {"", ""},
@@ -30,14 +30,10 @@ TEST(SingleInstanceGuard, MatchesClassExactlyAndTitlePrefixWithoutCase) {
     const char* title;
     bool matches;
   } cases[] = {
-      {"TMain", "Glimpso ", true},
-      {"TMain", "Glimpso Flight 12", true},
-      {"TMain", "GLIMPSO", true},
-      {"TMain", "glimpso", true},
-      {"TMain", "ScreenGlimpso", false},  // a new instance's own design caption
-      {"TMain", "Glimps", false},
-      {"tmain", "Glimpso", false},
-      {"TMainX", "Glimpso", false},
+      {"TMain", "Glimpso ", true},   {"TMain", "Glimpso Flight 12", true}, {"TMain", "GLIMPSO", true},
+      {"TMain", "glimpso", true},    {"TMain", "ScreenGlimpso", false},  // a new instance's own design
+                                                                         // caption
+      {"TMain", "Glimps", false},    {"tmain", "Glimpso", false},          {"TMainX", "Glimpso", false},
       {"Notepad", "Glimpso", false},
   };
   for (const Case& c : cases)

@@ -1,0 +1,206 @@
+// Glimpso.exe end to end: bitmaps put on the clipboard by another program become JPEG files.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "imaging/Jpegvclglue.h"
+#include "support/ChainViewerPeer.h"
+#include "support/DesktopWindows.h"
+#include "support/GlimpsoProcess.h"
+#include "support/PictureFiles.h"
+#include "support/TestFiles.h"
+#include "vcl/Bitmap.h"
+
+using namespace e2e;
+
+namespace {
+
+class CaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PresetQuietSettings(folder.Path(), "Desk"); }
+  void TearDown() override { GlimpsoRegistry::Clear(); }
+
+  std::string SnapName(int number) const {
+    char text[32];
+    std::snprintf(text, sizeof text, "-%03d.jpg", number);
+    return folder.File("Desk-" + UtcDate() + text);
+  }
+  static void Put(const std::vector<std::string>& clipputArgs) {
+    ASSERT_EQ(RunClipput(clipputArgs).exitCode, 0u);
+  }
+  static void PutBlack(int width, int height, const std::string& bmp) {
+    WriteBmpFile(bmp, vcl::TBitmap(width, height));
+    Put({"--bmp", bmp});
+  }
+  static vcl::TBitmap Load(const std::string& file) {
+    vcl::TBitmap picture;
+    LoadFromJpgFile(picture, file);
+    return picture;
+  }
+  static void Touch(const std::string& file) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_TRUE(f) << file;
+    std::fclose(f);
+  }
+
+  TempFolder folder;
+  TempFolder scratch;
+};
+
+}  // namespace
+
+TEST_F(CaptureTest, BitmapBecomesTheNextFreeNumberWithTheOverlayAtTheTopLeft) {
+  GlimpsoRegistry::Set("Overlay", "  Flight 12  ");
+  for (int n = 1; n <= 3; ++n) Touch(SnapName(n));
+  GlimpsoProcess glimpso;
+
+  PutBlack(640, 480, scratch.File("black.bmp"));
+  ASSERT_GT(WaitForStableFile(SnapName(4)), 0u) << "expected " << SnapName(4);
+  const vcl::TBitmap picture = Load(SnapName(4));
+  EXPECT_EQ(picture.Width(), 640);
+  EXPECT_EQ(picture.Height(), 480);
+  EXPECT_GT(CountAmberPixels(picture, 14, 14, 300, 60), 30) << "overlay text at the top left";
+  EXPECT_EQ(CountAmberPixels(picture, 0, 100, 640, 480), 0) << "nothing drawn elsewhere";
+  EXPECT_TRUE(WaitUntil([&] { return glimpso.LastSavedText() == "Last saved: " + SnapName(4); }, 5000))
+      << glimpso.LastSavedText();
+
+  // The run's counter goes on: the next capture takes 5 even when 4 has gone meanwhile.
+  ASSERT_TRUE(DeleteFileA(SnapName(4).c_str()));
+  Put({"--picture", "320x200", "--as", "ddb"});
+  EXPECT_GT(WaitForStableFile(SnapName(5)), 0u);
+  EXPECT_FALSE(GetFileAttributesA(SnapName(4).c_str()) != INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+TEST_F(CaptureTest, NumberThousandHasFourDigits) {
+  for (int n = 1; n <= 999; ++n) Touch(SnapName(n));
+  GlimpsoProcess glimpso;
+  Put({"--picture", "64x48", "--as", "dib"});
+  const std::string expected = folder.File("Desk-" + UtcDate() + "-1000.jpg");
+  EXPECT_GT(WaitForStableFile(expected), 0u) << expected;
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+TEST_F(CaptureTest, HalfSizeFilesHaveHalfTheSizeRoundedDown) {
+  GlimpsoRegistry::Set("SaveHalfSize", "TRUE");
+  GlimpsoProcess glimpso;
+  Put({"--picture", "641x481", "--as", "dib", "--bpp", "24"});
+  ASSERT_GT(WaitForStableFile(SnapName(1)), 0u);
+  const ImageSize size = JpegSize(SnapName(1));
+  EXPECT_EQ(size.width, 320);
+  EXPECT_EQ(size.height, 240);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+TEST_F(CaptureTest, EveryKindOfClipboardBitmapArrivesTheRightWayUp) {
+  GlimpsoRegistry::Set("JpgQuality", "100");
+  GlimpsoProcess glimpso;
+  const std::vector<std::vector<std::string>> kinds = {
+      {"--as", "ddb"},
+      {"--as", "dib", "--bpp", "1"},
+      {"--as", "dib", "--bpp", "4"},
+      {"--as", "dib", "--bpp", "8", "--top-down"},
+      {"--as", "dib", "--bpp", "16"},
+      {"--as", "dib", "--bpp", "24", "--top-down"},
+      {"--as", "dib", "--bpp", "32"},
+  };
+  int number = 1;
+  for (const auto& kind : kinds) {
+    std::vector<std::string> args = {"--picture", "96x64", "--pattern", "test"};
+    args.insert(args.end(), kind.begin(), kind.end());
+    Put(args);
+    const std::string file = SnapName(number++);
+    ASSERT_GT(WaitForStableFile(file), 0u) << kind[1];
+    const vcl::TBitmap picture = Load(file);
+    ASSERT_EQ(picture.Width(), 96);
+    ASSERT_EQ(picture.Height(), 64);
+    // The test pattern's marker row is white; its bottom-left quadrant is never white.
+    const unsigned char* top = picture.ScanLine(0) + 3 * 20;
+    const unsigned char* low = picture.ScanLine(50) + 3 * 20;
+    EXPECT_GT(top[0] + top[1] + top[2], 600) << "marker row at the top for " << kind.back();
+    EXPECT_LT(low[0] + low[1] + low[2], 600) << "for " << kind.back();
+  }
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+TEST_F(CaptureTest, TextStartsNothingAndTheNextViewerGetsEveryNotice) {
+  ChainViewerPeer viewer(scratch.File("viewer.log"));  // joins first, so Glimpso passes on to it
+  GlimpsoProcess glimpso;
+  const std::size_t before = viewer.Notices();
+  Put({"--text", "C:\\some\\path.jpg"});
+  Put({"--picture", "64x48", "--as", "ddb"});
+  ASSERT_GT(WaitForStableFile(SnapName(1)), 0u);
+  EXPECT_EQ(ListFiles(folder.Path(), "*.jpg").size(), 1u) << "the text made no file";
+  EXPECT_FALSE(viewer.WaitForLines("draw ", before + 2).empty());
+  EXPECT_EQ(glimpso.Unload(), 0u);
+  EXPECT_EQ(viewer.Stop(), 0u);
+}
+
+TEST_F(CaptureTest, FailedSaveShowsTheErrorAndStillPassesTheNoticeOn) {
+  GlimpsoRegistry::Set("Prefix", "bad|name");  // no file of that name can be made
+  ChainViewerPeer viewer(scratch.File("viewer.log"));
+  GlimpsoProcess glimpso;
+  const std::size_t before = viewer.Notices();
+  Put({"--picture", "64x48", "--as", "ddb"});
+  HWND box = WaitForMessageBox("Glimpso", glimpso.Process().Id());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(MessageBoxText(box).rfind("SaveToJpgFile: Can't create output file '", 0), 0u)
+      << MessageBoxText(box);
+  EXPECT_FALSE(viewer.WaitForLines("draw ", before + 1).empty());
+  PressDialogButton(box, IDOK);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+TEST_F(CaptureTest, MissingFolderIsCreatedWithItsParentsOnYes) {
+  const std::string target = folder.File("new\\deeper");
+  GlimpsoRegistry::Set("Folder", target);
+  GlimpsoProcess glimpso;
+  Put({"--picture", "64x48", "--as", "ddb"});
+  HWND box = WaitForMessageBox("Create folder?", glimpso.Process().Id());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(MessageBoxText(box),
+            "The folder\r\n\r\n" + target + "\r\n\r\ndoes not exist. Create this folder?");
+  PressDialogButton(box, IDYES);
+  EXPECT_GT(WaitForStableFile(target + "\\Desk-" + UtcDate() + "-001.jpg"), 0u);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+TEST_F(CaptureTest, MissingFolderDeclinedWritesNothing) {
+  const std::string target = folder.File("declined");
+  GlimpsoRegistry::Set("Folder", target);
+  ChainViewerPeer viewer(scratch.File("viewer.log"));
+  GlimpsoProcess glimpso;
+  const std::size_t before = viewer.Notices();
+  Put({"--picture", "64x48", "--as", "ddb"});
+  HWND box = WaitForMessageBox("Create folder?", glimpso.Process().Id());
+  ASSERT_TRUE(box);
+  PressDialogButton(box, IDNO);
+  EXPECT_FALSE(viewer.WaitForLines("draw ", before + 1).empty());
+  EXPECT_EQ(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(glimpso.LastSavedText(), "Last saved:");
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+TEST_F(CaptureTest, SecondInstanceTellsTheUserAndLeavesTheFirstAlone) {
+  GlimpsoProcess first;
+  GlimpsoRegistry::Set("Prefix", "Changed");  // a quitting instance must not write its defaults
+  PeerProcess second = PeerProcess::Start("Glimpso.exe", {});
+  HWND box = WaitForMessageBox("Glimpso", second.Id());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(MessageBoxText(box),
+            "Glimpso is already running.\n\nLook for it on the taskbar,\nor in the system tray (at the "
+            "bottom of the "
+            "screen).");
+  PressDialogButton(box, IDOK);
+  ASSERT_TRUE(second.WaitForExit(20000));
+  EXPECT_EQ(second.ExitCode(), 0u);
+  EXPECT_EQ(GlimpsoRegistry::Get("Prefix").value_or(""), "Changed");
+
+  // The first instance is still in the chain and captures.
+  Put({"--picture", "64x48", "--as", "ddb"});
+  EXPECT_GT(WaitForStableFile(SnapName(1)), 0u);
+  EXPECT_EQ(first.Unload(), 0u);
+}
