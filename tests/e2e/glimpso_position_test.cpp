@@ -1,0 +1,110 @@
+// Glimpso.exe end to end with the stand-in flight simulator: the position line at the bottom right.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "e2e/support/FakeSimProcess.h"
+#include "e2e/support/GlimpsoProcess.h"
+#include "e2e/support/PictureFiles.h"
+#include "e2e/support/TestFiles.h"
+#include "forms/AirportTable.h"
+#include "forms/PositionTexts.h"
+#include "imaging/Jpegvclglue.h"
+#include "vcl/Canvas.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr int kWidth = 1600, kHeight = 600;
+
+class PositionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PresetQuietSettings(folder.Path(), "Fs");
+    GlimpsoRegistry::Set("FsimEnable", "true");
+    GlimpsoRegistry::Set("FsimLatLon", "true");
+    WriteBmpFile(scratch.File("black.bmp"), vcl::TBitmap(kWidth, kHeight));
+  }
+  void TearDown() override { GlimpsoRegistry::Clear(); }
+
+  // Captures a black picture and returns the file's pixels.
+  vcl::TBitmap Capture(const char* number) {
+    EXPECT_EQ(RunClipput({"--bmp", scratch.File("black.bmp")}).exitCode, 0u);
+    const std::string file = folder.File("Fs-" + UtcDate() + "-" + number + ".jpg");
+    EXPECT_GT(WaitForStableFile(file), 0u) << file;
+    vcl::TBitmap picture;
+    LoadFromJpgFile(picture, file);
+    return picture;
+  }
+
+  TempFolder folder;
+  TempFolder scratch;
+};
+
+std::string ShippedTable() {
+  std::string path = std::string(GLIMPSO_SOURCE_DIR) + "/src/resources/Airports.txt";
+  if (path[0] == '/') path = "Z:" + path;
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+Box AmberBox(const vcl::TBitmap& picture, int top) {
+  Box box;
+  for (int y = top; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      if (CountAmberPixels(picture, x, y, x + 1, y + 1)) {
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x + 1);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y + 1);
+      }
+  return box;
+}
+
+}  // namespace
+
+TEST_F(PositionTest, LineWithAltitudeLocationAndPositionAtTheBottomRight) {
+  FakeSimProcess simulator({"--lat", "52.45", "--lon", "4.6", "--alt", "12345"});
+  GlimpsoProcess glimpso;
+  const vcl::TBitmap picture = Capture("001");
+  EXPECT_EQ(glimpso.Unload(), 0u);
+
+  // The texts the program makes of what the stand-in serves.
+  const AirportTable airports(ParseAirportTable(ShippedTable()));
+  const PositionTexts texts = MakePositionTexts(12345, static_cast<std::int32_t>(52.45 * 10001750 / 90),
+                                                static_cast<std::int32_t>(4.6 * 4294967295.0 / 360), airports);
+  EXPECT_EQ(texts.Altitude, "FL123");
+  EXPECT_EQ(texts.Location.rfind("10.4nm northwest of EHAM", 0), 0u) << texts.Location;
+  EXPECT_EQ(texts.Latitude, "N52* 27.00");
+  EXPECT_EQ(texts.Longitude, "E4* 36.00");
+  const std::string line = PositionLine(texts.Altitude, texts.Location, texts.Latitude, texts.Longitude, true);
+
+  // Drawn right-aligned 6 pixels from the bottom right corner, as wide as the line is in the font.
+  vcl::TBitmap measure(8, 8);
+  measure.Canvas().SetFont("Arial", 24);
+  const SIZE extent = measure.Canvas().TextExtent(line);
+  const Box box = AmberBox(picture, kHeight / 2);
+  EXPECT_NEAR(box.right, kWidth - 6, 4);
+  EXPECT_NEAR(box.left, kWidth - 6 - extent.cx, 6);
+  EXPECT_LE(box.bottom, kHeight - 6);
+  EXPECT_GT(box.bottom, kHeight - 6 - extent.cy);
+}
+
+TEST_F(PositionTest, NoSimulatorDrawsNothing) {
+  GlimpsoProcess glimpso;
+  const vcl::TBitmap picture = Capture("001");
+  EXPECT_EQ(CountAmberPixels(picture, 0, 0, kWidth, kHeight), 0);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}

@@ -1,0 +1,118 @@
+// Glimpso.exe end to end: the settings it reads at start and writes at its end.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "e2e/support/DesktopWindows.h"
+#include "e2e/support/GlimpsoProcess.h"
+#include "e2e/support/TestFiles.h"
+
+using namespace e2e;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { GlimpsoRegistry::Clear(); }
+  std::string Snap(const std::string& prefix, const char* number = "001") const {
+    return folder.File(prefix + "-" + UtcDate() + "-" + number + ".jpg");
+  }
+  static void Put(const std::vector<std::string>& args) { ASSERT_EQ(RunClipput(args).exitCode, 0u); }
+  TempFolder folder;
+};
+
+// Reads the value as the program wrote it: REG_SZ with its terminating NUL.
+std::string WrittenValue(const std::string& name) {
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Glimpso", 0, KEY_READ, &key), ERROR_SUCCESS);
+  char buffer[1024] = {};
+  DWORD size = sizeof buffer, type = 0;
+  const LONG status = RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+  RegCloseKey(key);
+  EXPECT_EQ(status, ERROR_SUCCESS) << name;
+  EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << name;
+  EXPECT_TRUE(size > 0 && buffer[size - 1] == '\0') << name << " ends in a NUL";
+  return buffer;
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, AllTenValuesAreWrittenAtTheEnd) {
+  PresetQuietSettings(folder.Path(), "Desk");
+  GlimpsoRegistry::Set("JpgQuality", "7");  // shown as 25, and written back so
+  GlimpsoRegistry::Set("Overlay", "Flight 12");
+  GlimpsoRegistry::Set("ClickShotCheck", "True");
+  GlimpsoRegistry::SetDword("SaveHalfSize", 1);  // not a text: the default
+  GlimpsoRegistry::Set("Monitor", "9");          // beyond the list: entire desktop
+  GlimpsoProcess glimpso;
+  EXPECT_EQ(WindowText(glimpso.MainWindow()), "Glimpso Flight 12");
+  EXPECT_EQ(glimpso.Unload(), 0u);
+
+  const std::pair<const char*, std::string> expected[] = {
+      {"JpgQuality", "25"},         {"SoundsCheck", "false"}, {"ClickShotCheck", "true"},
+      {"Monitor", "0"},             {"SaveHalfSize", "false"}, {"Overlay", "Flight 12"},
+      {"FsimEnable", "false"},      {"FsimLatLon", "false"},   {"Folder", folder.Path()},
+      {"Prefix", "Desk"},
+  };
+  for (const auto& [name, value] : expected) EXPECT_EQ(WrittenValue(name), value) << name;
+}
+
+TEST_F(SettingsTest, FirstRunUsesTheDefaultsAndAltF4WritesThem) {
+  GlimpsoRegistry::Clear();
+  GlimpsoProcess glimpso;
+  EXPECT_EQ(WindowText(glimpso.MainWindow()), "Glimpso ");
+  EXPECT_EQ(glimpso.AltF4(), 0u);
+
+  EXPECT_EQ(WrittenValue("JpgQuality"), "90");
+  EXPECT_EQ(WrittenValue("SoundsCheck"), "true");
+  EXPECT_EQ(WrittenValue("FsimEnable"), "true");
+  EXPECT_EQ(WrittenValue("FsimLatLon"), "false");
+  EXPECT_EQ(WrittenValue("SaveHalfSize"), "false");
+  EXPECT_EQ(WrittenValue("ClickShotCheck"), "false");
+  EXPECT_EQ(WrittenValue("Overlay"), "");
+  EXPECT_EQ(WrittenValue("Monitor"), "0");
+  const std::string programFolder = BinFolder() + "\\";
+  EXPECT_EQ(_stricmp(WrittenValue("Folder").c_str(), programFolder.c_str()), 0) << WrittenValue("Folder");
+  char computer[MAX_COMPUTERNAME_LENGTH + 1];
+  DWORD size = sizeof computer;
+  ASSERT_TRUE(GetComputerNameA(computer, &size));
+  EXPECT_EQ(WrittenValue("Prefix"), std::string(computer, size));
+}
+
+TEST_F(SettingsTest, PresetValuesChangeTheNextCapture) {
+  PresetQuietSettings(folder.Path(), "Low");
+  GlimpsoRegistry::Set("JpgQuality", "25");
+  {
+    GlimpsoProcess glimpso;
+    Put({"--picture", "800x600", "--pattern", "desktop", "--as", "ddb"});
+    ASSERT_GT(WaitForStableFile(Snap("Low")), 0u);
+    EXPECT_EQ(glimpso.Unload(), 0u);
+  }
+  GlimpsoRegistry::Set("Prefix", "High");
+  GlimpsoRegistry::Set("JpgQuality", "100");
+  {
+    GlimpsoProcess glimpso;
+    Put({"--picture", "800x600", "--pattern", "desktop", "--as", "ddb"});
+    ASSERT_GT(WaitForStableFile(Snap("High")), 0u);
+    EXPECT_EQ(glimpso.Unload(), 0u);
+  }
+  EXPECT_GT(WaitForStableFile(Snap("High")), 2 * WaitForStableFile(Snap("Low")));
+}
+
+TEST_F(SettingsTest, CropToTheOnlyMonitorKeepsTheWholePictureAndOtherSizesStayWhole) {
+  PresetQuietSettings(folder.Path(), "Mon");
+  GlimpsoRegistry::Set("Monitor", "1");
+  GlimpsoProcess glimpso;
+  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  Put({"--picture", std::to_string(width) + "x" + std::to_string(height), "--as", "ddb"});
+  ASSERT_GT(WaitForStableFile(Snap("Mon")), 0u);
+  EXPECT_EQ(JpegSize(Snap("Mon")).width, width);
+  EXPECT_EQ(JpegSize(Snap("Mon")).height, height);
+
+  Put({"--picture", "640x480", "--as", "ddb"});  // a picture of one window: no crop, no message
+  ASSERT_GT(WaitForStableFile(Snap("Mon", "002")), 0u);
+  EXPECT_EQ(JpegSize(Snap("Mon", "002")).width, 640);
+  EXPECT_FALSE(FindTopLevelWindow({"#32770", "Glimpso", glimpso.Process().Id()}));
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
