@@ -4,13 +4,15 @@
 # instrumentation (and without its assembly, which ASan cannot see into), so the fuzzer is
 # guided by coverage inside libjpeg as well as in the glue.
 #   bash scripts/fuzz.sh [seconds]   run for that long (default 60); findings go to build/fuzz/findings
-#   bash scripts/fuzz.sh seeds       rewrite the committed seed corpus fuzz/corpus/load_jpeg
-# The committed corpus is replayed by ctest (fuzz.load_jpeg.replay) without libFuzzer.
+#   bash scripts/fuzz.sh seeds       rewrite the generated seeds in fuzz/corpus/load_jpeg
+# The committed corpus (seeds, and in fuzz/corpus/load_jpeg_found the small inputs fuzzing found)
+# is replayed by ctest (fuzz.load_jpeg.replay) without libFuzzer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 work=$root/build/fuzz
 seeds=$root/fuzz/corpus/load_jpeg
+found=$root/fuzz/corpus/load_jpeg_found
 
 if [ "${1:-}" = seeds ]; then
   cmake --preset native >/dev/null
@@ -44,11 +46,12 @@ clang++-14 -std=c++20 $flags -fsanitize=fuzzer -Isrc -I"$work/jpeg/include" \
   fuzz/load_jpeg_fuzzer.cpp src/imaging/Jpegvclglue.cpp src/imaging/StdioFile.cpp \
   src/vcl/Bitmap.cpp src/vcl/BitmapMemory.cpp "$work/build-jpeg/libjpeg.a" -o "$work/load_jpeg_fuzzer"
 
-# The working corpus grows between runs; the seeds join it every time.
+# The working corpus grows between runs; the committed corpus joins it every time. Copy a finding
+# into fuzz/corpus/load_jpeg_found once it is fixed, so that ctest replays it from then on.
 mkdir -p "$work/corpus" "$work/findings"
 echo "fuzz: running for $seconds s (working corpus $work/corpus, findings in $work/findings)"
 status=0
-"$work/load_jpeg_fuzzer" "$work/corpus" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$work/load_jpeg_fuzzer" "$work/corpus" "$seeds" "$found" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -max_len=16384 -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$work/findings/" \
   2>&1 | tee "$work/last-run.log" | grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|^Done|ERROR|SUMMARY|stat::|Test unit written" || status=$?
 if ls "$work/findings"/* >/dev/null 2>&1; then
