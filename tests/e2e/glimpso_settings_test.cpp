@@ -116,3 +116,14 @@ TEST_F(SettingsTest, CropToTheOnlyMonitorKeepsTheWholePictureAndOtherSizesStayWh
   EXPECT_FALSE(FindTopLevelWindow({"#32770", "Glimpso", glimpso.Process().Id()}));
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
+
+TEST_F(SettingsTest, EndOfTheWindowsSessionWritesTheSettingsAtOnce) {
+  PresetQuietSettings(folder.Path(), "Desk");
+  GlimpsoProcess glimpso;
+  // The process may be ended right after this message, without any destructor running.
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(glimpso.MainWindow(), WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, 5000, &result);
+  EXPECT_EQ(WrittenValue("JpgQuality"), "90");
+  EXPECT_EQ(WrittenValue("Prefix"), "Desk");
+  glimpso.Process().Kill();
+}
