@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every test: set-up, the native build (unit tests, fuzz corpus replay), the native build
-# under AddressSanitizer, the Windows build with its unit and end-to-end tests under Wine,
-# and the 32-bit Windows release build.
+# under AddressSanitizer, the Windows build with its unit and end-to-end tests under Wine
+# (on one monitor, then on desktops of two), and the 32-bit Windows release build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -21,6 +21,8 @@ echo "== tests: native under sanitizers"
 ctest --preset native-asan
 echo "== tests: Windows under Wine"
 GLIMPSO_PRIVATE_X=1 bash scripts/wine-session.sh ctest --preset win64
+echo "== tests: Windows on desktops of several monitors"
+bash scripts/multimonitor-tests.sh
 
 echo "== build win32"
 cmake --preset win32 >/dev/null
