@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Glimpso for Windows and runs it under Wine on the user's display.
+# Builds Glimpso for Windows and runs it under Wine on the user's display; without a display,
+# shows it at work on a private one (scripts/demo.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -7,10 +8,11 @@ cd "$root"
 bash scripts/setup.sh
 bash scripts/deps.sh x86_64-w64-mingw32
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target Glimpso
+cmake --build --preset win64 --target Glimpso fakesim clipput glimpsoctl
 
 if [ -z "${DISPLAY:-}" ]; then
-  echo "No display: a built Glimpso is at build/win64/bin/Glimpso.exe"
-  exit 0
+  echo "No display here: a demonstration on a private one."
+  GLIMPSO_WINEPREFIX=$root/build/wineprefix-demo exec bash scripts/wine-session.sh bash scripts/demo.sh
 fi
-exec bash scripts/wine-session.sh /usr/lib/wine/wine64 build/win64/bin/Glimpso.exe
+# Glimpso keeps its settings in the registry of its own Wine prefix.
+GLIMPSO_WINEPREFIX=$root/build/wineprefix-user exec bash scripts/wine-session.sh /usr/lib/wine/wine64 build/win64/bin/Glimpso.exe

@@ -83,13 +83,15 @@ TEST_F(PositionTest, LineWithAltitudeLocationAndPositionAtTheBottomRight) {
 
   // The texts the program makes of what the stand-in serves.
   const AirportTable airports(ParseAirportTable(ShippedTable()));
-  const PositionTexts texts = MakePositionTexts(12345, static_cast<std::int32_t>(52.45 * 10001750 / 90),
-                                                static_cast<std::int32_t>(4.6 * 4294967295.0 / 360), airports);
+  const PositionTexts texts =
+      MakePositionTexts(12345, static_cast<std::int32_t>(52.45 * 10001750 / 90),
+                        static_cast<std::int32_t>(4.6 * 4294967295.0 / 360), airports);
   EXPECT_EQ(texts.Altitude, "FL123");
   EXPECT_EQ(texts.Location.rfind("10.4nm northwest of EHAM", 0), 0u) << texts.Location;
   EXPECT_EQ(texts.Latitude, "N52* 27.00");
   EXPECT_EQ(texts.Longitude, "E4* 36.00");
-  const std::string line = PositionLine(texts.Altitude, texts.Location, texts.Latitude, texts.Longitude, true);
+  const std::string line =
+      PositionLine(texts.Altitude, texts.Location, texts.Latitude, texts.Longitude, true);
 
   // Drawn right-aligned 6 pixels from the bottom right corner, as wide as the line is in the font.
   vcl::TBitmap measure(8, 8);

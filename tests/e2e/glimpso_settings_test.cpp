@@ -28,7 +28,8 @@ std::string WrittenValue(const std::string& name) {
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Glimpso", 0, KEY_READ, &key), ERROR_SUCCESS);
   char buffer[1024] = {};
   DWORD size = sizeof buffer, type = 0;
-  const LONG status = RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+  const LONG status =
+      RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
   RegCloseKey(key);
   EXPECT_EQ(status, ERROR_SUCCESS) << name;
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << name;
@@ -50,9 +51,9 @@ TEST_F(SettingsTest, AllTenValuesAreWrittenAtTheEnd) {
   EXPECT_EQ(glimpso.Unload(), 0u);
 
   const std::pair<const char*, std::string> expected[] = {
-      {"JpgQuality", "25"},         {"SoundsCheck", "false"}, {"ClickShotCheck", "true"},
-      {"Monitor", "0"},             {"SaveHalfSize", "false"}, {"Overlay", "Flight 12"},
-      {"FsimEnable", "false"},      {"FsimLatLon", "false"},   {"Folder", folder.Path()},
+      {"JpgQuality", "25"},    {"SoundsCheck", "false"},  {"ClickShotCheck", "true"},
+      {"Monitor", "0"},        {"SaveHalfSize", "false"}, {"Overlay", "Flight 12"},
+      {"FsimEnable", "false"}, {"FsimLatLon", "false"},   {"Folder", folder.Path()},
       {"Prefix", "Desk"},
   };
   for (const auto& [name, value] : expected) EXPECT_EQ(WrittenValue(name), value) << name;

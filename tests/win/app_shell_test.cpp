@@ -30,10 +30,15 @@ TEST(SingleInstanceGuard, MatchesClassExactlyAndTitlePrefixWithoutCase) {
     const char* title;
     bool matches;
   } cases[] = {
-      {"TMain", "Glimpso ", true},   {"TMain", "Glimpso Flight 12", true}, {"TMain", "GLIMPSO", true},
-      {"TMain", "glimpso", true},    {"TMain", "ScreenGlimpso", false},  // a new instance's own design
-                                                                         // caption
-      {"TMain", "Glimps", false},    {"tmain", "Glimpso", false},          {"TMainX", "Glimpso", false},
+      {"TMain", "Glimpso ", true},
+      {"TMain", "Glimpso Flight 12", true},
+      {"TMain", "GLIMPSO", true},
+      {"TMain", "glimpso", true},
+      {"TMain", "ScreenGlimpso", false},  // a new instance's own design
+                                          // caption
+      {"TMain", "Glimps", false},
+      {"tmain", "Glimpso", false},
+      {"TMainX", "Glimpso", false},
       {"Notepad", "Glimpso", false},
   };
   for (const Case& c : cases)

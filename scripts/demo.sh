@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Glimpso at work without a desktop: run inside a Wine session (scripts/wine-session.sh) on a
+# private display. A stand-in flight simulator serves a position near Amsterdam; a few
+# desktop-like pictures are put on the clipboard as PrintScreen would; Glimpso writes them as
+# JPEG files into build/demo-snaps, which are listed at the end.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=$root/build/win64/bin
+out=$root/build/demo-snaps
+wine=/usr/lib/wine/wine64
+
+rm -rf "$out"
+mkdir -p "$out"
+folder="Z:${out//\//\\}\\"
+key='HKCU\Software\Glimpso'
+reg() { "$wine" reg.exe add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
+reg Folder "$folder"
+reg Prefix Demo
+reg Overlay "Glimpso demo"
+reg SoundsCheck false
+reg FsimEnable true
+reg FsimLatLon true
+
+"$wine" "$bin/fakesim.exe" --lat 52.45 --lon 4.6 --alt 12345 --lifetime 300 >/dev/null &
+sim=$!
+"$wine" "$bin/clipput.exe" --text "Glimpso demo" >/dev/null
+"$wine" "$bin/Glimpso.exe" &
+"$wine" "$bin/glimpsoctl.exe" wait
+
+count=0
+for size in 1280x1024 1920x1080 2560x1440; do
+  count=$((count + 1))
+  echo "demo: PrintScreen of a ${size} desktop"
+  "$wine" "$bin/clipput.exe" --picture "$size" --pattern desktop --seed "$count" --as ddb >/dev/null
+  for _ in $(seq 200); do
+    [ "$(find "$out" -name '*.jpg' -size +0 | wc -l)" -ge "$count" ] && break
+    sleep 0.1
+  done
+done
+sleep 1
+"$wine" "$bin/glimpsoctl.exe" unload
+kill "$sim" 2>/dev/null || true
+
+echo
+echo "Glimpso wrote these files into $out:"
+for f in "$out"/*.jpg; do
+  printf '  %-40s %8d bytes  %s\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(/usr/bin/identify -format '%wx%h' "$f")"
+done
