@@ -9,21 +9,12 @@
 
 TFsPosition* FsPosition = nullptr;
 
-namespace {
-
-vcl::FormDesign FsPositionDesign() {
-  vcl::FormDesign design;
-  design.className = "TFsPosition";
-  design.caption = "Hello FS";
-  design.clientWidth = 818;
-  design.clientHeight = 61;
-  design.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-  return design;
-}
-
-}  // namespace
-
-TFsPosition::TFsPosition() : vcl::TForm(FsPositionDesign()) {
+TFsPosition::TFsPosition()
+    : vcl::TForm({.className = "TFsPosition",
+                  .caption = "Hello FS",
+                  .clientWidth = 818,
+                  .clientHeight = 61,
+                  .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU}) {
   OnClose = [this](vcl::TCloseAction& action) { FormClose(action); };
   // As with any form's creation handler, an error is shown and start-up goes on.
   try {

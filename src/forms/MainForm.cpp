@@ -16,16 +16,6 @@ TMain* Main = nullptr;
 
 namespace {
 
-vcl::FormDesign MainDesign() {
-  vcl::FormDesign design;
-  design.className = "TMain";
-  design.caption = "ScreenGlimpso";
-  design.clientWidth = 609;
-  design.clientHeight = 499;
-  design.keyPreview = true;
-  return design;
-}
-
 const char kContactLine[] = "Questions or suggestions? Send them by mail to the maker of Glimpso.";
 
 std::string ProgramFolder() {
@@ -44,7 +34,12 @@ std::string DefaultPrefix() {
 
 }  // namespace
 
-TMain::TMain() : vcl::TForm(MainDesign()) {
+TMain::TMain()
+    : vcl::TForm({.className = "TMain",
+                  .caption = "ScreenGlimpso",
+                  .clientWidth = 609,
+                  .clientHeight = 499,
+                  .keyPreview = true}) {
   IntroMemo.SetLines({
       "Welcome to Glimpso, version June 18, 2007",
       "",

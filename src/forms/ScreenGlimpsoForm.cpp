@@ -18,15 +18,6 @@ namespace {
 // The next window in the clipboard viewer chain.
 HWND NextViewer = nullptr;
 
-vcl::FormDesign ScreenGlimpsoDesign() {
-  vcl::FormDesign design;
-  design.className = "TScreenGlimpso";
-  design.caption = "ScreenGlimpso";
-  design.clientWidth = 320;
-  design.clientHeight = 40;
-  return design;
-}
-
 // Sets a flag for the lifetime of the scope.
 class FlagScope {
  public:
@@ -45,7 +36,11 @@ void PlaySoundResource(const char* name) {
 
 }  // namespace
 
-TScreenGlimpso::TScreenGlimpso() : vcl::TForm(ScreenGlimpsoDesign()) {
+TScreenGlimpso::TScreenGlimpso()
+    : vcl::TForm({.className = "TScreenGlimpso",
+                  .caption = "ScreenGlimpso",
+                  .clientWidth = 320,
+                  .clientHeight = 40}) {
   LastSavedFile.clear();
   NextViewer = SetClipboardViewer(Handle());
 }
