@@ -9,7 +9,7 @@ cd "$root"
 bash scripts/setup.sh
 bash scripts/deps.sh
 
-for preset in native native-asan win64; do
+for preset in native native-asan win64 win32; do
   echo "== build $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
@@ -19,11 +19,7 @@ echo "== tests: native"
 ctest --preset native
 echo "== tests: native under sanitizers"
 ctest --preset native-asan
-echo "== tests: Windows under Wine"
-GLIMPSO_PRIVATE_X=1 bash scripts/wine-session.sh ctest --preset win64
 echo "== tests: Windows on desktops of several monitors"
 bash scripts/multimonitor-tests.sh
-
-echo "== build win32"
-cmake --preset win32 >/dev/null
-cmake --build --preset win32
+echo "== tests: Windows under Wine"
+GLIMPSO_PRIVATE_X=1 bash scripts/wine-session.sh ctest --preset win64

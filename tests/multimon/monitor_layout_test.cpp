@@ -164,11 +164,15 @@ TEST_F(MonitorLayout, CropOfAScreenPictureShowsTheChosenMonitor) {
     GdiFlush();
     Sleep(50);
     screen = takeScreen();
+    // The corners too: under load a window can reach the screen in parts.
     shown = true;
-    for (const MonitorCrop& crop : layout_->crops) {
-      const Monitors::Rect& r = crop.inCapture;
-      shown = shown &&
-              ColourAt(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2) == MonitorColour(crop.item);
+    for (std::size_t i = 0; i < layout_->crops.size(); ++i) {
+      const Monitors::Rect& r = layout_->crops[i].inCapture;
+      const Monitors::Rect& window = painted[i].onMonitor;
+      const COLORREF colour = MonitorColour(layout_->crops[i].item);
+      shown = shown && ColourAt(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2) == colour &&
+              ColourAt(screen, r.left + window.left, r.top + window.top) == colour &&
+              ColourAt(screen, r.left + window.right - 1, r.top + window.bottom - 1) == colour;
     }
   }
   ASSERT_TRUE(shown) << "the painted windows never showed in a picture of the screen";
