@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Capture benchmarks of the Windows build under Wine; run by hand, not part of scripts/test.sh.
 #   bash scripts/bench-capture.sh [pictures per size] [pipeline repetitions]   (default 6 and 15)
-# Takes about two to three minutes with the defaults.
+# Takes about one and a half to three minutes with the defaults, depending on the load.
 #
 # For each size (2560x1440, then 3840x2160) one Wine session on a private Xvfb of that size, so
 # that a bitmap of that size is a picture of the whole virtual screen (one monitor):
 #  1. capturebench pipeline: the capture pipeline once the bitmap is in hand against
 #     SaveToJpgFile alone (target: ratio <= 1.35).
-#  2. End to end: Glimpso.exe runs with preset settings (registry). Each desktop-like picture
-#     is put on the clipboard twice, once for Glimpso alone and once for the bare reader
-#     (chainviewer --read-pixels, started for that round at the head of the chain), the two
+#  2. End to end: Glimpso.exe runs with preset settings (registry), and beside it the bare
+#     reader (chainviewer --read-pixels). Each desktop-like picture is put on the clipboard
+#     twice: once with Glimpso alone in the viewer chain, once with the reader at the head of
+#     the chain (Glimpso gets the notice only when the reader has read the picture), the two
 #     rounds in alternating order. Times run from clipput's SetClipboardData to Glimpso's
 #     complete JPEG file and to the reader's "pixels" line, all on the performance counter, which
 #     under Wine is one clock for every process (target: Glimpso <= 1.15 x the reader).
@@ -98,46 +99,66 @@ EOF
   }
   ms_between() { awk -v a="$1" -v b="$2" -v f="$frequency" 'BEGIN {printf "%.1f", 1000 * (b - a) / f}'; }
 
-  # A capture by Glimpso alone.
+  # The bare reader runs for the whole session, so that it is as settled a process as Glimpso.
+  # It joins the chain at the head for its own rounds (Glimpso, next in the chain, then gets
+  # each picture once the reader has logged it, and the round waits for that too) and leaves it
+  # for Glimpso's. Text goes onto the clipboard first: joining brings a notice at once.
+  reader_log=$work/reader.log
+  reader_in_chain=0
+  reader_join() {
+    if [ $reader_in_chain = 1 ]; then return; fi
+    wine "$bin/clipput.exe" --text "bench-capture" >/dev/null
+    if [ -z "${reader_job:-}" ]; then
+      "$WINE64" "$bin/chainviewer.exe" "$(winpath "$reader_log")" --read-pixels >/dev/null 2>&1 &
+      reader_job=$!
+      wait_for_line "$reader_log" '^joined '
+      find_linux_pid "$bin/chainviewer.exe"
+      reader_pid=$linux_pid
+    else
+      wine "$bin/capturebench.exe" viewer join || fail "the reader did not join the chain"
+    fi
+    reader_in_chain=1
+  }
+  reader_leave() {
+    if [ $reader_in_chain = 0 ]; then return; fi
+    wine "$bin/capturebench.exe" viewer leave || fail "the reader did not leave the chain"
+    reader_in_chain=0
+  }
+  reader_pixels() { grep -c '^pixels' "$reader_log" || true; }
+  # Waits for the reader's n-th pixels line and sets pixels_counter to its counter.
+  wait_for_pixels() {
+    local n=$1 tries=0
+    until [ "$(reader_pixels)" -ge "$n" ]; do
+      if grep -q '^error' "$reader_log"; then fail "reader: $(grep '^error' "$reader_log")"; fi
+      tries=$((tries + 1))
+      [ $tries -le 3000 ] || fail "the reader logged no pixels line $n"
+      sleep 0.02
+    done
+    pixels_counter=$(awk -v n="$n" '$1 == "pixels" && ++seen == n {sub(/\r$/, ""); print $4}' "$reader_log")
+  }
+  # One picture for the reader (and Glimpso after it).
+  reader_reads() {
+    local before
+    reader_join
+    before=$(reader_pixels)
+    put_and_wait_for_file "$1"
+    wait_for_pixels $((before + 1))
+  }
+
   glimpso_round() {
+    reader_leave
     put_and_wait_for_file "$1"
     echo "glimpso $size $1 $(ms_between "$put_counter" "$file_counter")" | tee -a "$results/e2e.txt"
   }
-  # Starts the bare reader at the head of the chain; it logs to $reader_log. The clipboard gets
-  # text first: joining the chain brings a notice, which must start no capture.
-  start_reader() {
-    reader_log=$1
-    wine "$bin/clipput.exe" --text "bench-capture" >/dev/null
-    "$WINE64" "$bin/chainviewer.exe" "$(winpath "$reader_log")" --read-pixels >/dev/null 2>&1 &
-    reader_job=$!
-    wait_for_line "$reader_log" '^draw 1 '
-    find_linux_pid "$bin/chainviewer.exe"
-    reader_pid=$linux_pid
-  }
-  stop_reader() {
-    if grep -q '^error' "$reader_log"; then fail "reader: $(grep '^error' "$reader_log")"; fi
-    wine "$bin/capturebench.exe" close-window GlimpsoChainViewer --timeout 10000 || fail "the reader did not close"
-    wait "$reader_job" || fail "the reader ended with an error"
-  }
-
-  # A read by the bare reader, started for this round. Glimpso, next in the chain, gets each
-  # picture once the reader has logged it; the round waits for that too. The first large
-  # picture that a process reads takes some 100 ms longer than the later ones, so the reader
-  # reads a picture of the same size before the one that is timed (Glimpso had its own before
-  # the first round).
   reader_round() {
-    local seed=$1 pixels_counter
-    start_reader "$work/reader-$seed.log"
-    put_and_wait_for_file $((1000 + seed))
-    wait_for_line "$reader_log" '^(pixels|error) 2 '
-    put_and_wait_for_file "$seed"
-    wait_for_line "$reader_log" '^(pixels|error) 3 '
-    stop_reader
-    pixels_counter=$(awk '$1 == "pixels" && $2 == 3 {sub(/\r$/, ""); print $4}' "$reader_log")
-    echo "reader $size $seed $(ms_between "$put_counter" "$pixels_counter")" | tee -a "$results/e2e.txt"
+    reader_reads "$1"
+    echo "reader $size $1 $(ms_between "$put_counter" "$pixels_counter")" | tee -a "$results/e2e.txt"
   }
 
-  put_and_wait_for_file 1000  # Glimpso's first capture, not timed
+  # The first large picture that a process reads takes some 100 ms longer than later ones:
+  # neither Glimpso's first nor the reader's is timed.
+  put_and_wait_for_file 1000
+  reader_reads 1001
   for seed in $(seq "$pictures"); do
     if [ $((seed % 2)) = 1 ]; then
       glimpso_round "$seed"
@@ -155,16 +176,17 @@ EOF
   echo "unload $size ${exit_line#exit } $status" | tee -a "$results/e2e.txt"
 
   # Under Wine every bitmap that a process reads from another process's clipboard stays in its
-  # memory, so the reader's peak is taken in one process that reads as many pictures as Glimpso
-  # did, alone in the chain.
-  echo "== $size: memory of the bare reader over $files pictures"
-  start_reader "$work/reader-memory.log"
-  for n in $(seq "$files"); do
-    wine "$bin/clipput.exe" --picture "$size" --pattern desktop --seed "$n" >/dev/null
-    wait_for_line "$reader_log" "^(pixels|error) $((n + 1)) "
+  # memory, so the reader's peak is taken once it has read as many pictures as Glimpso, the
+  # rest alone in the chain.
+  echo "== $size: the bare reader reads on until it has read $files pictures, as Glimpso did"
+  reader_join
+  for n in $(seq $(($(reader_pixels) + 1)) "$files"); do
+    wine "$bin/clipput.exe" --picture "$size" --pattern desktop --seed $((2000 + n)) >/dev/null
+    wait_for_pixels "$n"
   done
   reader_hwm=$(vmhwm_kb "$reader_pid")
-  stop_reader
+  wine "$bin/capturebench.exe" close-window GlimpsoChainViewer --timeout 10000 || fail "the reader did not close"
+  wait "$reader_job" || fail "the reader ended with an error"
   echo "vmhwm $size glimpso $glimpso_hwm reader $reader_hwm pictures $files" | tee -a "$results/e2e.txt"
   exit 0
 fi

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "capturebench/GlimpsoWindows.h"
+#include "capturebench/PeerWindows.h"
 #include "capturebench/PipelineBench.h"
 #include "capturebench/SnapFileWait.h"
 #include "vcl/Exception.h"
@@ -25,8 +25,10 @@ const char kUsage[] =
     "         waits until Glimpso's main window exists and answers a message\n"
     "       capturebench unload [--timeout MS]\n"
     "         clicks \"Unload Glimpso\" and prints 'exit <code>' once Glimpso has ended\n"
-    "       capturebench close-window CLASS [--timeout MS]\n"
-    "         sends WM_CLOSE to the first window of CLASS and waits until it has gone\n"
+    "       capturebench viewer leave|join [--timeout MS]\n"
+    "         takes chainviewer out of the clipboard viewer chain, or lets it join again at the head\n"
+    "       capturebench close-window CLASS [TITLE] [--timeout MS]\n"
+    "         sends WM_CLOSE to the first window of CLASS (and TITLE) and waits until it has gone\n"
     "  Exit code 0 on success, 1 on failure or time-out, 2 for a wrong command line.\n";
 
 class UsageError : public vcl::Exception {
@@ -78,16 +80,17 @@ Words ParseWords(const std::vector<std::string>& args) {
   return words;
 }
 
-void ExpectPositional(const Words& words, std::size_t count, const std::string& mode) {
-  if (words.positional.size() != count)
-    throw UsageError("capturebench: " + mode + " takes " + std::to_string(count) + " argument(s)");
+void ExpectPositional(const Words& words, std::size_t fewest, std::size_t most, const std::string& mode) {
+  const std::size_t count = words.positional.size();
+  if (count < fewest || count > most)
+    throw UsageError("capturebench: wrong number of arguments for " + mode + " (see usage)");
 }
 
 int Run(const std::vector<std::string>& args) {
   const std::string& mode = args[0];
   const Words words = ParseWords(args);
   if (mode == "pipeline") {
-    ExpectPositional(words, 0, mode);
+    ExpectPositional(words, 0, 0, mode);
     PipelineBenchOptions options;
     options.repetitions = words.repetitions;
     if (!words.sizes.empty()) options.sizes = words.sizes;
@@ -95,24 +98,32 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
   if (mode == "wait-jpeg") {
-    ExpectPositional(words, 2, mode);
+    ExpectPositional(words, 2, 2, mode);
     return WaitForCompleteJpegs(words.positional[0], ToInt(words.positional[1], "COUNT", 1), words.timeoutMs,
                                 stdout)
                ? 0
                : 1;
   }
   if (mode == "wait-idle") {
-    ExpectPositional(words, 0, mode);
+    ExpectPositional(words, 0, 0, mode);
     return WaitUntilGlimpsoIdle(words.timeoutMs) ? 0 : 1;
   }
   if (mode == "unload") {
-    ExpectPositional(words, 0, mode);
+    ExpectPositional(words, 0, 0, mode);
     std::printf("exit %lu\n", static_cast<unsigned long>(UnloadGlimpso(words.timeoutMs)));
     return 0;
   }
+  if (mode == "viewer") {
+    ExpectPositional(words, 1, 1, mode);
+    const std::string& action = words.positional[0];
+    if (action != "leave" && action != "join") throw UsageError("capturebench: viewer leave or viewer join");
+    SetChainViewerInChain(action == "join", words.timeoutMs);
+    return 0;
+  }
   if (mode == "close-window") {
-    ExpectPositional(words, 1, mode);
-    return CloseWindowOfClass(words.positional[0], words.timeoutMs) ? 0 : 1;
+    ExpectPositional(words, 1, 2, mode);
+    const std::string title = words.positional.size() == 2 ? words.positional[1] : "";
+    return CloseWindowOfClass(words.positional[0], title, words.timeoutMs) ? 0 : 1;
   }
   throw UsageError("capturebench: unknown mode '" + mode + "'");
 }

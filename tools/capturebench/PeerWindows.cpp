@@ -1,5 +1,6 @@
-#include "capturebench/GlimpsoWindows.h"
+#include "capturebench/PeerWindows.h"
 
+#include "chainviewer/ChainViewerWindow.h"
 #include "vcl/Handles.h"
 #include "vcl/Win32Error.h"
 
@@ -70,8 +71,18 @@ DWORD UnloadGlimpso(DWORD timeoutMs) {
   return exitCode;
 }
 
-bool CloseWindowOfClass(const std::string& className, DWORD timeoutMs) {
-  const HWND window = FindWindowA(className.c_str(), nullptr);
+void SetChainViewerInChain(bool inChain, DWORD timeoutMs) {
+  const HWND viewer = FindWindowA(ChainViewerWindow::kClassName, nullptr);
+  if (!viewer) throw vcl::Exception("SetChainViewerInChain: No chain viewer runs");
+  const UINT message = inChain ? ChainViewerWindow::kJoinChainMessage : ChainViewerWindow::kLeaveChainMessage;
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutA(viewer, message, 0, 0, SMTO_NORMAL, timeoutMs, &answer) || answer != 1)
+    throw vcl::Exception(std::string("SetChainViewerInChain: The chain viewer did not ") +
+                         (inChain ? "join" : "leave") + " the chain");
+}
+
+bool CloseWindowOfClass(const std::string& className, const std::string& title, DWORD timeoutMs) {
+  const HWND window = FindWindowA(className.c_str(), title.empty() ? nullptr : title.c_str());
   if (!window || !PostMessageA(window, WM_CLOSE, 0, 0)) return false;
   const ULONGLONG giveUpAt = GetTickCount64() + timeoutMs;
   while (IsWindow(window)) {
