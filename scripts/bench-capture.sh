@@ -28,6 +28,8 @@ if [ "${1:-}" = --in-session ]; then
   bin=$root/build/win64/bin
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
+  set -E
+  trap 'echo "bench-capture: $size: line $LINENO failed (status $?): $BASH_COMMAND" >&2' ERR
   winpath() { echo "Z:${1//\//\\}"; }
   wine() { "$WINE64" "$@"; }
   fail() {
@@ -71,6 +73,13 @@ REGEDIT4
 "Monitor"="0"
 "Overlay"="Glimpso capture benchmark"
 EOF
+  # The Wine prefix is the tests' one: its own settings of Glimpso come back at the end.
+  key='HKCU\Software\Glimpso'
+  wine reg.exe export "$key" "$(winpath "$work/saved.reg")" /y >/dev/null 2>&1 || true
+  restore_settings() {
+    wine reg.exe delete "$key" /f >/dev/null 2>&1 || true
+    if [ -f "$work/saved.reg" ]; then wine reg.exe import "$(winpath "$work/saved.reg")" >/dev/null 2>&1; fi
+  }
   wine reg.exe import "$(winpath "$work/settings.reg")" >/dev/null 2>&1 || fail "reg import failed"
   wine "$bin/clipput.exe" --text "bench-capture" >/dev/null
 
@@ -174,6 +183,7 @@ EOF
   status=0
   wait $glimpso_job || status=$?
   echo "unload $size ${exit_line#exit } $status" | tee -a "$results/e2e.txt"
+  restore_settings
 
   # Under Wine every bitmap that a process reads from another process's clipboard stays in its
   # memory, so the reader's peak is taken once it has read as many pictures as Glimpso, the
