@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chainviewer/ChainViewerWindow.h"
 #include "e2e/support/Peers.h"
 #include "support/DesktopImage.h"
 #include "support/TestPattern.h"
@@ -293,6 +294,34 @@ TEST_F(Peers, ChainViewerKeepsTheChainWholeWhenAnotherLeaves) {
   EXPECT_EQ(c.Notices(), 4u);
   EXPECT_EQ(a.Notices(), 3u);
   EXPECT_EQ(b.Notices(), 2u);
+}
+
+// The capture benchmark takes its reader out of the chain for a while and lets it back in.
+TEST_F(Peers, ChainViewerLeavesAndRejoinsTheChainOnRequest) {
+  ChainViewerPeer a(folder_.File("a.log")), b(folder_.File("b.log"));  // the chain: B -> A
+  const auto ask = [&b](UINT message) {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(b.Window(), message, 0, 0, SMTO_NORMAL, 10000, &answer) ? answer : 0;
+  };
+
+  ASSERT_EQ(ask(ChainViewerWindow::kLeaveChainMessage), 1u);
+  EXPECT_EQ(b.Lines().back(), "left");
+  EXPECT_EQ(GetClipboardViewer(), a.Window());
+  PutText("while out");
+  EXPECT_EQ(a.WaitForLines("draw ", 2)[1], "draw 2 none");
+
+  ASSERT_EQ(ask(ChainViewerWindow::kJoinChainMessage), 1u);
+  EXPECT_EQ(GetClipboardViewer(), b.Window());
+  EXPECT_EQ(b.WaitForLines("draw ", 2)[1], "draw 2 none");  // joining again brings a notice too
+  PutText("back in");
+  EXPECT_EQ(b.WaitForLines("draw ", 3)[2], "draw 3 none");
+  EXPECT_EQ(a.WaitForLines("draw ", 3)[2], "draw 3 none");   // and B passes notices on again
+  ASSERT_EQ(ask(ChainViewerWindow::kJoinChainMessage), 1u);  // already in: nothing changes
+
+  WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(a.Notices(), 3u);
+  EXPECT_EQ(b.Notices(), 3u);
+  EXPECT_EQ(b.Stop(), 0u);
 }
 
 TEST_F(Peers, ChainViewerEndsAfterItsLifetimeOrOnItsEvent) {

@@ -40,17 +40,26 @@ ChainViewerWindow::ChainViewerWindow(ViewerLog& log, const std::string& title, b
   if (!CreateWindowExA(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 240,
                        120, nullptr, nullptr, GetModuleHandleA(nullptr), this))
     throw vcl::Win32Error("CreateWindowEx");
+  try {
+    JoinChain();
+  } catch (const vcl::Exception&) {
+    DestroyWindow(hwnd_);
+    throw;
+  }
+}
 
+void ChainViewerWindow::JoinChain() {
   // The first WM_DRAWCLIPBOARD arrives inside this call, before next_ is known; it would go
   // nowhere anyway, since a new viewer is the first of the chain. A null result means
   // either "no other viewer" or failure, and the last error may come from that nested
   // notice: whether this window now heads the chain tells.
+  next_ = nullptr;
   inChain_ = true;
   next_ = SetClipboardViewer(hwnd_);
   if (GetClipboardViewer() != hwnd_) {
     const DWORD error = GetLastError();
     inChain_ = false;
-    DestroyWindow(hwnd_);
+    next_ = nullptr;
     throw vcl::Win32Error("SetClipboardViewer", error);
   }
   log_.Line("joined next=" + Hex(next_));
@@ -96,6 +105,12 @@ LRESULT ChainViewerWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
       if (wParam == kLifetimeTimer) PostMessageA(hwnd_, WM_CLOSE, 0, 0);
       return 0;
+    case kLeaveChainMessage:
+      LeaveChain();
+      return 1;
+    case kJoinChainMessage:
+      if (!inChain_) JoinChain();
+      return 1;
     case WM_CLOSE:
       LeaveChain();
       DestroyWindow(hwnd_);

@@ -19,7 +19,8 @@ namespace {
 const char kUsage[] =
     "usage: chainviewer LOGFILE [--read-pixels] [--lifetime MS] [--event NAME] [--title TEXT]\n"
     "  Leaves the chain and ends on WM_CLOSE to its window (class GlimpsoChainViewer),\n"
-    "  after --lifetime milliseconds, or when the named event is set.\n";
+    "  after --lifetime milliseconds, or when the named event is set. WM_APP+1 to the window\n"
+    "  leaves the chain for a while, WM_APP+2 joins it again.\n";
 
 struct Options {
   std::string logFile;

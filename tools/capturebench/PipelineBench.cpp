@@ -1,0 +1,193 @@
+#include "capturebench/PipelineBench.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "capturebench/BenchClock.h"
+#include "capturebench/TempFolder.h"
+#include "forms/CapturePipeline.h"
+#include "forms/MonitorGeometry.h"
+#include "forms/Monitors.h"
+#include "imaging/Antialias.h"
+#include "imaging/Jpegvclglue.h"
+#include "support/DesktopImage.h"
+#include "vcl/Exception.h"
+
+namespace {
+
+using bench::Lowest;
+using bench::Median;
+using bench::Stopwatch;
+
+constexpr int kQuality = 90;
+
+// The wall times of one measured case; for the pipeline also those of its steps.
+struct Series {
+  std::vector<double> total;
+  std::vector<double> crop, overlay, write, thumbnail;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  reinterpret_cast<std::vector<HMONITOR>*>(list)->push_back(monitor);
+  return TRUE;
+}
+
+Monitors::Size VirtualScreen() {
+  return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+// What the program's crop does with a bitmap of this size for the given list item, in words.
+std::string DescribeCrop(int item, int width, int height) {
+  std::vector<HMONITOR> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  std::vector<std::optional<Monitors::Rect>> rects;
+  for (HMONITOR monitor : monitors) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(monitor, &info))
+      rects.push_back(Monitors::Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+                                     info.rcMonitor.bottom});
+    else
+      rects.emplace_back();
+  }
+  const Monitors::CropPlan plan = Monitors::PlanCrop(item, rects, VirtualScreen(), {width, height});
+  if (!plan.crop)
+    return item == 0 ? "entire desktop, no crop" : "no crop, the bitmap is not the virtual screen";
+  return "crop to monitor #" + std::to_string(item) + ", " + std::to_string(plan.crop->Width()) + "x" +
+         std::to_string(plan.crop->Height());
+}
+
+// One capture as the program makes it once the bitmap is in hand; the copy it starts from is
+// made before the clock starts, as the program gets a new bitmap from the clipboard.
+void TimePipeline(const vcl::TBitmap& source, int item, const std::string& overlay, const std::string& folder,
+                  Series& series) {
+  vcl::TBitmap capture;
+  capture.Assign(source);
+  const SnapFileSettings settings{folder, "bench", false, kQuality};
+  std::string savedFile;
+
+  const Stopwatch total;
+  Stopwatch step;
+  Monitors::CropToMonitor(
+      capture, item, [](const std::string& message) { throw vcl::Exception("CropToMonitor: " + message); });
+  series.crop.push_back(step.ElapsedMs());
+
+  step = Stopwatch();
+  capture.SetPixelFormat(vcl::TPixelFormat::pf24bit);
+  DrawOverlayText(capture, overlay);
+  series.overlay.push_back(step.ElapsedMs());
+
+  step = Stopwatch();
+  vcl::TBitmap half = WriteSnapFile(capture, settings, savedFile);
+  series.write.push_back(step.ElapsedMs());
+
+  step = Stopwatch();
+  vcl::TBitmap quarter;
+  HalfSize(half, quarter);
+  series.thumbnail.push_back(step.ElapsedMs());
+  series.total.push_back(total.ElapsedMs());
+
+  DeleteFileA(savedFile.c_str());
+}
+
+void TimePlainSave(const vcl::TBitmap& source, const std::string& folder, int n, Series& series) {
+  vcl::TBitmap pixels;
+  pixels.Assign(source);
+  const std::string name = folder + "plain-" + std::to_string(n) + ".jpg";
+  const Stopwatch total;
+  if (!SaveToJpgFile(pixels, name, kQuality, FileCreation::New))
+    throw vcl::Exception("SaveToJpgFile: '" + name + "' exists already");
+  series.total.push_back(total.ElapsedMs());
+  DeleteFileA(name.c_str());
+}
+
+void TimeHalfSize(vcl::TBitmap& source, Series& series) {
+  vcl::TBitmap half;
+  const Stopwatch total;
+  HalfSize(source, half);
+  series.total.push_back(total.ElapsedMs());
+}
+
+// A new bitmap whose every row is written once: what the first touch of new memory costs.
+void TimeNewBitmap(int width, int height, Series& series) {
+  const Stopwatch total;
+  vcl::TBitmap bitmap(width, height);
+  for (int y = 0; y < height; ++y) std::memset(bitmap.ScanLine(y), 0, bitmap.RowBytes());
+  series.total.push_back(total.ElapsedMs());
+}
+
+const char* Verdict(double ratio, double target) {
+  return ratio <= target ? "ok" : "OVER";
+}
+
+}  // namespace
+
+bool RunPipelineBench(const PipelineBenchOptions& options) {
+  const Monitors::Size screen = VirtualScreen();
+  std::printf("Pipeline once the bitmap is in hand vs SaveToJpgFile alone (quality %d, full size)\n",
+              kQuality);
+  std::printf("  %d repetitions, cases interleaved; virtual screen %dx%d, %d monitor(s)\n",
+              options.repetitions, screen.width, screen.height, GetSystemMetrics(SM_CMONITORS));
+  std::printf("  target: pipeline / SaveToJpgFile <= %.2f (medians), judged for item 0 (the default)\n",
+              options.target);
+  bool withinTarget = true;
+  for (const PipelineBenchOptions::Size& size : options.sizes) {
+    vcl::TBitmap source = testsupport::MakeDesktopImage(size.width, size.height);
+    const TempFolder folder("capturebench");
+    Series item0, item1, plain, halfSize, newHalf, newQuarter;
+    for (int rep = 0; rep < options.repetitions; ++rep) {
+      // Each repetition runs the cases in another order, so that no case always follows another.
+      for (int k = 0; k < 6; ++k) {
+        switch ((rep + k) % 6) {
+          case 0:
+            TimePipeline(source, 0, options.overlay, folder.Path(), item0);
+            break;
+          case 1:
+            TimePipeline(source, 1, options.overlay, folder.Path(), item1);
+            break;
+          case 2:
+            TimePlainSave(source, folder.Path(), rep, plain);
+            break;
+          case 3:
+            TimeHalfSize(source, halfSize);
+            break;
+          case 4:
+            TimeNewBitmap(size.width / 2, size.height / 2, newHalf);
+            break;
+          case 5:
+            TimeNewBitmap(size.width / 4, size.height / 4, newQuarter);
+            break;
+        }
+      }
+    }
+    const double baseline = Median(plain.total), baselineBest = Lowest(plain.total);
+    const double ratio0 = Median(item0.total) / baseline, ratio1 = Median(item1.total) / baseline;
+    withinTarget &= ratio0 <= options.target;
+    std::printf("  %dx%d%27s median      best\n", size.width, size.height, "");
+    std::printf("    %-34s %7.2f ms %7.2f ms\n", "SaveToJpgFile (baseline)", baseline, baselineBest);
+    std::printf("    %-34s %7.2f ms %7.2f ms   ratio %.2f (best %.2f)  %s\n", "pipeline, item 0",
+                Median(item0.total), Lowest(item0.total), ratio0, Lowest(item0.total) / baselineBest,
+                Verdict(ratio0, options.target));
+    std::printf("    %-34s %7.2f ms %7.2f ms   ratio %.2f (best %.2f)  info\n", "pipeline, item 1",
+                Median(item1.total), Lowest(item1.total), ratio1, Lowest(item1.total) / baselineBest);
+    std::printf("      item 0: %s; item 1: %s\n", DescribeCrop(0, size.width, size.height).c_str(),
+                DescribeCrop(1, size.width, size.height).c_str());
+    for (const auto& [name, s] : {std::pair{"item 0", &item0}, std::pair{"item 1", &item1}})
+      std::printf(
+          "    steps of %s (ms): crop %.2f, 24 bits + overlay %.2f, WriteSnapFile %.2f, thumbnail %.2f\n",
+          name, Median(s->crop), Median(s->overlay), Median(s->write), Median(s->thumbnail));
+    const double firstTouch = Median(newHalf.total) + Median(newQuarter.total);
+    std::printf(
+        "    inside them: HalfSize of the picture into a new bitmap %.2f ms; a new half-size bitmap\n"
+        "      written once %.2f ms, a quarter-size one %.2f ms\n",
+        Median(halfSize.total), Median(newHalf.total), Median(newQuarter.total));
+    std::printf("    item 0 without the first touch of those two new bitmaps: ratio %.2f\n",
+                (Median(item0.total) - firstTouch) / baseline);
+  }
+  std::fflush(stdout);
+  return withinTarget;
+}

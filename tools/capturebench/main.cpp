@@ -1,0 +1,148 @@
+// capturebench: the capture benchmarks of the Windows build and the helpers that
+// scripts/bench-capture.sh uses around a running Glimpso. Run without arguments for usage.
+
+#include <windows.h>
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "capturebench/PeerWindows.h"
+#include "capturebench/PipelineBench.h"
+#include "capturebench/SnapFileWait.h"
+#include "vcl/Exception.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: capturebench pipeline [--repetitions N] [--size WxH]...\n"
+    "         times the pipeline once the bitmap is in hand against SaveToJpgFile alone\n"
+    "         (default sizes 2560x1440 and 3840x2160, 15 repetitions)\n"
+    "       capturebench wait-jpeg FOLDER COUNT [--timeout MS]\n"
+    "         prints 'waiting', then 'jpeg <counter> <file>' once FOLDER holds COUNT complete *.jpg\n"
+    "       capturebench wait-idle [--timeout MS]\n"
+    "         waits until Glimpso's main window exists and answers a message\n"
+    "       capturebench unload [--timeout MS]\n"
+    "         clicks \"Unload Glimpso\" and prints 'exit <code>' once Glimpso has ended\n"
+    "       capturebench viewer leave|join [--timeout MS]\n"
+    "         takes chainviewer out of the clipboard viewer chain, or lets it join again at the head\n"
+    "       capturebench close-window CLASS [TITLE] [--timeout MS]\n"
+    "         sends WM_CLOSE to the first window of CLASS (and TITLE) and waits until it has gone\n"
+    "  Exit code 0 on success, 1 on failure or time-out, 2 for a wrong command line.\n";
+
+class UsageError : public vcl::Exception {
+  using vcl::Exception::Exception;
+};
+
+int ToInt(const std::string& text, const std::string& what, int lowest) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < lowest)
+    throw UsageError("capturebench: " + what + " needs a number of at least " + std::to_string(lowest) +
+                     ", not '" + text + "'");
+  return value;
+}
+
+// The command's words after the mode: positional words and the options of the mode.
+struct Words {
+  std::vector<std::string> positional;
+  DWORD timeoutMs = 60000;
+  int repetitions = 15;
+  std::vector<PipelineBenchOptions::Size> sizes;
+};
+
+Words ParseWords(const std::vector<std::string>& args) {
+  Words words;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError("capturebench: " + a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--timeout") {
+      words.timeoutMs = static_cast<DWORD>(ToInt(value(), a, 1));
+    } else if (a == "--repetitions") {
+      words.repetitions = ToInt(value(), a, 1);
+    } else if (a == "--size") {
+      const std::string& text = value();
+      const std::size_t x = text.find('x');
+      if (x == std::string::npos)
+        throw UsageError("capturebench: --size needs WIDTHxHEIGHT, not '" + text + "'");
+      words.sizes.push_back(
+          {ToInt(text.substr(0, x), "--size width", 2), ToInt(text.substr(x + 1), "--size height", 2)});
+    } else if (a.starts_with("--")) {
+      throw UsageError("capturebench: unknown option '" + a + "'");
+    } else {
+      words.positional.push_back(a);
+    }
+  }
+  return words;
+}
+
+void ExpectPositional(const Words& words, std::size_t fewest, std::size_t most, const std::string& mode) {
+  const std::size_t count = words.positional.size();
+  if (count < fewest || count > most)
+    throw UsageError("capturebench: wrong number of arguments for " + mode + " (see usage)");
+}
+
+int Run(const std::vector<std::string>& args) {
+  const std::string& mode = args[0];
+  const Words words = ParseWords(args);
+  if (mode == "pipeline") {
+    ExpectPositional(words, 0, 0, mode);
+    PipelineBenchOptions options;
+    options.repetitions = words.repetitions;
+    if (!words.sizes.empty()) options.sizes = words.sizes;
+    RunPipelineBench(options);
+    return 0;
+  }
+  if (mode == "wait-jpeg") {
+    ExpectPositional(words, 2, 2, mode);
+    return WaitForCompleteJpegs(words.positional[0], ToInt(words.positional[1], "COUNT", 1), words.timeoutMs,
+                                stdout)
+               ? 0
+               : 1;
+  }
+  if (mode == "wait-idle") {
+    ExpectPositional(words, 0, 0, mode);
+    return WaitUntilGlimpsoIdle(words.timeoutMs) ? 0 : 1;
+  }
+  if (mode == "unload") {
+    ExpectPositional(words, 0, 0, mode);
+    std::printf("exit %lu\n", static_cast<unsigned long>(UnloadGlimpso(words.timeoutMs)));
+    return 0;
+  }
+  if (mode == "viewer") {
+    ExpectPositional(words, 1, 1, mode);
+    const std::string& action = words.positional[0];
+    if (action != "leave" && action != "join") throw UsageError("capturebench: viewer leave or viewer join");
+    SetChainViewerInChain(action == "join", words.timeoutMs);
+    return 0;
+  }
+  if (mode == "close-window") {
+    ExpectPositional(words, 1, 2, mode);
+    const std::string title = words.positional.size() == 2 ? words.positional[1] : "";
+    return CloseWindowOfClass(words.positional[0], title, words.timeoutMs) ? 0 : 1;
+  }
+  throw UsageError("capturebench: unknown mode '" + mode + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  try {
+    return Run(args);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  } catch (const vcl::Exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}
