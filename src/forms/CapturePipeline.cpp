@@ -54,10 +54,9 @@ void DrawPositionLine(vcl::TBitmap& capture, const std::string& line) {
   DrawShadowedText(capture, w - size.cx - 4, h - size.cy - 4, w - size.cx - 6, h - size.cy - 6, line);
 }
 
-vcl::TBitmap WriteSnapFile(vcl::TBitmap& capture, const SnapFileSettings& settings,
-                           std::string& lastSavedFile) {
+void WriteSnapFile(vcl::TBitmap& capture, const SnapFileSettings& settings, std::string& lastSavedFile,
+                   vcl::TBitmap& half) {
   capture.SetPixelFormat(vcl::TPixelFormat::pf24bit);
-  vcl::TBitmap half;
   if (settings.halfSize) HalfSize(capture, half);
   vcl::TBitmap& picture = settings.halfSize ? half : capture;
   for (;;) {
@@ -68,5 +67,4 @@ vcl::TBitmap WriteSnapFile(vcl::TBitmap& capture, const SnapFileSettings& settin
     if (SaveToJpgFile(picture, name, settings.quality, FileCreation::New)) break;
   }
   if (!settings.halfSize) HalfSize(capture, half);
-  return half;
 }

@@ -23,9 +23,10 @@ struct SnapFileSettings {
 // Writes the capture, at full or half size, as a new numbered file: the first number from the
 // run's counter whose name is free. A file that appears under the chosen name before it could be
 // created is never overwritten; the next number is taken. lastSavedFile names each file as soon
-// as it is chosen. Returns the half-size picture, from which the thumbnail is made.
-vcl::TBitmap WriteSnapFile(vcl::TBitmap& capture, const SnapFileSettings& settings,
-                           std::string& lastSavedFile);
+// as it is chosen. half receives the half-size picture, from which the thumbnail is made; a
+// caller that keeps it from one capture to the next saves the cost of fresh memory each time.
+void WriteSnapFile(vcl::TBitmap& capture, const SnapFileSettings& settings, std::string& lastSavedFile,
+                   vcl::TBitmap& half);
 
 // Today's date in UTC, as the file names carry it: "2007-jun-18".
 std::string UtcDateText();

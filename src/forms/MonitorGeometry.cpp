@@ -103,6 +103,8 @@ CropPlan PlanCrop(int itemIndex, const std::vector<std::optional<Rect>>& monitor
 }
 
 void CropBitmap(vcl::TBitmap& bitmap, const Rect& r) {
+  // A monitor that is the whole picture (one monitor, or "Monitor #1" of one) needs no copy.
+  if (r.left == 0 && r.top == 0 && r.right == bitmap.Width() && r.bottom == bitmap.Height()) return;
   vcl::TBitmap cropped(static_cast<int>(r.Width()), static_cast<int>(r.Height()), bitmap.PixelFormat());
   const int bpp = bitmap.BytesPerPixel();
   // The columns and rows of r that lie inside the bitmap; the rest stays black.

@@ -121,11 +121,9 @@ void TScreenGlimpso::Capture() {
 
   const SnapFileSettings settings{Main->FolderEdit.Text(), Main->PrefixEdit.Text(),
                                   Main->SaveHalfSizeCheck.Checked(), Main->JpgQualityBar.Position()};
-  vcl::TBitmap half = WriteSnapFile(capture, settings, LastSavedFile);
-
-  vcl::TBitmap quarter;
-  HalfSize(half, quarter);
-  Main->Img.TakePicture(quarter);
+  WriteSnapFile(capture, settings, LastSavedFile, half_);
+  HalfSize(half_, thumbnail_);
+  Main->Img.SwapPicture(thumbnail_);
   Main->NameLab.SetText("Last saved: " + LastSavedFile);
 
   if (Main->SoundsCheck.Checked()) PlaySoundResource("TRANSPORT");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "vcl/Bitmap.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 
@@ -26,6 +27,10 @@ class TScreenGlimpso : public vcl::TForm {
   void PassOn(UINT msg, WPARAM wParam, LPARAM lParam);
 
   bool readingClipboard_ = false;
+  // The half-size picture and the thumbnail, kept between captures: a capture of the same size
+  // then writes into memory the program already has, which costs less than fresh pages.
+  vcl::TBitmap half_;
+  vcl::TBitmap thumbnail_;
   vcl::TLabel Label1{{Handle(), 8, 8, 300, 20}, "This form will normally be not visible"};
 };
 

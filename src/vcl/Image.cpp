@@ -8,8 +8,11 @@ TImage::TImage(const Placement& at, bool autoSize) : autoSize_(autoSize) {
   CreateCustom(at, "TImage", WS_VISIBLE | SS_NOTIFY);
 }
 
-void TImage::TakePicture(TBitmap& picture) {
+void TImage::SwapPicture(TBitmap& picture) {
+  TBitmap previous;
+  previous.TakeOver(picture_);
   picture_.TakeOver(picture);
+  picture.TakeOver(previous);
   if (autoSize_)
     SetWindowPos(Handle(), nullptr, 0, 0, picture_.Width(), picture_.Height(), SWP_NOMOVE | SWP_NOZORDER);
   InvalidateRect(Handle(), nullptr, TRUE);

@@ -9,8 +9,9 @@ namespace vcl {
 class TImage : public TCustomControl {
  public:
   TImage(const Placement& at, bool autoSize);
-  // Takes over the picture (the bitmap given is left empty).
-  void TakePicture(TBitmap& picture);
+  // Shows the given picture; the bitmap given receives the previous one, so that a caller can
+  // draw the next picture into memory that is already allocated.
+  void SwapPicture(TBitmap& picture);
   const TBitmap& Picture() const { return picture_; }
 
   TNotifyEvent OnClick;

@@ -61,10 +61,16 @@ std::string DescribeCrop(int item, int width, int height) {
          std::to_string(plan.crop->Height());
 }
 
+// The half-size picture and the thumbnail that the program keeps from one capture to the next.
+struct KeptPictures {
+  vcl::TBitmap half;
+  vcl::TBitmap thumbnail;
+};
+
 // One capture as the program makes it once the bitmap is in hand; the copy it starts from is
 // made before the clock starts, as the program gets a new bitmap from the clipboard.
 void TimePipeline(const vcl::TBitmap& source, int item, const std::string& overlay, const std::string& folder,
-                  Series& series) {
+                  KeptPictures& kept, Series& series) {
   vcl::TBitmap capture;
   capture.Assign(source);
   const SnapFileSettings settings{folder, "bench", false, kQuality};
@@ -82,12 +88,11 @@ void TimePipeline(const vcl::TBitmap& source, int item, const std::string& overl
   series.overlay.push_back(step.ElapsedMs());
 
   step = Stopwatch();
-  vcl::TBitmap half = WriteSnapFile(capture, settings, savedFile);
+  WriteSnapFile(capture, settings, savedFile, kept.half);
   series.write.push_back(step.ElapsedMs());
 
   step = Stopwatch();
-  vcl::TBitmap quarter;
-  HalfSize(half, quarter);
+  HalfSize(kept.half, kept.thumbnail);
   series.thumbnail.push_back(step.ElapsedMs());
   series.total.push_back(total.ElapsedMs());
 
@@ -139,15 +144,16 @@ bool RunPipelineBench(const PipelineBenchOptions& options) {
     vcl::TBitmap source = testsupport::MakeDesktopImage(size.width, size.height);
     const TempFolder folder("capturebench");
     Series item0, item1, plain, halfSize, newHalf, newQuarter;
+    KeptPictures kept0, kept1;
     for (int rep = 0; rep < options.repetitions; ++rep) {
       // Each repetition runs the cases in another order, so that no case always follows another.
       for (int k = 0; k < 6; ++k) {
         switch ((rep + k) % 6) {
           case 0:
-            TimePipeline(source, 0, options.overlay, folder.Path(), item0);
+            TimePipeline(source, 0, options.overlay, folder.Path(), kept0, item0);
             break;
           case 1:
-            TimePipeline(source, 1, options.overlay, folder.Path(), item1);
+            TimePipeline(source, 1, options.overlay, folder.Path(), kept1, item1);
             break;
           case 2:
             TimePlainSave(source, folder.Path(), rep, plain);
@@ -180,13 +186,10 @@ bool RunPipelineBench(const PipelineBenchOptions& options) {
       std::printf(
           "    steps of %s (ms): crop %.2f, 24 bits + overlay %.2f, WriteSnapFile %.2f, thumbnail %.2f\n",
           name, Median(s->crop), Median(s->overlay), Median(s->write), Median(s->thumbnail));
-    const double firstTouch = Median(newHalf.total) + Median(newQuarter.total);
     std::printf(
-        "    inside them: HalfSize of the picture into a new bitmap %.2f ms; a new half-size bitmap\n"
-        "      written once %.2f ms, a quarter-size one %.2f ms\n",
+        "    for comparison: HalfSize of the picture into a new bitmap %.2f ms; a new half-size bitmap\n"
+        "      written once %.2f ms, a quarter-size one %.2f ms (the program keeps both between captures)\n",
         Median(halfSize.total), Median(newHalf.total), Median(newQuarter.total));
-    std::printf("    item 0 without the first touch of those two new bitmaps: ratio %.2f\n",
-                (Median(item0.total) - firstTouch) / baseline);
   }
   std::fflush(stdout);
   return withinTarget;
