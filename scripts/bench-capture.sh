@@ -85,7 +85,7 @@ EOF
 
   "$WINE64" "$bin/Glimpso.exe" >"$work/glimpso.out" 2>&1 &
   glimpso_job=$!
-  wine "$bin/capturebench.exe" wait-idle --timeout 60000 || fail "Glimpso did not start"
+  wine "$bin/glimpsoctl.exe" wait --timeout 60000 || fail "Glimpso did not start"
   find_linux_pid "$bin/Glimpso.exe"
   glimpso_pid=$linux_pid
 
@@ -101,7 +101,7 @@ EOF
     wait_for_line "$work/wait.out" '^waiting'
     wine "$bin/clipput.exe" --picture "$size" --pattern desktop --seed "$seed" --report >"$work/put.out"
     wait $waiter || fail "no complete JPEG file from Glimpso for picture $seed"
-    wine "$bin/capturebench.exe" wait-idle --timeout 60000 || fail "Glimpso did not get idle"
+    wine "$bin/glimpsoctl.exe" wait --timeout 60000 || fail "Glimpso did not get idle"
     frequency=$(awk '$1 == "frequency" {sub(/\r$/, ""); print $2}' "$work/put.out")
     put_counter=$(awk '$1 == "set" {sub(/\r$/, ""); print $3}' "$work/put.out")
     file_counter=$(awk '$1 == "jpeg" {sub(/\r$/, ""); print $2}' "$work/wait.out")
@@ -179,7 +179,7 @@ EOF
   done
   glimpso_hwm=$(vmhwm_kb "$glimpso_pid")
 
-  exit_line=$(wine "$bin/capturebench.exe" unload --timeout 30000 | tr -d '\r') || fail "unloading Glimpso failed"
+  exit_line=$(wine "$bin/glimpsoctl.exe" unload --timeout 30000 | tr -d '\r') || fail "unloading Glimpso failed"
   status=0
   wait $glimpso_job || status=$?
   echo "unload $size ${exit_line#exit } $status" | tee -a "$results/e2e.txt"
@@ -205,7 +205,7 @@ pictures=${1:-6}
 repetitions=${2:-15}
 started=$(date +%s)
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target Glimpso clipput chainviewer capturebench >/dev/null
+cmake --build --preset win64 --target Glimpso clipput chainviewer capturebench glimpsoctl >/dev/null
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT

@@ -38,7 +38,7 @@ for size in 1280x1024 1920x1080 2560x1440; do
   done
 done
 sleep 1
-"$wine" "$bin/glimpsoctl.exe" unload
+"$wine" "$bin/glimpsoctl.exe" unload >/dev/null
 kill "$sim" 2>/dev/null || true
 
 echo

@@ -21,10 +21,6 @@ const char kUsage[] =
     "         (default sizes 2560x1440 and 3840x2160, 15 repetitions)\n"
     "       capturebench wait-jpeg FOLDER COUNT [--timeout MS]\n"
     "         prints 'waiting', then 'jpeg <counter> <file>' once FOLDER holds COUNT complete *.jpg\n"
-    "       capturebench wait-idle [--timeout MS]\n"
-    "         waits until Glimpso's main window exists and answers a message\n"
-    "       capturebench unload [--timeout MS]\n"
-    "         clicks \"Unload Glimpso\" and prints 'exit <code>' once Glimpso has ended\n"
     "       capturebench viewer leave|join [--timeout MS]\n"
     "         takes chainviewer out of the clipboard viewer chain, or lets it join again at the head\n"
     "       capturebench close-window CLASS [TITLE] [--timeout MS]\n"
@@ -103,15 +99,6 @@ int Run(const std::vector<std::string>& args) {
                                 stdout)
                ? 0
                : 1;
-  }
-  if (mode == "wait-idle") {
-    ExpectPositional(words, 0, 0, mode);
-    return WaitUntilGlimpsoIdle(words.timeoutMs) ? 0 : 1;
-  }
-  if (mode == "unload") {
-    ExpectPositional(words, 0, 0, mode);
-    std::printf("exit %lu\n", static_cast<unsigned long>(UnloadGlimpso(words.timeoutMs)));
-    return 0;
   }
   if (mode == "viewer") {
     ExpectPositional(words, 1, 1, mode);
