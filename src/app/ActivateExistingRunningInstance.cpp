@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "util/Text.h"
 #include "vcl/Application.h"
 
 namespace {
@@ -12,10 +13,6 @@ struct EnumInfoStruct {
   HWND skip = nullptr;
   HWND found = nullptr;
 };
-
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam) {
   auto* info = reinterpret_cast<EnumInfoStruct*>(lParam);
@@ -36,10 +33,7 @@ BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam) {
 
 bool IsRunningInstanceWindow(const std::string& windowClass, const std::string& windowTitle,
                              const std::string& className, const std::string& titlePrefix) {
-  if (windowClass != className || windowTitle.size() < titlePrefix.size()) return false;
-  for (std::size_t i = 0; i < titlePrefix.size(); ++i)
-    if (AsciiLower(windowTitle[i]) != AsciiLower(titlePrefix[i])) return false;
-  return true;
+  return windowClass == className && StartsWithIgnoringAsciiCase(windowTitle, titlePrefix);
 }
 
 bool ActivateExistingRunningInstance(HWND ownWindow, const std::string& className,

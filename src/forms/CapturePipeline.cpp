@@ -5,6 +5,7 @@
 #include "forms/SnapFileName.h"
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
+#include "util/Text.h"
 #include "vcl/Canvas.h"
 
 namespace {

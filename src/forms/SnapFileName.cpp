@@ -22,11 +22,3 @@ std::string SnapFileName(const std::string& folder, const std::string& prefix, c
   if (name.empty() || name.back() != '\\') name += '\\';
   return name + prefix + "-" + date + numberText;
 }
-
-std::string TrimBlanks(const std::string& text) {
-  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && isBlank(text[begin])) ++begin;
-  while (end > begin && isBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}

@@ -10,6 +10,3 @@ std::string DateText(int year, int month, int day);
 // The folder gets a backslash unless it ends in one; the number has at least three digits.
 std::string SnapFileName(const std::string& folder, const std::string& prefix, const std::string& date,
                          int number);
-
-// The text without leading and trailing blanks and control characters.
-std::string TrimBlanks(const std::string& text);

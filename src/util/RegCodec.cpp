@@ -2,34 +2,15 @@
 
 #include <limits>
 
+#include "util/Text.h"
 #include "vcl/Exception.h"
 
 namespace Reg {
 
-namespace {
-
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view lowerWord) {
-  if (text.size() != lowerWord.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowerWord[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string KeyName(std::string_view title, std::string_view operation) {
-  std::string_view name = title.substr(0, title.find('-'));
-  while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
-  while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
+  std::string name = TrimBlanks(title.substr(0, title.find('-')));
   if (name.empty()) throw vcl::Exception(std::string(operation) + ": Application title must be set");
-  return std::string(name);
+  return name;
 }
 
 std::string KeyPath(std::string_view title, std::string_view operation) {

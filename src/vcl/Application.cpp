@@ -60,21 +60,6 @@ void TApplication::Run() {
   terminated_ = true;
 }
 
-void TApplication::ProcessMessages() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      terminated_ = true;
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
-    }
-    if (!PreTranslate(msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
-}
-
 bool TApplication::PreTranslate(MSG& msg) {
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   auto* form = root ? dynamic_cast<TForm*>(TWindow::FromHandle(root)) : nullptr;

@@ -33,8 +33,6 @@ class TApplication {
   void Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
-  // Dispatches the messages that are waiting, then returns.
-  void ProcessMessages();
   // Destroys the forms in the reverse order of their creation.
   void DestroyForms();
 

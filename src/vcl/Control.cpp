@@ -53,18 +53,6 @@ bool TControl::Visible() const {
   return (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void TControl::SetEnabled(bool enabled) {
-  EnableWindow(hwnd_, enabled);
-}
-
-void TControl::SetFocus() {
-  ::SetFocus(hwnd_);
-}
-
-void TControl::SetBounds(int left, int top, int width, int height) {
-  MoveWindow(hwnd_, Scale(left), Scale(top), Scale(width), Scale(height), TRUE);
-}
-
 void TControl::SetHint(const std::string& hint) {
   if (!tooltip_) {
     tooltip_ =
@@ -190,19 +178,6 @@ void TComboBox::Add(const std::string& item) {
   SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }
 
-int TComboBox::Count() const {
-  return static_cast<int>(SendMessageA(Handle(), CB_GETCOUNT, 0, 0));
-}
-
-std::string TComboBox::Item(int index) const {
-  LRESULT length = SendMessageA(Handle(), CB_GETLBTEXTLEN, index, 0);
-  if (length == CB_ERR) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  length = SendMessageA(Handle(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(length == CB_ERR ? 0 : static_cast<std::size_t>(length));
-  return text;
-}
-
 int TComboBox::ItemIndex() const {
   return static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
 }
@@ -277,14 +252,6 @@ TStatusBar::TStatusBar(HWND parent) {
 
 void TStatusBar::SetPanelText(const std::string& text) {
   SendMessageA(Handle(), SB_SETTEXTA, 0 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-std::string TStatusBar::PanelText() const {
-  LRESULT length = LOWORD(SendMessageA(Handle(), SB_GETTEXTLENGTHA, 0, 0));
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  SendMessageA(Handle(), SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<std::size_t>(length));
-  return text;
 }
 
 void TStatusBar::Resize() {

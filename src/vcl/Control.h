@@ -33,9 +33,6 @@ class TControl {
   std::string Text() const;
   void SetVisible(bool visible);
   bool Visible() const;
-  void SetEnabled(bool enabled);
-  void SetFocus();
-  void SetBounds(int left, int top, int width, int height);  // 96-DPI units
   // Tooltip text shown when the mouse rests on the control.
   void SetHint(const std::string& hint);
 
@@ -104,8 +101,6 @@ class TComboBox : public TControl {
   explicit TComboBox(const Placement& at);  // a drop-down list: the user cannot type
   void Clear();
   void Add(const std::string& item);
-  int Count() const;
-  std::string Item(int index) const;
   int ItemIndex() const;  // -1 when nothing is selected
   void SetItemIndex(int index);
   TNotifyEvent OnChange;
@@ -133,7 +128,6 @@ class TStatusBar : public TControl {
  public:
   explicit TStatusBar(HWND parent);
   void SetPanelText(const std::string& text);  // the first and only panel
-  std::string PanelText() const;
   void Resize();
 };
 

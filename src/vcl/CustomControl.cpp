@@ -1,27 +1,12 @@
 #include "vcl/CustomControl.h"
 
-#include <set>
-#include <string>
-
 #include "vcl/Application.h"
-#include "vcl/Win32Error.h"
+#include "vcl/Window.h"
 
 namespace vcl {
 
 void TCustomControl::CreateCustom(const Placement& at, const char* className, DWORD style, DWORD exStyle) {
-  static std::set<std::string> registered;
-  if (!registered.count(className)) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &TCustomControl::Proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = className;
-    if (!RegisterClassExA(&wc)) throw Win32Error(std::string("RegisterClass ") + className);
-    registered.insert(className);
-  }
+  RegisterWindowClass(className, &TCustomControl::Proc, GetSysColorBrush(COLOR_BTNFACE));
   Create(at, className, style, exStyle, "");
 }
 

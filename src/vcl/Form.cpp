@@ -43,17 +43,8 @@ std::string TForm::Caption() const {
   return std::string(buffer, n > 0 ? n : 0);
 }
 
-void TForm::Show() {
-  ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
-  SetForegroundWindow(Handle());
-}
-
 void TForm::Hide() {
   ShowWindow(Handle(), SW_HIDE);
-}
-
-bool TForm::Visible() const {
-  return IsWindowVisible(Handle()) != FALSE;
 }
 
 void TForm::Close() {

@@ -39,12 +39,9 @@ class TForm : public TWindow {
 
   void SetCaption(const std::string& caption);
   std::string Caption() const;
-  void Show();
   void Hide();
-  bool Visible() const;
   // Asks the form to close: OnClose decides; the main form's close ends the application.
   void Close();
-  HFONT Font() const { return font_.get(); }
   bool KeyPreview() const { return keyPreview_; }
 
   std::function<void(TCloseAction& action)> OnClose;

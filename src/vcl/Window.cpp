@@ -14,7 +14,9 @@ namespace {
 // The object being created, until WM_NCCREATE attaches it to its handle.
 thread_local TWindow* creating = nullptr;
 
-void RegisterClassOnce(const std::string& className, HBRUSH background, WNDPROC proc) {
+}  // namespace
+
+void RegisterWindowClass(const std::string& className, WNDPROC proc, HBRUSH background) {
   static std::set<std::string> registered;
   if (registered.count(className)) return;
   WNDCLASSEXA wc{};
@@ -30,8 +32,6 @@ void RegisterClassOnce(const std::string& className, HBRUSH background, WNDPROC 
   if (!RegisterClassExA(&wc)) throw Win32Error("RegisterClass " + className);
   registered.insert(className);
 }
-
-}  // namespace
 
 TWindow::~TWindow() {
   DestroyHandle();
@@ -53,7 +53,7 @@ TWindow* TWindow::FromHandle(HWND hwnd) {
 void TWindow::CreateWindowOfClass(const std::string& className, DWORD style, DWORD exStyle,
                                   const std::string& text, int x, int y, int width, int height, HWND parent,
                                   HBRUSH background) {
-  RegisterClassOnce(className, background, &TWindow::StaticWndProc);
+  RegisterWindowClass(className, &TWindow::StaticWndProc, background);
   creating = this;
   HWND hwnd = CreateWindowExA(exStyle, className.c_str(), text.c_str(), style, x, y, width, height, parent,
                               nullptr, GetModuleHandleA(nullptr), nullptr);

@@ -32,6 +32,9 @@ class TWindow {
   HWND hwnd_ = nullptr;
 };
 
+// Registers a window class of this program once (double clicks, the program's icon).
+void RegisterWindowClass(const std::string& className, WNDPROC proc, HBRUSH background);
+
 // Sizes in the layout are in 96-DPI units; this scales them to the screen once.
 int Scale(int units);
 

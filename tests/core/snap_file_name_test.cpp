@@ -26,10 +26,3 @@ TEST(SnapFileName, NamesFromFolderPrefixDateAndNumber) {
   for (const Case& c : cases)
     EXPECT_EQ(SnapFileName(c.folder, c.prefix, "2007-jun-18", c.number), c.expected);
 }
-
-TEST(SnapFileName, TrimBlanksRemovesSpacesAndControlCharacters) {
-  EXPECT_EQ(TrimBlanks("  Flight 12 \t\r\n"), "Flight 12");
-  EXPECT_EQ(TrimBlanks(" \t "), "");
-  EXPECT_EQ(TrimBlanks("a  b"), "a  b");
-  EXPECT_EQ(TrimBlanks("\xE9t\xE9"), "\xE9t\xE9");  // Latin-1 letters are not blanks
-}

@@ -71,7 +71,7 @@ TEST_F(CaptureTest, BitmapBecomesTheNextFreeNumberWithTheOverlayAtTheTopLeft) {
   ASSERT_TRUE(DeleteFileA(SnapName(4).c_str()));
   Put({"--picture", "320x200", "--as", "ddb"});
   EXPECT_GT(WaitForStableFile(SnapName(5)), 0u);
-  EXPECT_FALSE(GetFileAttributesA(SnapName(4).c_str()) != INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA(SnapName(4).c_str()), INVALID_FILE_ATTRIBUTES) << "4 is not written again";
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 

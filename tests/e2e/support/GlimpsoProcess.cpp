@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "e2e/support/DesktopWindows.h"
+#include "forms/SnapFileName.h"
 #include "vcl/Handles.h"
 
 namespace e2e {
@@ -25,6 +26,15 @@ BOOL CALLBACK FindChild(HWND hwnd, LPARAM lParam) {
   search->found = hwnd;
   return FALSE;
 }
+void SetValue(const std::string& name, DWORD type, const void* data, DWORD size) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr))
+    throw std::runtime_error("cannot create the settings key");
+  vcl::UniqueKey owner(key);
+  if (RegSetValueExA(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size))
+    throw std::runtime_error("cannot set the setting " + name);
+}
+
 }  // namespace
 
 void GlimpsoRegistry::Clear() {
@@ -32,20 +42,11 @@ void GlimpsoRegistry::Clear() {
 }
 
 void GlimpsoRegistry::Set(const std::string& name, const std::string& value) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr))
-    throw std::runtime_error("cannot create the settings key");
-  vcl::UniqueKey owner(key);
-  RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
+  SetValue(name, REG_SZ, value.c_str(), static_cast<DWORD>(value.size() + 1));
 }
 
 void GlimpsoRegistry::SetDword(const std::string& name, DWORD value) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr))
-    throw std::runtime_error("cannot create the settings key");
-  vcl::UniqueKey owner(key);
-  RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  SetValue(name, REG_DWORD, &value, sizeof value);
 }
 
 std::optional<std::string> GlimpsoRegistry::Get(const std::string& name) {
@@ -69,11 +70,9 @@ void PresetQuietSettings(const std::string& folder, const std::string& prefix) {
 }
 
 std::string UtcDate() {
-  static const char* const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                       "jul", "aug", "sep", "oct", "nov", "dec"};
   SYSTEMTIME now;
   GetSystemTime(&now);
-  return std::to_string(now.wYear) + "-" + months[now.wMonth - 1] + "-" + std::to_string(now.wDay);
+  return DateText(now.wYear, now.wMonth, now.wDay);
 }
 
 GlimpsoProcess::GlimpsoProcess() {
