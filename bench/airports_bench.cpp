@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "forms/AirportTable.h"
-#include "forms/PositionTexts.h"
+#include "position/AirportTable.h"
+#include "position/PositionTexts.h"
 
 namespace {
 

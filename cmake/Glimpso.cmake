@@ -1,5 +1,6 @@
 # The two halves of the program:
 #   glimpso_core  - portable code, built natively on Linux and for Windows; never includes windows.h
+#                   and links no Windows library
 #   glimpso_shell - the Win32 shell (forms, tray, clipboard, registry, simulator transport), Windows only
 # Each source folder adds its files with glimpso_portable() or glimpso_win32().
 
@@ -27,9 +28,6 @@ endif()
 add_library(glimpso_core STATIC)
 target_include_directories(glimpso_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(glimpso_core PUBLIC ${GLIMPSO_JPEG_LIB})
-if(WIN32)
-  target_link_libraries(glimpso_core PUBLIC gdi32 user32)
-endif()
 
 if(WIN32)
   add_library(glimpso_shell STATIC)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "util/Text.h"
+#include "util/InstanceWindow.h"
 #include "vcl/Application.h"
 
 namespace {
@@ -30,11 +30,6 @@ BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam) {
 }
 
 }  // namespace
-
-bool IsRunningInstanceWindow(const std::string& windowClass, const std::string& windowTitle,
-                             const std::string& className, const std::string& titlePrefix) {
-  return windowClass == className && StartsWithIgnoringAsciiCase(windowTitle, titlePrefix);
-}
 
 bool ActivateExistingRunningInstance(HWND ownWindow, const std::string& className,
                                      const std::string& titlePrefix) {

@@ -10,7 +10,3 @@
 // and returns true once the message is closed; otherwise returns false and shows nothing.
 bool ActivateExistingRunningInstance(HWND ownWindow, const std::string& className,
                                      const std::string& titlePrefix);
-
-// The match rule on its own, for a window's class name and title.
-bool IsRunningInstanceWindow(const std::string& windowClass, const std::string& windowTitle,
-                             const std::string& className, const std::string& titlePrefix);

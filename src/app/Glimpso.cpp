@@ -4,19 +4,21 @@
 
 #include <commctrl.h>
 
+#include "app/ActivateExistingRunningInstance.h"
 #include "forms/FsPositionForm.h"
 #include "forms/ImgViewerForm.h"
 #include "forms/MainForm.h"
 #include "forms/ScreenGlimpsoForm.h"
 #include "vcl/Application.h"
+#include "vcl/Guarded.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   vcl::TApplication& application = vcl::Application();
-  try {
+  vcl::Guarded([&] {
     application.SetTitle("Glimpso");
-    application.CreateForm(Main);
+    application.CreateForm(Main, TMain::InstanceGuard(&ActivateExistingRunningInstance));
     // An instance that found another one running quits here: it writes no settings, and it
     // joins no clipboard chain, so the running instance and the chain stay as they were.
     if (!Main->AnotherInstanceRunning()) {
@@ -25,9 +27,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       application.CreateForm(ScreenGlimpso);
       application.Run();
     }
-  } catch (const std::exception& error) {
-    application.ShowException(error);
-  }
-  application.DestroyForms();
+  });
+  vcl::Guarded([&] { application.DestroyForms(); });
   return 0;
 }

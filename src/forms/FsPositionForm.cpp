@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
-#include "forms/PositionTexts.h"
-#include "forms/SimulatorPosition.h"
-#include "vcl/Application.h"
+#include "simulator/SimulatorPosition.h"
+#include "vcl/Guarded.h"
 #include "vcl/Resource.h"
 
 TFsPosition* FsPosition = nullptr;
@@ -17,11 +16,7 @@ TFsPosition::TFsPosition()
                   .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU}) {
   OnClose = [this](vcl::TCloseAction& action) { FormClose(action); };
   // As with any form's creation handler, an error is shown and start-up goes on.
-  try {
-    FormCreate();
-  } catch (const std::exception& error) {
-    vcl::Application().ShowException(error);
-  }
+  vcl::Guarded([this] { FormCreate(); });
 }
 
 TFsPosition::~TFsPosition() {
@@ -29,34 +24,23 @@ TFsPosition::~TFsPosition() {
 }
 
 void TFsPosition::FormCreate() {
-  Airports = AirportTable(ParseAirportTable(vcl::ResourceBytes("ICAO", RT_RCDATA)));
+  airports_ = AirportTable(ParseAirportTable(vcl::ResourceBytes("ICAO", RT_RCDATA)));
 }
 
 void TFsPosition::FormClose(vcl::TCloseAction&) {
-  IpcClose();
+  simulator_.IpcClose();
 }
 
 void TFsPosition::Timer1Timer() {
-  std::string altitude, location, latitude, longitude;
-  GetPositionTexts(altitude, location, latitude, longitude);
-  AltitudeLab.SetText(altitude);
-  LocationLab.SetText(location);
-  LatitudeLab.SetText(latitude);
-  LongitudeLab.SetText(longitude);
+  const PositionTexts texts = GetPositionTexts().value_or(PositionTexts{});
+  AltitudeLab.SetText(texts.Altitude);
+  LocationLab.SetText(texts.Location);
+  LatitudeLab.SetText(texts.Latitude);
+  LongitudeLab.SetText(texts.Longitude);
 }
 
-bool TFsPosition::GetPositionTexts(std::string& altitude, std::string& location, std::string& latitude,
-                                   std::string& longitude) {
-  altitude.clear();
-  location.clear();
-  latitude.clear();
-  longitude.clear();
-  std::optional<std::int32_t> feet, latitudeHigh, longitudeHigh;
-  if (!ReadSimulatorPosition(*this, feet, latitudeHigh, longitudeHigh)) return false;
-  PositionTexts texts = MakePositionTexts(feet, latitudeHigh, longitudeHigh, Airports);
-  altitude = std::move(texts.Altitude);
-  location = std::move(texts.Location);
-  latitude = std::move(texts.Latitude);
-  longitude = std::move(texts.Longitude);
-  return true;
+std::optional<PositionTexts> TFsPosition::GetPositionTexts() {
+  const SimulatorReading reading = ReadSimulatorPosition(simulator_);
+  if (!reading.Reached()) return std::nullopt;
+  return MakePositionTexts(reading.altitude, reading.latitudeHigh, reading.longitudeHigh, airports_);
 }

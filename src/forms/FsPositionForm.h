@@ -3,25 +3,24 @@
 #include <string>
 #include <vector>
 
-#include "forms/AirportTable.h"
-#include "forms/IpcClient.h"
+#include "position/AirportTable.h"
+#include "position/PositionTexts.h"
+#include "simulator/IpcClient.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 
 // The flight-simulator position: the simulator link, the airport table built into the program,
 // and the texts for the capture's position line. A small diagnostic window that is never shown.
-class TFsPosition : public vcl::TForm, public IpcClient {
+class TFsPosition : public vcl::TForm {
  public:
-  using Airport = ::Airport;
-
   TFsPosition();
   ~TFsPosition() override;
 
-  // Altitude, location, latitude and longitude texts; false (all empty) without a simulator.
-  bool GetPositionTexts(std::string& altitude, std::string& location, std::string& latitude,
-                        std::string& longitude);
+  // Altitude, location, latitude and longitude texts, each empty when it could not be read;
+  // nothing when the simulator cannot be reached.
+  std::optional<PositionTexts> GetPositionTexts();
 
-  AirportTable Airports;
+  const AirportTable& Airports() const { return airports_; }
 
  private:
   void FormCreate();
@@ -37,6 +36,9 @@ class TFsPosition : public vcl::TForm, public IpcClient {
   vcl::TLabel Label3{{Handle(), 280, 32, 120, 20}, "Position"};
   vcl::TLabel LocationLab{{Handle(), 408, 32, 400, 20}, "        "};
   vcl::TLabel Label1{{Handle(), 504, 16, 300, 20}, "This form will normally be not visible"};
+
+  AirportTable airports_;
+  IpcClient simulator_;
 };
 
 extern TFsPosition* FsPosition;

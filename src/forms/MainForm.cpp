@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/ActivateExistingRunningInstance.h"
-#include "forms/MonitorGeometry.h"
-#include "forms/Monitors.h"
+#include "capture/MonitorGeometry.h"
+#include "capture/Monitors.h"
 #include "util/Folders.h"
 #include "util/Reg.h"
 #include "vcl/Application.h"
@@ -34,7 +33,7 @@ std::string DefaultPrefix() {
 
 }  // namespace
 
-TMain::TMain()
+TMain::TMain(const InstanceGuard& anotherInstanceRunning)
     : vcl::TForm({.className = "TMain",
                   .caption = "ScreenGlimpso",
                   .clientWidth = 609,
@@ -82,7 +81,7 @@ TMain::TMain()
 
   Unloading = false;
   SnapListCurrent = false;
-  if (ActivateExistingRunningInstance(Handle(), "TMain", "Glimpso")) {
+  if (anotherInstanceRunning && anotherInstanceRunning(Handle(), "TMain", "Glimpso")) {
     anotherInstance_ = true;
     PostQuitMessage(0);
     return;
@@ -171,10 +170,26 @@ void TMain::FillMonitorList(int storedIndex) {
   MonitorCombo.SetItemIndex(Monitors::SelectedItem(storedIndex, static_cast<int>(items.size())));
 }
 
-void TMain::CropToMonitor(vcl::TBitmap& bitmap, int itemIndex) {
-  Monitors::CropToMonitor(bitmap, itemIndex, [](const std::string& message) {
-    vcl::Application().ShowMessageBox(message, MB_OK);
-  });
+CaptureSettings TMain::CurrentCaptureSettings() const {
+  CaptureSettings settings;
+  settings.folder = FolderEdit.Text();
+  settings.prefix = PrefixEdit.Text();
+  settings.quality = JpgQualityBar.Position();
+  settings.halfSize = SaveHalfSizeCheck.Checked();
+  settings.monitorIndex = MonitorCombo.ItemIndex();
+  settings.overlay = OverlayEdit.Text();
+  settings.simulatorLine = FsimEnableCheck.Checked();
+  settings.latLon = FsimLatLonCheck.Checked();
+  settings.sounds = SoundsCheck.Checked();
+  return settings;
+}
+
+void TMain::ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail) {
+  IntroMemo.SetVisible(false);
+  NameLab.SetVisible(true);
+  SnapListCurrent = false;
+  Img.SwapPicture(thumbnail);
+  NameLab.SetText("Last saved: " + fileName);
 }
 
 void TMain::FormClose(vcl::TCloseAction& action) {

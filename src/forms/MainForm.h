@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "capture/CaptureSettings.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
@@ -13,18 +14,50 @@
 // The controls of the "Settings" page are the settings: the capture reads them when it runs.
 class TMain : public vcl::TForm {
  public:
-  TMain();
+  // Looks for another running instance, given this window, and tells the user about it:
+  // true when one was found.
+  using InstanceGuard = std::function<bool(HWND ownWindow, const std::string& className,
+                                           const std::string& titlePrefix)>;
+
+  explicit TMain(const InstanceGuard& anotherInstanceRunning);
   ~TMain() override;
 
   // True when another instance was already running: this one quits without loading settings.
   bool AnotherInstanceRunning() const { return anotherInstance_; }
 
+  // The settings a capture uses, as they stand now.
+  CaptureSettings CurrentCaptureSettings() const;
+  // Shows a finished capture on the "Last snap" page. thumbnail gets the previous picture back.
+  void ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail);
+
   // Makes sure the folder in FolderEdit exists, offering to create it.
   bool EnsureFolderExists();
-  void FillMonitorList(int storedIndex);
-  void CropToMonitor(vcl::TBitmap& bitmap, int itemIndex);
   // Writes the settings to the registry (at the end, and when Windows ends the session).
   void SaveSettings();
+
+  // Whether the list of the "All snaps" page matches the folder.
+  bool SnapListCurrent = false;
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Resized() override;
+
+ private:
+  void LoadSettings();
+  void FillMonitorList(int storedIndex);
+  void WireEvents();
+
+  void FormClose(vcl::TCloseAction& action);
+  void FormKeyDown(WORD& key, vcl::TShiftState shift);
+  void FolderEditKeyPress(char& key);
+  void FolderEditChange();
+  void PrefixEditKeyPress(char& key);
+  void OverlayEditChange();
+  void JpgQualityBarChange();
+  void MainSheetShow();
+  void SettingsSheetShow();
+  void ExitButtonClick();
+  void OkButtonClick();
 
   vcl::TStatusBar Status{Handle()};
   vcl::TPageControl Pages{{Handle(), 0, 0, 0, 0}};
@@ -61,29 +94,8 @@ class TMain : public vcl::TForm {
   vcl::TButton ExitButton{SettingsSheet.At(12, 400, 130, 28), "Unload Glimpso"};
   vcl::TButton OkButton{SettingsSheet.At(480, 400, 90, 28), "&Ok"};
 
-  bool SnapListCurrent = false;
   // The tooltip of the tray icon (kept here until the tray icon has its own component).
   std::string TrayHint;
-
- protected:
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  void Resized() override;
-
- private:
-  void LoadSettings();
-  void WireEvents();
-
-  void FormClose(vcl::TCloseAction& action);
-  void FormKeyDown(WORD& key, vcl::TShiftState shift);
-  void FolderEditKeyPress(char& key);
-  void FolderEditChange();
-  void PrefixEditKeyPress(char& key);
-  void OverlayEditChange();
-  void JpgQualityBarChange();
-  void MainSheetShow();
-  void SettingsSheetShow();
-  void ExitButtonClick();
-  void OkButtonClick();
 
   bool Unloading = false;
   bool anotherInstance_ = false;

@@ -4,19 +4,16 @@
 
 #include <mmsystem.h>
 
-#include "forms/CapturePipeline.h"
 #include "forms/FsPositionForm.h"
 #include "forms/MainForm.h"
-#include "forms/PositionTexts.h"
-#include "imaging/Antialias.h"
+#include "position/PositionTexts.h"
+#include "vcl/Application.h"
+#include "vcl/BitmapGdi.h"
 #include "vcl/Clipboard.h"
 
 TScreenGlimpso* ScreenGlimpso = nullptr;
 
 namespace {
-
-// The next window in the clipboard viewer chain.
-HWND NextViewer = nullptr;
 
 // Sets a flag for the lifetime of the scope.
 class FlagScope {
@@ -47,12 +44,7 @@ TScreenGlimpso::TScreenGlimpso()
 
 TScreenGlimpso::~TScreenGlimpso() {
   ChangeClipboardChain(Handle(), NextViewer);
-  NextViewer = nullptr;
   if (ScreenGlimpso == this) ScreenGlimpso = nullptr;
-}
-
-std::string TScreenGlimpso::DateText() {
-  return UtcDateText();
 }
 
 void TScreenGlimpso::PassOn(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -89,7 +81,8 @@ LRESULT TScreenGlimpso::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void TScreenGlimpso::Capture() {
   if (!IsClipboardFormatAvailable(CF_BITMAP)) return;
-  if (Main->SoundsCheck.Checked()) PlaySoundResource("SHUTTER");
+  const CaptureSettings settings = Main->CurrentCaptureSettings();
+  if (settings.sounds) PlaySoundResource("SHUTTER");
   if (!Main->EnsureFolderExists()) return;
 
   vcl::TBitmap capture;
@@ -102,29 +95,18 @@ void TScreenGlimpso::Capture() {
         clipboard.IsOpen() ? static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)) : nullptr;
     // A handle that is no bitmap (Wine's for a DIB section put by another process) counts as none.
     if (!clipboardBitmap || !vcl::IsBitmap(clipboardBitmap)) return;
-
-    Main->IntroMemo.SetVisible(false);
-    Main->NameLab.SetVisible(true);
     Main->SnapListCurrent = false;
-
     capture = vcl::CopyBitmapPixels(clipboardBitmap);
   }
-  Main->CropToMonitor(capture, Main->MonitorCombo.ItemIndex());
-  capture.SetPixelFormat(vcl::TPixelFormat::pf24bit);
-  DrawOverlayText(capture, Main->OverlayEdit.Text());
 
-  std::string altitude, location, latitude, longitude;
-  if (Main->FsimEnableCheck.Checked() &&
-      FsPosition->GetPositionTexts(altitude, location, latitude, longitude))
-    DrawPositionLine(capture,
-                     PositionLine(altitude, location, latitude, longitude, Main->FsimLatLonCheck.Checked()));
+  const auto positionLine = [](bool latLon) {
+    const std::optional<PositionTexts> texts = FsPosition->GetPositionTexts();
+    return texts ? PositionLine(texts->Altitude, texts->Location, texts->Latitude, texts->Longitude, latLon)
+                 : std::string();
+  };
+  const auto showMessage = [](const std::string& text) { vcl::Application().ShowMessageBox(text, MB_OK); };
+  pipeline_.Process(capture, settings, positionLine, showMessage, LastSavedFile);
+  Main->ShowCapture(LastSavedFile, pipeline_.Thumbnail());
 
-  const SnapFileSettings settings{Main->FolderEdit.Text(), Main->PrefixEdit.Text(),
-                                  Main->SaveHalfSizeCheck.Checked(), Main->JpgQualityBar.Position()};
-  WriteSnapFile(capture, settings, LastSavedFile, half_);
-  HalfSize(half_, thumbnail_);
-  Main->Img.SwapPicture(thumbnail_);
-  Main->NameLab.SetText("Last saved: " + LastSavedFile);
-
-  if (Main->SoundsCheck.Checked()) PlaySoundResource("TRANSPORT");
+  if (settings.sounds) PlaySoundResource("TRANSPORT");
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vcl/Bitmap.h"
+#include "capture/CapturePipeline.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 
@@ -12,9 +12,6 @@ class TScreenGlimpso : public vcl::TForm {
  public:
   TScreenGlimpso();
   ~TScreenGlimpso() override;
-
-  // Today's date in UTC as "2007-jun-18".
-  static std::string DateText();
 
   // The full path of the file named by the latest capture of this run.
   std::string LastSavedFile;
@@ -26,11 +23,10 @@ class TScreenGlimpso : public vcl::TForm {
   void Capture();
   void PassOn(UINT msg, WPARAM wParam, LPARAM lParam);
 
+  // The next window in the clipboard viewer chain.
+  HWND NextViewer = nullptr;
   bool readingClipboard_ = false;
-  // The half-size picture and the thumbnail, kept between captures: a capture of the same size
-  // then writes into memory the program already has, which costs less than fresh pages.
-  vcl::TBitmap half_;
-  vcl::TBitmap thumbnail_;
+  CapturePipeline pipeline_;
   vcl::TLabel Label1{{Handle(), 8, 8, 300, 20}, "This form will normally be not visible"};
 };
 

@@ -1,7 +1,9 @@
 #include "vcl/Application.h"
 
 #include "vcl/ApplicationTitle.h"
+#include "vcl/ErrorBoxText.h"
 #include "vcl/Form.h"
+#include "vcl/Guarded.h"
 
 namespace vcl {
 
@@ -10,9 +12,30 @@ TApplication& Application() {
   return application;
 }
 
-std::string ErrorBoxText(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-  return message;
+namespace {
+
+// The show command the program was started with (nCmdShow of the start-up info).
+int StartShowCommand() {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  GetStartupInfoA(&startup);
+  return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+}
+
+}  // namespace
+
+void ShowCurrentException() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    try {
+      Application().ShowException(error);
+    } catch (...) {
+      MessageBoxA(nullptr, "Out of memory.", "Error", MB_OK | MB_ICONERROR);
+    }
+  } catch (...) {
+    MessageBoxA(nullptr, "Unknown error.", Application().Title().c_str(), MB_OK | MB_ICONERROR);
+  }
 }
 
 void TApplication::SetTitle(const std::string& title) {
@@ -26,13 +49,6 @@ const std::string& TApplication::Title() const {
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
   if (!mainForm_) mainForm_ = form.get();
   forms_.push_back(std::move(form));
-}
-
-int TApplication::StartShowCommand() {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  GetStartupInfoA(&startup);
-  return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
 }
 
 void TApplication::Run() {
@@ -62,19 +78,19 @@ void TApplication::Run() {
 
 bool TApplication::PreTranslate(MSG& msg) {
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  auto* form = root ? dynamic_cast<TForm*>(TWindow::FromHandle(root)) : nullptr;
+  auto* form = ObjectFromHandle<TForm>(root);
   if (!form) return false;
   if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && form->KeyPreview() && form->OnKeyDown) {
     WORD key = static_cast<WORD>(msg.wParam);
     TShiftState shift{GetKeyState(VK_SHIFT) < 0, (msg.lParam & (1 << 29)) != 0 || GetKeyState(VK_MENU) < 0,
                       GetKeyState(VK_CONTROL) < 0};
-    try {
-      form->OnKeyDown(key, shift);
-    } catch (const std::exception& error) {
-      ShowException(error);
-      return true;
-    }
-    if (key == 0) return true;
+    const bool handled = Guarded(
+        [&] {
+          form->OnKeyDown(key, shift);
+          return key == 0;
+        },
+        true);
+    if (handled) return true;
   }
   // Tab and arrow navigation between the controls of a form.
   return IsDialogMessageA(root, &msg) != FALSE;

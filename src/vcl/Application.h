@@ -20,9 +20,9 @@ class TApplication {
   const std::string& Title() const;
 
   // Creates a form and keeps it until DestroyForms; the first form created is the main form.
-  template <typename Form>
-  void CreateForm(Form*& instance) {
-    auto form = std::make_unique<Form>();
+  template <typename Form, typename... Args>
+  void CreateForm(Form*& instance, Args&&... args) {
+    auto form = std::make_unique<Form>(std::forward<Args>(args)...);
     instance = form.get();
     Adopt(std::move(form));
   }
@@ -32,7 +32,6 @@ class TApplication {
   // then dispatches messages until Terminate or a quit request.
   void Run();
   void Terminate();
-  bool Terminated() const { return terminated_; }
   // Destroys the forms in the reverse order of their creation.
   void DestroyForms();
 
@@ -46,9 +45,6 @@ class TApplication {
   void ShowException(const std::exception& error);
   int ShowMessageBox(const std::string& text, UINT flags = MB_OK, HWND owner = nullptr);
 
-  // The show command the program was started with (nCmdShow of the start-up info).
-  static int StartShowCommand();
-
  private:
   void Adopt(std::unique_ptr<TForm> form);
   bool PreTranslate(MSG& msg);
@@ -59,8 +55,5 @@ class TApplication {
 };
 
 TApplication& Application();
-
-// Text shown in the error box for an error message.
-std::string ErrorBoxText(const std::string& message);
 
 }  // namespace vcl

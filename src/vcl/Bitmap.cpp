@@ -2,10 +2,10 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 
-#include "vcl/BitmapStorage.h"
 #include "vcl/Exception.h"
 
 namespace vcl {
@@ -36,8 +36,7 @@ void TBitmap::TakeOver(TBitmap& other) noexcept {
   height_ = std::exchange(other.height_, 0);
   format_ = std::exchange(other.format_, TPixelFormat::pf24bit);
   rowBytes_ = std::exchange(other.rowBytes_, 0);
-  bits_ = std::exchange(other.bits_, nullptr);
-  storage_ = std::move(other.storage_);
+  bits_ = std::move(other.bits_);
 }
 
 void TBitmap::Allocate(int width, int height, TPixelFormat format) {
@@ -47,14 +46,16 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format) {
   const std::size_t rowBytes = DibRowBytes(width, bpp);
   if (height != 0 && rowBytes > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) / height)
     throw Exception("TBitmap: Picture too large: " + std::to_string(width) + "x" + std::to_string(height));
-  std::unique_ptr<Storage> storage;
-  std::uint8_t* bits = nullptr;
+  std::unique_ptr<std::uint8_t[]> bits;
   if (width > 0 && height > 0) {
-    storage = Storage::Create(width, height, bpp, rowBytes);
-    bits = storage->Bits();
+    try {
+      bits = std::make_unique<std::uint8_t[]>(rowBytes * static_cast<std::size_t>(height));  // zeroed
+    } catch (const std::bad_alloc&) {
+      throw Exception("TBitmap: Out of memory for a " + std::to_string(width) + "x" + std::to_string(height) +
+                      " picture");
+    }
   }
-  storage_ = std::move(storage);
-  bits_ = bits;
+  bits_ = std::move(bits);
   width_ = width;
   height_ = height;
   format_ = format;
@@ -87,7 +88,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
 void TBitmap::Assign(const TBitmap& source) {
   if (this == &source) return;
   Allocate(source.width_, source.height_, source.format_);
-  if (bits_) std::memcpy(bits_, source.bits_, rowBytes_ * height_);
+  if (bits_) std::memcpy(bits_.get(), source.bits_.get(), rowBytes_ * height_);
 }
 
 }  // namespace vcl

@@ -4,24 +4,14 @@
 #include <cstdint>
 #include <memory>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace vcl {
-
-#ifdef _WIN32
-class TCanvas;
-#endif
 
 enum class TPixelFormat { pf24bit, pf32bit };
 
 // A picture in memory. Rows are reached through ScanLine(row); row 0 is the top row.
 // A 24-bit row holds blue, green, red bytes per pixel; a 32-bit row blue, green, red, unused.
-// Rows are padded to a multiple of four bytes, as in a DIB.
-//
-// On Windows the pixels live in a top-down DIB section, so GDI can draw on them through
-// Canvas(); natively they live in plain memory. The pixel interface is the same in both.
+// Rows are padded to a multiple of four bytes, as in a top-down DIB, so that GDI can read and
+// write them directly (vcl/Canvas.h and vcl/BitmapGdi.h, on the Windows side).
 class TBitmap {
  public:
   TBitmap();
@@ -44,30 +34,22 @@ class TBitmap {
   // Replaces the size. Pixels are zero afterwards unless the size and format stay as they were.
   void SetSize(int width, int height);
 
-  std::uint8_t* ScanLine(int row) { return bits_ + static_cast<std::size_t>(row) * rowBytes_; }
-  const std::uint8_t* ScanLine(int row) const { return bits_ + static_cast<std::size_t>(row) * rowBytes_; }
+  std::uint8_t* ScanLine(int row) { return bits_.get() + static_cast<std::size_t>(row) * rowBytes_; }
+  const std::uint8_t* ScanLine(int row) const { return bits_.get() + static_cast<std::size_t>(row) * rowBytes_; }
 
   // Takes over the other bitmap's picture, size and format; the other is left empty.
   void TakeOver(TBitmap& other) noexcept;
   // Makes this a copy of the source (size, format and pixels).
   void Assign(const TBitmap& source);
 
-#ifdef _WIN32
-  HBITMAP Handle() const;
-  // A canvas that draws on the pixels through GDI; created on first use.
-  TCanvas& Canvas();
-#endif
-
  private:
-  struct Storage;
   void Allocate(int width, int height, TPixelFormat format);
 
   int width_ = 0;
   int height_ = 0;
   TPixelFormat format_ = TPixelFormat::pf24bit;
   std::size_t rowBytes_ = 0;
-  std::uint8_t* bits_ = nullptr;
-  std::unique_ptr<Storage> storage_;
+  std::unique_ptr<std::uint8_t[]> bits_;
 };
 
 // Bytes in one padded row of the given width and bytes per pixel.

@@ -10,28 +10,38 @@ namespace vcl {
 
 class TBitmap;
 
-// GDI drawing on a bitmap: a memory DC with the bitmap's DIB section selected into it.
+// A font at a size in points, as the toolkit measures them (at the screen's logical DPI).
+UniqueFont CreatePointFont(const std::string& face, int points);
+
+// The size of a line of text in a font of the given face and size.
+SIZE TextExtent(const std::string& face, int points, const std::string& text);
+
+// GDI drawing on a rectangle of a bitmap. The rectangle's pixels are copied into a DIB section,
+// drawn on in the bitmap's own coordinates, and copied back by Commit(); a canvas dropped
+// without Commit() leaves the bitmap as it was.
 class TCanvas {
  public:
-  explicit TCanvas(HBITMAP target);
+  // The area is clipped to the bitmap; the bitmap must outlive the canvas.
+  TCanvas(TBitmap& target, RECT area);
   ~TCanvas();
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
-  HDC Handle() const { return dc_.get(); }
-
-  // Font face and size in points (at the screen's logical DPI, as the toolkit measures them).
   void SetFont(const std::string& face, int points);
   void SetFontColor(COLORREF colour);
   void SetBrushClear(bool clear);  // true: text paints only its glyphs
-
   SIZE TextExtent(const std::string& text);
   void TextOutAt(int x, int y, const std::string& text);
-  // Copies a rectangle of the source 1:1 to (x, y) of this canvas.
-  void CopyRect(int x, int y, const TBitmap& source, const RECT& sourceRect);
+
+  void Commit();
 
  private:
+  TBitmap& target_;
+  RECT area_{};
   UniqueDc dc_;
+  UniqueBitmap dib_;
+  unsigned char* dibBits_ = nullptr;
+  std::size_t dibRowBytes_ = 0;
   HGDIOBJ oldBitmap_ = nullptr;
   UniqueFont font_;
   HGDIOBJ oldFont_ = nullptr;

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "vcl/Bitmap.h"
-
 namespace vcl {
 
 // The clipboard, open for the lifetime of this object. Opening is retried for a short while,
@@ -19,11 +17,5 @@ class TClipboardLock {
  private:
   bool open_ = false;
 };
-
-// True when the handle is a GDI bitmap whose size can be read.
-bool IsBitmap(HBITMAP handle);
-
-// A 24-bit copy of any bitmap (device-dependent or DIB section), row 0 on top.
-TBitmap CopyBitmapPixels(HBITMAP source);
 
 }  // namespace vcl

@@ -4,72 +4,67 @@
 
 #include <algorithm>
 
+#include "vcl/Guarded.h"
 #include "vcl/Win32Error.h"
 #include "vcl/Window.h"
 
 namespace vcl {
 
-namespace {
-const char kControlProperty[] = "Glimpso.Control";
-}
-
 TControl::~TControl() {
-  if (tooltip_) DestroyWindow(tooltip_);
-  if (hwnd_ && IsWindow(hwnd_)) {
-    RemovePropA(hwnd_, kControlProperty);
-    DestroyWindow(hwnd_);
+  tooltip_.reset();
+  if (hwnd_ && IsWindow(hwnd_.get())) {
+    DetachObject(hwnd_.get());
+    hwnd_.reset();
+  } else {
+    hwnd_.release();  // already destroyed with its parent
   }
-}
-
-TControl* TControl::FromHandle(HWND hwnd) {
-  return static_cast<TControl*>(GetPropA(hwnd, kControlProperty));
 }
 
 void TControl::Create(const Placement& at, const char* windowClass, DWORD style, DWORD exStyle,
                       const std::string& text) {
-  hwnd_ = CreateWindowExA(exStyle, windowClass, text.c_str(), WS_CHILD | style, Scale(at.left), Scale(at.top),
-                          Scale(at.width), Scale(at.height), at.parent, nullptr, GetModuleHandleA(nullptr),
-                          nullptr);
+  hwnd_.reset(CreateWindowExA(exStyle, windowClass, text.c_str(), WS_CHILD | style, Scale(at.left),
+                              Scale(at.top), Scale(at.width), Scale(at.height), at.parent, nullptr,
+                              GetModuleHandleA(nullptr), nullptr));
   if (!hwnd_) throw Win32Error(std::string("CreateWindow ") + windowClass);
-  SetPropA(hwnd_, kControlProperty, this);
-  SendMessageA(hwnd_, WM_SETFONT, SendMessageA(at.parent, WM_GETFONT, 0, 0), FALSE);
+  AttachObject(hwnd_.get(), this);
+  SendMessageA(hwnd_.get(), WM_SETFONT, SendMessageA(at.parent, WM_GETFONT, 0, 0), FALSE);
 }
 
 void TControl::SetText(const std::string& text) {
-  SetWindowTextA(hwnd_, text.c_str());
+  SetWindowTextA(hwnd_.get(), text.c_str());
 }
 
 std::string TControl::Text() const {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd_)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd_, text.data(), static_cast<int>(text.size()))));
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd_.get())) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd_.get(), text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
 void TControl::SetVisible(bool visible) {
-  ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+  ShowWindow(hwnd_.get(), visible ? SW_SHOW : SW_HIDE);
 }
 
 bool TControl::Visible() const {
-  return (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+  return (GetWindowLongA(hwnd_.get(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 void TControl::SetHint(const std::string& hint) {
   if (!tooltip_) {
-    tooltip_ =
-        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                        GetAncestor(hwnd_, GA_ROOT), nullptr, GetModuleHandleA(nullptr), nullptr);
+    tooltip_.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(hwnd_.get(), GA_ROOT), nullptr,
+                                   GetModuleHandleA(nullptr), nullptr));
     if (!tooltip_) return;  // a missing tooltip is no reason to fail
-    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400));
+    SendMessageA(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scale(400));
   }
   TTTOOLINFOA tool{};
   tool.cbSize = TTTOOLINFOA_V1_SIZE;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = GetParent(hwnd_);
-  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  tool.hwnd = GetParent(hwnd_.get());
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.get());
   tool.lpszText = const_cast<char*>(hint.c_str());
-  SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-  SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageA(tooltip_.get(), TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageA(tooltip_.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 bool TControl::Reflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
@@ -127,6 +122,7 @@ void TEdit::Command(WORD code) {
 LRESULT CALLBACK TEdit::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                      DWORD_PTR data) {
   auto* self = reinterpret_cast<TEdit*>(data);
+  return Guarded([&]() -> LRESULT {
   switch (msg) {
     case WM_GETDLGCODE:
       // Enter reaches OnKeyPress instead of being taken by the dialog navigation.
@@ -147,6 +143,7 @@ LRESULT CALLBACK TEdit::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
       break;
   }
   return DefSubclassProc(hwnd, msg, wParam, lParam);
+  });
 }
 
 // --- TMemo

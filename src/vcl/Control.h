@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "vcl/Handles.h"
+#include "vcl/WindowObject.h"
+
 namespace vcl {
 
 class TFont;
@@ -18,16 +21,15 @@ struct Placement {
   int height = 0;
 };
 
-// A child window made from a system control class (edit, button, ...). The object is found
-// from its handle through a window property; the parent reflects notifications back to it.
-class TControl {
+// A child window made from a system control class (edit, button, ...). The object is attached
+// to its handle (WindowObject.h); the parent reflects notifications back to it.
+class TControl : public TWindowObject {
  public:
-  virtual ~TControl();
+  ~TControl() override;
   TControl(const TControl&) = delete;
   TControl& operator=(const TControl&) = delete;
 
-  HWND Handle() const { return hwnd_; }
-  static TControl* FromHandle(HWND hwnd);
+  HWND Handle() const { return hwnd_.get(); }
 
   void SetText(const std::string& text);
   std::string Text() const;
@@ -46,8 +48,8 @@ class TControl {
   virtual void Command(WORD /*code*/) {}
 
  private:
-  HWND hwnd_ = nullptr;
-  HWND tooltip_ = nullptr;
+  UniqueWindow hwnd_;
+  UniqueWindow tooltip_;
 };
 
 using TNotifyEvent = std::function<void()>;

@@ -1,6 +1,6 @@
 #include "vcl/CustomControl.h"
 
-#include "vcl/Application.h"
+#include "vcl/Guarded.h"
 #include "vcl/Window.h"
 
 namespace vcl {
@@ -15,14 +15,9 @@ LRESULT TCustomControl::CustomProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK TCustomControl::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = dynamic_cast<TCustomControl*>(FromHandle(hwnd));
+  auto* self = ObjectFromHandle<TCustomControl>(hwnd);
   if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  try {
-    return self->CustomProc(msg, wParam, lParam);
-  } catch (const std::exception& error) {
-    Application().ShowException(error);
-    return 0;
-  }
+  return Guarded([&] { return self->CustomProc(msg, wParam, lParam); });
 }
 
 }  // namespace vcl

@@ -1,6 +1,6 @@
 #include "vcl/Image.h"
 
-#include "vcl/Handles.h"
+#include "vcl/BitmapGdi.h"
 
 namespace vcl {
 
@@ -23,11 +23,7 @@ LRESULT TImage::CustomProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(Handle(), &ps);
-      if (!picture_.Empty()) {
-        UniqueDc source(CreateCompatibleDC(dc));
-        SelectGuard select(source.get(), picture_.Handle());
-        BitBlt(dc, 0, 0, picture_.Width(), picture_.Height(), source.get(), 0, 0, SRCCOPY);
-      }
+      PaintBitmap(dc, 0, 0, picture_);
       EndPaint(Handle(), &ps);
       return 0;
     }

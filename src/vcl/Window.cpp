@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "vcl/Application.h"
 #include "vcl/Control.h"
+#include "vcl/Guarded.h"
 #include "vcl/Handles.h"
 #include "vcl/Win32Error.h"
 
@@ -39,15 +39,9 @@ TWindow::~TWindow() {
 
 void TWindow::DestroyHandle() {
   if (hwnd_) {
-    HWND hwnd = hwnd_;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    hwnd_ = nullptr;
-    DestroyWindow(hwnd);
+    DetachObject(hwnd_.get());
+    hwnd_.reset();
   }
-}
-
-TWindow* TWindow::FromHandle(HWND hwnd) {
-  return reinterpret_cast<TWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
 void TWindow::CreateWindowOfClass(const std::string& className, DWORD style, DWORD exStyle,
@@ -68,28 +62,24 @@ LRESULT TWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TWindow::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd_, msg, wParam, lParam);
+  return DefWindowProcA(hwnd_.get(), msg, wParam, lParam);
 }
 
 LRESULT CALLBACK TWindow::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  TWindow* self = FromHandle(hwnd);
+  auto* self = ObjectFromHandle<TWindow>(hwnd);
   if (!self && msg == WM_NCCREATE && creating) {
     self = creating;
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->hwnd_.reset(hwnd);
+    AttachObject(hwnd, self);
   }
   if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  try {
-    LRESULT result = self->WndProc(msg, wParam, lParam);
-    if (msg == WM_NCDESTROY) {
-      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-      self->hwnd_ = nullptr;
-    }
-    return result;
-  } catch (const std::exception& error) {
-    Application().ShowException(error);
-    return 0;
+  const LRESULT result = Guarded([&] { return self->WndProc(msg, wParam, lParam); });
+  if (msg == WM_NCDESTROY) {
+    // Destroyed from outside (the system, a parent going): the object no longer owns it.
+    DetachObject(hwnd);
+    self->hwnd_.release();
   }
+  return result;
 }
 
 int Scale(int units) {
@@ -119,7 +109,7 @@ bool ReflectToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     default:
       return false;
   }
-  TControl* control = child ? TControl::FromHandle(child) : nullptr;
+  auto* control = ObjectFromHandle<TControl>(child);
   return control && control->Reflected(msg, wParam, lParam, result);
 }
 

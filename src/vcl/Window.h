@@ -4,20 +4,21 @@
 
 #include <string>
 
+#include "vcl/Handles.h"
+#include "vcl/WindowObject.h"
+
 namespace vcl {
 
-// One C++ object per window handle. The object is reachable from its handle (GWLP_USERDATA)
-// and receives the window's messages through its virtual WndProc. An exception that escapes
-// a handler is caught at the window procedure and shown in the application's error box.
-class TWindow {
+// A window of a class of our own whose messages arrive at the virtual WndProc. The object owns
+// its window: the window goes when the object goes.
+class TWindow : public TWindowObject {
  public:
   TWindow() = default;
-  virtual ~TWindow();
+  ~TWindow() override;
   TWindow(const TWindow&) = delete;
   TWindow& operator=(const TWindow&) = delete;
 
-  HWND Handle() const { return hwnd_; }
-  static TWindow* FromHandle(HWND hwnd);
+  HWND Handle() const { return hwnd_.get(); }
 
  protected:
   // Registers the class once (CS_DBLCLKS) and creates the window with this object attached.
@@ -29,7 +30,7 @@ class TWindow {
 
  private:
   static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  HWND hwnd_ = nullptr;
+  UniqueWindow hwnd_;
 };
 
 // Registers a window class of this program once (double clicks, the program's icon).

@@ -1,4 +1,4 @@
-#include "forms/AirportTable.h"
+#include "position/AirportTable.h"
 
 #include <gtest/gtest.h>
 

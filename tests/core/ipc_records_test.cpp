@@ -1,4 +1,4 @@
-#include "forms/IpcRecords.h"
+#include "simulator/IpcRecords.h"
 
 #include <gtest/gtest.h>
 

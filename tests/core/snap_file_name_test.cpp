@@ -1,6 +1,9 @@
-#include "forms/SnapFileName.h"
+#include "capture/SnapFileName.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 TEST(SnapFileName, DateTextHasNoLeadingZeros) {
   EXPECT_EQ(DateText(2007, 6, 18), "2007-jun-18");
@@ -25,4 +28,19 @@ TEST(SnapFileName, NamesFromFolderPrefixDateAndNumber) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(SnapFileName(c.folder, c.prefix, "2007-jun-18", c.number), c.expected);
+}
+
+TEST(SnapNumbering, SkipsTakenNamesAndNeverCountsBack) {
+  std::set<std::string> existing = {"C:\\S\\P-2007-jun-18-001.jpg", "C:\\S\\P-2007-jun-18-002.jpg",
+                                    "C:\\S\\P-2007-jun-18-003.jpg"};
+  std::string date = "2007-jun-18";
+  const auto exists = [&](const std::string& name) { return existing.count(name) > 0; };
+  const auto today = [&] { return date; };
+  SnapNumbering numbering;
+  EXPECT_EQ(numbering.NextFreeName("C:\\S", "P", today, exists), "C:\\S\\P-2007-jun-18-004.jpg");
+  existing.clear();  // the folder emptied: the count goes on all the same
+  EXPECT_EQ(numbering.NextFreeName("C:\\S", "P", today, exists), "C:\\S\\P-2007-jun-18-005.jpg");
+  date = "2007-jun-19";  // past midnight: no restart at 001
+  EXPECT_EQ(numbering.NextFreeName("D:\\", "Q", today, exists), "D:\\Q-2007-jun-19-006.jpg");
+  EXPECT_EQ(numbering.NextNumber(), 7);
 }

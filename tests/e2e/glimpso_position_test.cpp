@@ -12,8 +12,8 @@
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/PictureFiles.h"
 #include "e2e/support/TestFiles.h"
-#include "forms/AirportTable.h"
-#include "forms/PositionTexts.h"
+#include "position/AirportTable.h"
+#include "position/PositionTexts.h"
 #include "imaging/Jpegvclglue.h"
 #include "vcl/Canvas.h"
 
@@ -94,9 +94,7 @@ TEST_F(PositionTest, LineWithAltitudeLocationAndPositionAtTheBottomRight) {
       PositionLine(texts.Altitude, texts.Location, texts.Latitude, texts.Longitude, true);
 
   // Drawn right-aligned 6 pixels from the bottom right corner, as wide as the line is in the font.
-  vcl::TBitmap measure(8, 8);
-  measure.Canvas().SetFont("Arial", 24);
-  const SIZE extent = measure.Canvas().TextExtent(line);
+  const SIZE extent = vcl::TextExtent("Arial", 24, line);
   const Box box = AmberBox(picture, kHeight / 2);
   EXPECT_NEAR(box.right, kWidth - 6, 4);
   EXPECT_NEAR(box.left, kWidth - 6 - extent.cx, 6);

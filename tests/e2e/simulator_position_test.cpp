@@ -1,6 +1,6 @@
 // One reading of the aircraft's position through the simulator link, against the stand-in.
 
-#include "forms/SimulatorPosition.h"
+#include "simulator/SimulatorPosition.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +35,12 @@ TEST(SimulatorPosition, ReadsAltitudeAndTheHighWordsInThreeBatches) {
     SCOPED_TRACE(c.latitude);
     FakeSimProcess sim({"--lat", c.latitude, "--lon", c.longitude, "--alt", c.altitude});
     IpcClient client;
-    std::optional<std::int32_t> altitude, latitudeHigh, longitudeHigh;
-    SimulatorOpenResult = 99;
-    EXPECT_TRUE(ReadSimulatorPosition(client, altitude, latitudeHigh, longitudeHigh));
-    EXPECT_EQ(SimulatorOpenResult, IpcOk);
-    EXPECT_EQ(altitude, c.feet);
-    EXPECT_EQ(latitudeHigh, c.latitudeHigh);
-    EXPECT_EQ(longitudeHigh, c.longitudeHigh);
+    const SimulatorReading reading = ReadSimulatorPosition(client);
+    EXPECT_TRUE(reading.Reached());
+    EXPECT_EQ(reading.openResult, IpcOk);
+    EXPECT_EQ(reading.altitude, c.feet);
+    EXPECT_EQ(reading.latitudeHigh, c.latitudeHigh);
+    EXPECT_EQ(reading.longitudeHigh, c.longitudeHigh);
     EXPECT_FALSE(client.IsOpen());
     EXPECT_EQ(sim.BatchLines(2), std::vector<std::string>{"read 3324 4"});
     EXPECT_EQ(sim.BatchLines(3), (std::vector<std::string>{"read 560 4", "read 564 4"}));
@@ -51,19 +50,18 @@ TEST(SimulatorPosition, ReadsAltitudeAndTheHighWordsInThreeBatches) {
 
 TEST(SimulatorPosition, WithoutASimulatorNothingIsRead) {
   IpcClient client;
-  std::optional<std::int32_t> altitude = 1, latitudeHigh = 2, longitudeHigh = 3;
-  EXPECT_FALSE(ReadSimulatorPosition(client, altitude, latitudeHigh, longitudeHigh));
-  EXPECT_EQ(SimulatorOpenResult, IpcNoSimulator);
-  EXPECT_FALSE(altitude || latitudeHigh || longitudeHigh);
+  const SimulatorReading reading = ReadSimulatorPosition(client);
+  EXPECT_FALSE(reading.Reached());
+  EXPECT_EQ(reading.openResult, IpcNoSimulator);
+  EXPECT_FALSE(reading.altitude || reading.latitudeHigh || reading.longitudeHigh);
 }
 
 TEST(SimulatorPosition, AFailedOpenReadsNothing) {
   FakeSimProcess sim({"--fsuipc-version", "1"});
   IpcClient client;
-  std::optional<std::int32_t> altitude, latitudeHigh, longitudeHigh;
-  EXPECT_FALSE(ReadSimulatorPosition(client, altitude, latitudeHigh, longitudeHigh));
-  EXPECT_EQ(SimulatorOpenResult, IpcBadVersionFs98);
-  EXPECT_FALSE(altitude || latitudeHigh || longitudeHigh);
+  const SimulatorReading reading = ReadSimulatorPosition(client);
+  EXPECT_EQ(reading.openResult, IpcBadVersionFs98);
+  EXPECT_FALSE(reading.altitude || reading.latitudeHigh || reading.longitudeHigh);
   EXPECT_EQ(sim.BlockNames().size(), 1u);
 }
 
@@ -71,11 +69,11 @@ TEST(SimulatorPosition, AFailedOpenReadsNothing) {
 TEST(SimulatorPosition, AValueThatCannotBeReadStaysEmpty) {
   FakeSimProcess sim({"--alt", "350", "--reply", "0", "--reply-from", "3"});
   IpcClient client;
-  std::optional<std::int32_t> altitude, latitudeHigh, longitudeHigh;
-  EXPECT_TRUE(ReadSimulatorPosition(client, altitude, latitudeHigh, longitudeHigh));
-  EXPECT_EQ(altitude, 350);
-  EXPECT_FALSE(latitudeHigh);
-  EXPECT_FALSE(longitudeHigh);
+  const SimulatorReading reading = ReadSimulatorPosition(client);
+  EXPECT_TRUE(reading.Reached());
+  EXPECT_EQ(reading.altitude, 350);
+  EXPECT_FALSE(reading.latitudeHigh);
+  EXPECT_FALSE(reading.longitudeHigh);
   EXPECT_FALSE(client.IsOpen());
   EXPECT_EQ(sim.BlockNames().size(), 4u);
 }

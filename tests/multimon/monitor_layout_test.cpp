@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "forms/MonitorGeometry.h"
-#include "forms/Monitors.h"
+#include "capture/MonitorGeometry.h"
+#include "capture/Monitors.h"
 #include "support/PatternBitmap.h"
-#include "vcl/Canvas.h"
+#include "vcl/BitmapGdi.h"
 #include "vcl/Handles.h"
 
 using testing_support::ExpectCropOfPattern;
@@ -139,11 +139,16 @@ TEST_F(MonitorLayout, CropOfAScreenPictureShowsTheChosenMonitor) {
 
   const auto [w, h] = layout_->virtualScreen;
   const auto takeScreen = [&] {
-    TBitmap screen(w, h, vcl::TPixelFormat::pf32bit);
     vcl::ScreenDc screenDc;
-    BitBlt(screen.Canvas().Handle(), 0, 0, w, h, screenDc.get(), GetSystemMetrics(SM_XVIRTUALSCREEN),
-           GetSystemMetrics(SM_YVIRTUALSCREEN), SRCCOPY);
-    GdiFlush();
+    vcl::UniqueBitmap copy(CreateCompatibleBitmap(screenDc.get(), w, h));
+    vcl::UniqueDc copyDc(CreateCompatibleDC(screenDc.get()));
+    {
+      vcl::SelectGuard select(copyDc.get(), copy.get());
+      BitBlt(copyDc.get(), 0, 0, w, h, screenDc.get(), GetSystemMetrics(SM_XVIRTUALSCREEN),
+             GetSystemMetrics(SM_YVIRTUALSCREEN), SRCCOPY);
+    }
+    TBitmap screen = vcl::CopyBitmapPixels(copy.get());
+    screen.SetPixelFormat(vcl::TPixelFormat::pf32bit);
     return screen;
   };
   // Windows reach the X server asynchronously: paint until a picture shows them all.

@@ -1,6 +1,6 @@
 // The monitor list and crop on the test display: one 1280x1024 monitor (the default Xvfb
 // screen of the Wine session). Layouts with more monitors: tests/multimon.
-#include "forms/Monitors.h"
+#include "capture/Monitors.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/MonitorGeometry.h"
+#include "capture/MonitorGeometry.h"
 #include "support/PatternBitmap.h"
 
 using testing_support::ExpectCropOfPattern;

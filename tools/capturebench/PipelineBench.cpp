@@ -9,9 +9,9 @@
 
 #include "capturebench/BenchClock.h"
 #include "capturebench/TempFolder.h"
-#include "forms/CapturePipeline.h"
-#include "forms/MonitorGeometry.h"
-#include "forms/Monitors.h"
+#include "capture/CapturePipeline.h"
+#include "capture/MonitorGeometry.h"
+#include "capture/Monitors.h"
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
 #include "support/DesktopImage.h"
@@ -25,10 +25,9 @@ using bench::Stopwatch;
 
 constexpr int kQuality = 90;
 
-// The wall times of one measured case; for the pipeline also those of its steps.
+// The wall times of one measured case.
 struct Series {
   std::vector<double> total;
-  std::vector<double> crop, overlay, write, thumbnail;
 };
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
@@ -61,41 +60,27 @@ std::string DescribeCrop(int item, int width, int height) {
          std::to_string(plan.crop->Height());
 }
 
-// The half-size picture and the thumbnail that the program keeps from one capture to the next.
-struct KeptPictures {
-  vcl::TBitmap half;
-  vcl::TBitmap thumbnail;
-};
-
 // One capture as the program makes it once the bitmap is in hand; the copy it starts from is
-// made before the clock starts, as the program gets a new bitmap from the clipboard.
+// made before the clock starts, as the program gets a new bitmap from the clipboard. The
+// pipeline is kept from one capture to the next, as the program keeps it.
 void TimePipeline(const vcl::TBitmap& source, int item, const std::string& overlay, const std::string& folder,
-                  KeptPictures& kept, Series& series) {
+                  CapturePipeline& pipeline, Series& series) {
   vcl::TBitmap capture;
   capture.Assign(source);
-  const SnapFileSettings settings{folder, "bench", false, kQuality};
+  CaptureSettings settings;
+  settings.folder = folder;
+  settings.prefix = "bench";
+  settings.quality = kQuality;
+  settings.monitorIndex = item;
+  settings.overlay = overlay;
+  settings.simulatorLine = false;
   std::string savedFile;
 
   const Stopwatch total;
-  Stopwatch step;
-  Monitors::CropToMonitor(
-      capture, item, [](const std::string& message) { throw vcl::Exception("CropToMonitor: " + message); });
-  series.crop.push_back(step.ElapsedMs());
-
-  step = Stopwatch();
-  capture.SetPixelFormat(vcl::TPixelFormat::pf24bit);
-  DrawOverlayText(capture, overlay);
-  series.overlay.push_back(step.ElapsedMs());
-
-  step = Stopwatch();
-  WriteSnapFile(capture, settings, savedFile, kept.half);
-  series.write.push_back(step.ElapsedMs());
-
-  step = Stopwatch();
-  HalfSize(kept.half, kept.thumbnail);
-  series.thumbnail.push_back(step.ElapsedMs());
+  pipeline.Process(capture, settings, nullptr,
+                   [](const std::string& message) { throw vcl::Exception("CropToMonitor: " + message); },
+                   savedFile);
   series.total.push_back(total.ElapsedMs());
-
   DeleteFileA(savedFile.c_str());
 }
 
@@ -144,16 +129,16 @@ bool RunPipelineBench(const PipelineBenchOptions& options) {
     vcl::TBitmap source = testsupport::MakeDesktopImage(size.width, size.height);
     const TempFolder folder("capturebench");
     Series item0, item1, plain, halfSize, newHalf, newQuarter;
-    KeptPictures kept0, kept1;
+    CapturePipeline pipeline0, pipeline1;
     for (int rep = 0; rep < options.repetitions; ++rep) {
       // Each repetition runs the cases in another order, so that no case always follows another.
       for (int k = 0; k < 6; ++k) {
         switch ((rep + k) % 6) {
           case 0:
-            TimePipeline(source, 0, options.overlay, folder.Path(), kept0, item0);
+            TimePipeline(source, 0, options.overlay, folder.Path(), pipeline0, item0);
             break;
           case 1:
-            TimePipeline(source, 1, options.overlay, folder.Path(), kept1, item1);
+            TimePipeline(source, 1, options.overlay, folder.Path(), pipeline1, item1);
             break;
           case 2:
             TimePlainSave(source, folder.Path(), rep, plain);
@@ -182,10 +167,6 @@ bool RunPipelineBench(const PipelineBenchOptions& options) {
                 Median(item1.total), Lowest(item1.total), ratio1, Lowest(item1.total) / baselineBest);
     std::printf("      item 0: %s; item 1: %s\n", DescribeCrop(0, size.width, size.height).c_str(),
                 DescribeCrop(1, size.width, size.height).c_str());
-    for (const auto& [name, s] : {std::pair{"item 0", &item0}, std::pair{"item 1", &item1}})
-      std::printf(
-          "    steps of %s (ms): crop %.2f, 24 bits + overlay %.2f, WriteSnapFile %.2f, thumbnail %.2f\n",
-          name, Median(s->crop), Median(s->overlay), Median(s->write), Median(s->thumbnail));
     std::printf(
         "    for comparison: HalfSize of the picture into a new bitmap %.2f ms; a new half-size bitmap\n"
         "      written once %.2f ms, a quarter-size one %.2f ms (the program keeps both between captures)\n",

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "e2e/support/DesktopWindows.h"
-#include "forms/SnapFileName.h"
+#include "capture/SnapFileName.h"
 #include "vcl/Handles.h"
 
 namespace e2e {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/IpcClient.h"
+#include "simulator/IpcClient.h"
 
 // The simulator link client with its connection state in view.
 class IpcProbeClient : public IpcClient {

@@ -1,4 +1,4 @@
-#include "forms/IpcClient.h"
+#include "simulator/IpcClient.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "forms/MonitorGeometry.h"
+#include "capture/MonitorGeometry.h"
 
 #include <algorithm>
 #include <cstring>

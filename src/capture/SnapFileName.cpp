@@ -1,4 +1,4 @@
-#include "forms/SnapFileName.h"
+#include "capture/SnapFileName.h"
 
 #include <cstdio>
 
@@ -21,4 +21,12 @@ std::string SnapFileName(const std::string& folder, const std::string& prefix, c
   std::string name = folder;
   if (name.empty() || name.back() != '\\') name += '\\';
   return name + prefix + "-" + date + numberText;
+}
+
+std::string SnapNumbering::NextFreeName(const std::string& folder, const std::string& prefix,
+                                        const DateSource& date, const ExistsCheck& exists) {
+  for (;;) {
+    std::string name = SnapFileName(folder, prefix, date(), next_++);
+    if (!exists(name)) return name;
+  }
 }

@@ -1,4 +1,4 @@
-#include "forms/PositionTexts.h"
+#include "position/PositionTexts.h"
 
 #include <algorithm>
 #include <charconv>

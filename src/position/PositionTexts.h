@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "forms/AirportTable.h"
+#include "position/AirportTable.h"
 
 // The texts that tell where the simulated aircraft is: altitude, nearest airport, latitude and
 // longitude. Everything here is plain arithmetic and formatting; the simulator reads are the

@@ -18,8 +18,8 @@
 
 #include <cstdint>
 
-#include "forms/IpcHandles.h"
-#include "forms/IpcRecords.h"
+#include "simulator/IpcHandles.h"
+#include "simulator/IpcRecords.h"
 #include "vcl/Handles.h"
 
 class IpcClient {

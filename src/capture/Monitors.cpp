@@ -1,10 +1,10 @@
-#include "forms/Monitors.h"
+#include "capture/Monitors.h"
 
 #include <windows.h>
 
 #include <optional>
 
-#include "forms/MonitorGeometry.h"
+#include "capture/MonitorGeometry.h"
 
 namespace Monitors {
 

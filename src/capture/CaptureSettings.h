@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// What a capture needs of the user's settings, read once when it starts.
+struct CaptureSettings {
+  std::string folder;
+  std::string prefix;
+  int quality = 90;  // JPEG quality, 25 to 100
+  bool halfSize = false;
+  int monitorIndex = 0;  // item of the monitor list: 0 is the entire desktop
+  std::string overlay;
+  bool simulatorLine = true;  // the aircraft's position at the bottom right
+  bool latLon = false;        // with latitude and longitude
+  bool sounds = true;
+};
