@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "imaging/Antialias.h"
-#include "support/DesktopImage.h"
+#include "pictures/DesktopImage.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // clang-format on
 
 #include "imaging/Jpegvclglue.h"
-#include "support/DesktopImage.h"
+#include "pictures/DesktopImage.h"
 
 namespace fs = std::filesystem;
 

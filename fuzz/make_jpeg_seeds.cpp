@@ -12,7 +12,7 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "support/DesktopImage.h"
+#include "pictures/DesktopImage.h"
 
 namespace fs = std::filesystem;
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "util/Splitwords.h"
+
 namespace {
 
 bool IsDigit(char c) {
@@ -99,45 +101,25 @@ double ReadNumber(std::string_view text) {
   return negative ? -*value : *value;
 }
 
-bool IsLineBreak(char c) {
-  return c == '\r' || c == '\n';
-}
-
-// Tab cuts words, CR and LF cut lines; the first test lets printable characters through quickly.
-bool IsCut(char c) {
-  return static_cast<unsigned char>(c) <= '\r' && (c == '\t' || IsLineBreak(c));
-}
-
 }  // namespace
 
-// Lines and words are cut as SplitWords cuts them (at tabs, CR and LF, empty pieces dropped, a
-// NUL ending the text), here in one pass over views, to spare a string per word.
 std::vector<Airport> ParseAirportTable(std::string_view resourceBytes) {
   const std::string_view text = resourceBytes.substr(0, resourceBytes.find('\0'));
   std::vector<Airport> airports;
   airports.reserve(text.size() / 40);  // the shipped table's lines are about 42 bytes long
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end) {
-    if (IsLineBreak(*p)) {
-      ++p;
-      continue;
-    }
-    if (*p == ';') {  // comment: up to the line's end
-      while (p < end && !IsLineBreak(*p)) ++p;
-      continue;
-    }
+  std::size_t lineStart = 0;
+  while (lineStart < text.size()) {
+    std::size_t lineEnd = lineStart;
+    while (lineEnd < text.size() && !IsLineBreak(text[lineEnd])) ++lineEnd;
+    const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+    lineStart = lineEnd + 1;
+    if (line.empty() || line.front() == ';') continue;  // comment
     std::string_view words[4];
     std::size_t count = 0;
-    while (p < end && !IsLineBreak(*p)) {
-      if (*p == '\t') {
-        ++p;
-        continue;
-      }
-      const char* const word = p;
-      while (p < end && !IsCut(*p)) ++p;
-      if (count < 4) words[count++] = std::string_view(word, static_cast<std::size_t>(p - word));
-    }
+    ForEachWord(line, '\t', [&](std::string_view word) {
+      if (count < 4) words[count] = word;
+      ++count;
+    });
     if (count >= 3)
       airports.push_back(
           {ReadNumber(words[1]), ReadNumber(words[2]), std::string(words[0]), std::string(words[3])});

@@ -15,7 +15,8 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "support/DesktopImage.h"
+#include "pictures/DesktopImage.h"
+#include "support/Pixels.h"
 #include "vcl/Exception.h"
 
 using vcl::TBitmap;
@@ -49,28 +50,13 @@ void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-struct Bgr {
-  int blue, green, red;
-};
+using testsupport::PaintRect;
+using testsupport::Pixel;
+using testsupport::PixelOf;
 
-Bgr PixelAt(const TBitmap& bitmap, int x, int y) {
-  const std::uint8_t* p = bitmap.ScanLine(y) + bitmap.BytesPerPixel() * x;
-  return {p[0], p[1], p[2]};
-}
-
-void Paint(TBitmap& bitmap, int left, int top, int right, int bottom, Bgr colour) {
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) {
-      std::uint8_t* p = bitmap.ScanLine(y) + bitmap.BytesPerPixel() * x;
-      p[0] = static_cast<std::uint8_t>(colour.blue);
-      p[1] = static_cast<std::uint8_t>(colour.green);
-      p[2] = static_cast<std::uint8_t>(colour.red);
-    }
-}
-
-testing::AssertionResult IsRed(Bgr p) {
-  if (p.red > 220 && p.green < 40 && p.blue < 40) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "blue " << p.blue << ", green " << p.green << ", red " << p.red;
+testing::AssertionResult IsRed(Pixel p) {
+  if (p.r > 220 && p.g < 40 && p.b < 40) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << p;
 }
 
 // Writes a JPEG in a colour space the program never writes itself, straight through libjpeg.
@@ -108,10 +94,11 @@ TBitmap ColourBlocks(int width, int height, TPixelFormat format = TPixelFormat::
   TBitmap bitmap(width, height, format);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      Paint(bitmap, x, y, x + 1, y + 1, {x * 255 / width, y * 255 / height, 128});
-  Paint(bitmap, 0, 0, width / 2, height / 2, {0, 0, 255});       // red, top left
-  Paint(bitmap, width / 2, 0, width, height / 2, {255, 0, 0});   // blue, top right
-  Paint(bitmap, 0, height / 2, width / 2, height, {0, 255, 0});  // green, bottom left
+      PaintRect(bitmap, x, y, x + 1, y + 1,
+                {static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(y * 255 / height), 128});
+  PaintRect(bitmap, 0, 0, width / 2, height / 2, {0, 0, 255});       // red, top left
+  PaintRect(bitmap, width / 2, 0, width, height / 2, {255, 0, 0});   // blue, top right
+  PaintRect(bitmap, 0, height / 2, width / 2, height, {0, 255, 0});  // green, bottom left
   return bitmap;
 }
 
@@ -128,9 +115,9 @@ TEST_F(JpegFiles, RoundTripKeepsSizeAndColours) {
     ASSERT_EQ(loaded.Width(), width);
     ASSERT_EQ(loaded.Height(), height);
     EXPECT_EQ(loaded.PixelFormat(), TPixelFormat::pf24bit);
-    EXPECT_TRUE(IsRed(PixelAt(loaded, width / 4, height / 4)));
-    const Bgr blue = PixelAt(loaded, 3 * width / 4, height / 4);
-    EXPECT_TRUE(blue.blue > 220 && blue.red < 40) << blue.blue << " " << blue.green << " " << blue.red;
+    EXPECT_TRUE(IsRed(PixelOf(loaded, width / 4, height / 4)));
+    const Pixel blue = PixelOf(loaded, 3 * width / 4, height / 4);
+    EXPECT_TRUE(blue.b > 220 && blue.r < 40) << blue;
 
     long difference = 0;
     for (int y = 0; y < height; ++y)
@@ -149,7 +136,7 @@ TEST_F(JpegFiles, ThirtyTwoBitBitmapIsSavedAsTwentyFourBit) {
   EXPECT_EQ(bitmap.Width(), 32);
   TBitmap loaded;
   LoadFromJpgFile(loaded, Path("deep.jpg"));
-  EXPECT_TRUE(IsRed(PixelAt(loaded, 4, 4)));
+  EXPECT_TRUE(IsRed(PixelOf(loaded, 4, 4)));
 }
 
 TEST_F(JpegFiles, SaveErrors) {
@@ -186,7 +173,7 @@ TEST_F(JpegFiles, NewFileNeverReplacesAnExistingOne) {
 
   EXPECT_TRUE(SaveToJpgFile(bitmap, Path("free.jpg"), 90, FileCreation::New));
   LoadFromJpgFile(loaded, Path("free.jpg"));
-  EXPECT_TRUE(IsRed(PixelAt(loaded, 2, 2)));
+  EXPECT_TRUE(IsRed(PixelOf(loaded, 2, 2)));
 }
 
 TEST_F(JpegFiles, LoadingAMissingFileKeepsTheBitmap) {
@@ -251,10 +238,10 @@ TEST_F(JpegFiles, GreyscaleFileBecomesColour) {
   ASSERT_EQ(loaded.Width(), 40);
   ASSERT_EQ(loaded.PixelFormat(), TPixelFormat::pf24bit);
   for (auto [x, expected] : {std::pair{5, 30}, std::pair{35, 220}}) {
-    const Bgr p = PixelAt(loaded, x, 15);
-    EXPECT_NEAR(p.blue, expected, 3);
-    EXPECT_EQ(p.green, p.blue);
-    EXPECT_EQ(p.red, p.blue);
+    const Pixel p = PixelOf(loaded, x, 15);
+    EXPECT_NEAR(p.b, expected, 3);
+    EXPECT_EQ(p.g, p.b);
+    EXPECT_EQ(p.r, p.b);
   }
 }
 
@@ -275,11 +262,11 @@ TEST_F(JpegFiles, CmykAndYcckFilesBecomeColour) {
     LoadFromJpgFile(loaded, path);
     ASSERT_EQ(loaded.Width(), 32) << path;
     ASSERT_EQ(loaded.PixelFormat(), TPixelFormat::pf24bit);
-    EXPECT_TRUE(IsRed(PixelAt(loaded, 4, 8))) << path;
-    const Bgr grey = PixelAt(loaded, 28, 8);
-    EXPECT_NEAR(grey.red, 155, 6) << path;
-    EXPECT_NEAR(grey.green, 155, 6) << path;
-    EXPECT_NEAR(grey.blue, 155, 6) << path;
+    EXPECT_TRUE(IsRed(PixelOf(loaded, 4, 8))) << path;
+    const Pixel grey = PixelOf(loaded, 28, 8);
+    EXPECT_NEAR(grey.r, 155, 6) << path;
+    EXPECT_NEAR(grey.g, 155, 6) << path;
+    EXPECT_NEAR(grey.b, 155, 6) << path;
   }
 }
 

@@ -13,7 +13,7 @@ using Monitors::CropPlan;
 using Monitors::MonitorInfo;
 using Monitors::Rect;
 using Monitors::Size;
-using testing_support::PatternBitmap;
+using testsupport::PatternBitmap;
 using vcl::TBitmap;
 using vcl::TPixelFormat;
 
@@ -21,7 +21,7 @@ namespace {
 
 // The crop must be the part r of a pattern bitmap of the given size, black outside it.
 void ExpectCropOfPattern(const TBitmap& cropped, const Rect& r, Size source) {
-  testing_support::ExpectCropOfPattern(cropped, r.left, r.top, r.right, r.bottom, source.width,
+  testsupport::ExpectCropOfPattern(cropped, r.left, r.top, r.right, r.bottom, source.width,
                                        source.height);
 }
 

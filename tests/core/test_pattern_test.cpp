@@ -1,4 +1,4 @@
-#include "support/TestPattern.h"
+#include "pictures/TestPattern.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "chainviewer/ChainViewerWindow.h"
+#include "common/ChainViewerProtocol.h"
 #include "e2e/support/Peers.h"
-#include "support/DesktopImage.h"
-#include "support/TestPattern.h"
+#include "pictures/DesktopImage.h"
+#include "pictures/TestPattern.h"
 #include "vcl/Exception.h"
 
 using namespace e2e;
@@ -304,19 +304,19 @@ TEST_F(Peers, ChainViewerLeavesAndRejoinsTheChainOnRequest) {
     return SendMessageTimeoutA(b.Window(), message, 0, 0, SMTO_NORMAL, 10000, &answer) ? answer : 0;
   };
 
-  ASSERT_EQ(ask(ChainViewerWindow::kLeaveChainMessage), 1u);
+  ASSERT_EQ(ask(chainviewer::kLeaveChainMessage), 1u);
   EXPECT_EQ(b.Lines().back(), "left");
   EXPECT_EQ(GetClipboardViewer(), a.Window());
   PutText("while out");
   EXPECT_EQ(a.WaitForLines("draw ", 2)[1], "draw 2 none");
 
-  ASSERT_EQ(ask(ChainViewerWindow::kJoinChainMessage), 1u);
+  ASSERT_EQ(ask(chainviewer::kJoinChainMessage), 1u);
   EXPECT_EQ(GetClipboardViewer(), b.Window());
   EXPECT_EQ(b.WaitForLines("draw ", 2)[1], "draw 2 none");  // joining again brings a notice too
   PutText("back in");
   EXPECT_EQ(b.WaitForLines("draw ", 3)[2], "draw 3 none");
   EXPECT_EQ(a.WaitForLines("draw ", 3)[2], "draw 3 none");   // and B passes notices on again
-  ASSERT_EQ(ask(ChainViewerWindow::kJoinChainMessage), 1u);  // already in: nothing changes
+  ASSERT_EQ(ask(chainviewer::kJoinChainMessage), 1u);  // already in: nothing changes
 
   WaitUntil([] { return false; }, 300);
   EXPECT_EQ(a.Notices(), 3u);

@@ -16,8 +16,8 @@
 #include "vcl/BitmapGdi.h"
 #include "vcl/Handles.h"
 
-using testing_support::ExpectCropOfPattern;
-using testing_support::PatternBitmap;
+using testsupport::ExpectCropOfPattern;
+using testsupport::PatternBitmap;
 using vcl::TBitmap;
 
 namespace {
@@ -104,7 +104,7 @@ struct WindowTraits {
 using UniqueWindow = vcl::UniqueHandle<HWND, WindowTraits>;
 
 COLORREF ColourAt(const TBitmap& b, int x, int y) {
-  const testing_support::Pixel p = testing_support::PixelOf(b, x, y);
+  const testsupport::Pixel p = testsupport::PixelOf(b, x, y);
   return RGB(p.r, p.g, p.b);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace testing_support {
+namespace testsupport {
 
 Pixel PatternAt(int x, int y) {
   return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
@@ -12,17 +12,8 @@ Pixel PatternAt(int x, int y) {
 vcl::TBitmap PatternBitmap(int width, int height, vcl::TPixelFormat format) {
   vcl::TBitmap b(width, height, format);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const Pixel p = PatternAt(x, y);
-      std::uint8_t* d = b.ScanLine(y) + x * b.BytesPerPixel();
-      d[0] = p.b, d[1] = p.g, d[2] = p.r;
-    }
+    for (int x = 0; x < width; ++x) SetPixel(b, x, y, PatternAt(x, y));
   return b;
-}
-
-Pixel PixelOf(const vcl::TBitmap& bitmap, int x, int y) {
-  const std::uint8_t* s = bitmap.ScanLine(y) + x * bitmap.BytesPerPixel();
-  return {s[0], s[1], s[2]};
 }
 
 void ExpectCropOfPattern(const vcl::TBitmap& cropped, int left, int top, int right, int bottom, int width,
@@ -41,4 +32,4 @@ void ExpectCropOfPattern(const vcl::TBitmap& cropped, int left, int top, int rig
     }
 }
 
-}  // namespace testing_support
+}  // namespace testsupport

@@ -12,8 +12,8 @@
 #include "capture/MonitorGeometry.h"
 #include "support/PatternBitmap.h"
 
-using testing_support::ExpectCropOfPattern;
-using testing_support::PatternBitmap;
+using testsupport::ExpectCropOfPattern;
+using testsupport::PatternBitmap;
 using vcl::TBitmap;
 using vcl::TPixelFormat;
 

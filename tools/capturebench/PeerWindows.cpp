@@ -1,13 +1,13 @@
 #include "capturebench/PeerWindows.h"
 
-#include "chainviewer/ChainViewerWindow.h"
+#include "common/ChainViewerProtocol.h"
 #include "vcl/Handles.h"
 #include "vcl/Win32Error.h"
 
 void SetChainViewerInChain(bool inChain, DWORD timeoutMs) {
-  const HWND viewer = FindWindowA(ChainViewerWindow::kClassName, nullptr);
+  const HWND viewer = FindWindowA(chainviewer::kClassName, nullptr);
   if (!viewer) throw vcl::Exception("SetChainViewerInChain: No chain viewer runs");
-  const UINT message = inChain ? ChainViewerWindow::kJoinChainMessage : ChainViewerWindow::kLeaveChainMessage;
+  const UINT message = inChain ? chainviewer::kJoinChainMessage : chainviewer::kLeaveChainMessage;
   DWORD_PTR answer = 0;
   if (!SendMessageTimeoutA(viewer, message, 0, 0, SMTO_NORMAL, timeoutMs, &answer) || answer != 1)
     throw vcl::Exception(std::string("SetChainViewerInChain: The chain viewer did not ") +

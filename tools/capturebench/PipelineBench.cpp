@@ -14,7 +14,7 @@
 #include "capture/Monitors.h"
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
-#include "support/DesktopImage.h"
+#include "pictures/DesktopImage.h"
 #include "vcl/Exception.h"
 
 namespace {

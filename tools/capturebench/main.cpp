@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "capturebench/PeerWindows.h"
 #include "capturebench/PipelineBench.h"
 #include "capturebench/SnapFileWait.h"
+#include "common/CommandLine.h"
 #include "vcl/Exception.h"
 
 namespace {
@@ -27,17 +27,10 @@ const char kUsage[] =
     "         sends WM_CLOSE to the first window of CLASS (and TITLE) and waits until it has gone\n"
     "  Exit code 0 on success, 1 on failure or time-out, 2 for a wrong command line.\n";
 
-class UsageError : public vcl::Exception {
-  using vcl::Exception::Exception;
-};
+using tools::UsageError;
 
 int ToInt(const std::string& text, const std::string& what, int lowest) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < lowest)
-    throw UsageError("capturebench: " + what + " needs a number of at least " + std::to_string(lowest) +
-                     ", not '" + text + "'");
-  return value;
+  return tools::ParseInt("capturebench", text, what, lowest);
 }
 
 // The command's words after the mode: positional words and the options of the mode.
@@ -50,18 +43,15 @@ struct Words {
 
 Words ParseWords(const std::vector<std::string>& args) {
   Words words;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError("capturebench: " + a + " needs a value");
-      return args[++i];
-    };
+  tools::CommandLine line("capturebench", std::vector<std::string>(args.begin() + 1, args.end()));
+  while (!line.Done()) {
+    const std::string a = line.Next();
     if (a == "--timeout") {
-      words.timeoutMs = static_cast<DWORD>(ToInt(value(), a, 1));
+      words.timeoutMs = static_cast<DWORD>(line.IntValue(1));
     } else if (a == "--repetitions") {
-      words.repetitions = ToInt(value(), a, 1);
+      words.repetitions = line.IntValue(1);
     } else if (a == "--size") {
-      const std::string& text = value();
+      const std::string& text = line.Value();
       const std::size_t x = text.find('x');
       if (x == std::string::npos)
         throw UsageError("capturebench: --size needs WIDTHxHEIGHT, not '" + text + "'");
@@ -118,18 +108,5 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  try {
-    return Run(args);
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 2;
-  } catch (const vcl::Exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
+  return tools::RunTool(argc, argv, kUsage, Run);
 }

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "common/BitmapPixels.h"
+#include "vcl/BitmapGdi.h"
 #include "common/ClipboardSession.h"
-#include "support/TestPattern.h"
+#include "pictures/TestPattern.h"
 #include "vcl/Win32Error.h"
 
 namespace {
@@ -27,7 +27,7 @@ void RegisterViewerClass(WNDPROC windowProc) {
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = windowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = ChainViewerWindow::kClassName;
+  wc.lpszClassName = chainviewer::kClassName;
   if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     throw vcl::Win32Error("RegisterClassEx");
 }
@@ -37,7 +37,7 @@ void RegisterViewerClass(WNDPROC windowProc) {
 ChainViewerWindow::ChainViewerWindow(ViewerLog& log, const std::string& title, bool readPixels)
     : log_(log), readPixels_(readPixels) {
   RegisterViewerClass(&WindowProc);
-  if (!CreateWindowExA(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 240,
+  if (!CreateWindowExA(0, chainviewer::kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 240,
                        120, nullptr, nullptr, GetModuleHandleA(nullptr), this))
     throw vcl::Win32Error("CreateWindowEx");
   try {
@@ -105,10 +105,10 @@ LRESULT ChainViewerWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
       if (wParam == kLifetimeTimer) PostMessageA(hwnd_, WM_CLOSE, 0, 0);
       return 0;
-    case kLeaveChainMessage:
+    case chainviewer::kLeaveChainMessage:
       LeaveChain();
       return 1;
-    case kJoinChainMessage:
+    case chainviewer::kJoinChainMessage:
       if (!inChain_) JoinChain();
       return 1;
     case WM_CLOSE:
@@ -139,7 +139,7 @@ void ChainViewerWindow::OnDrawClipboard() {
     }
     log_.Line("draw " + std::to_string(n) + " bitmap " + SizeText(info.bmWidth, info.bmHeight));
     if (!readPixels_) return;
-    const vcl::TBitmap pixels = ReadBitmapPixels(bitmap);
+    const vcl::TBitmap pixels = vcl::CopyBitmapPixels(bitmap);
     LARGE_INTEGER done{};
     QueryPerformanceCounter(&done);
     char digest[16];

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chainviewer/ViewerLog.h"
+#include "common/ChainViewerProtocol.h"
 
 // A hidden top-level window of class "GlimpsoChainViewer" in the clipboard viewer chain.
 // It logs (see ViewerLog):
@@ -21,14 +22,11 @@
 //   left                                 after leaving the chain
 //   error <message>                      when handling a message failed
 // Every notice is passed on to the next viewer. WM_CLOSE leaves the chain and ends the
-// message loop. kLeaveChainMessage leaves the chain without ending, kJoinChainMessage joins it
+// message loop. chainviewer::kLeaveChainMessage leaves the chain without ending, kJoinChainMessage joins it
 // again at its head (so that a benchmark can take the viewer out for a while); both answer 1
 // once done.
 class ChainViewerWindow {
  public:
-  static constexpr char kClassName[] = "GlimpsoChainViewer";
-  static constexpr UINT kLeaveChainMessage = WM_APP + 1;
-  static constexpr UINT kJoinChainMessage = WM_APP + 2;
 
   ChainViewerWindow(ViewerLog& log, const std::string& title, bool readPixels);
   ~ChainViewerWindow();

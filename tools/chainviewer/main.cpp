@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "chainviewer/ChainViewerWindow.h"
 #include "chainviewer/ViewerLog.h"
+#include "common/CommandLine.h"
 #include "vcl/Handles.h"
 #include "vcl/Win32Error.h"
 
@@ -32,30 +32,24 @@ struct Options {
 
 Options ParseOptions(const std::vector<std::string>& args) {
   Options o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw vcl::Exception("chainviewer: " + a + " needs a value");
-      return args[++i];
-    };
+  tools::CommandLine line("chainviewer", args);
+  while (!line.Done()) {
+    const std::string a = line.Next();
     if (a == "--read-pixels") {
       o.readPixels = true;
     } else if (a == "--lifetime") {
-      const std::string& text = value();
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), o.lifetimeMs);
-      if (error != std::errc{} || end != text.data() + text.size() || o.lifetimeMs <= 0)
-        throw vcl::Exception("chainviewer: --lifetime needs a positive number of milliseconds");
+      o.lifetimeMs = line.IntValue(1);
     } else if (a == "--event") {
-      o.eventName = value();
+      o.eventName = line.Value();
     } else if (a == "--title") {
-      o.title = value();
+      o.title = line.Value();
     } else if (a.starts_with("--") || !o.logFile.empty()) {
-      throw vcl::Exception("chainviewer: unknown argument '" + a + "'");
+      line.Refuse("unknown argument '" + a + "'");
     } else {
       o.logFile = a;
     }
   }
-  if (o.logFile.empty()) throw vcl::Exception("chainviewer: no log file given");
+  if (o.logFile.empty()) line.Refuse("no log file given");
   return o;
 }
 
@@ -81,12 +75,7 @@ void RunMessageLoop(HWND window, HANDLE stopEvent) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  try {
+  return tools::RunTool(argc, argv, kUsage, [](const std::vector<std::string>& args) {
     const Options options = ParseOptions(args);
     vcl::UniqueKernelHandle stopEvent;
     if (!options.eventName.empty()) {
@@ -98,8 +87,5 @@ int main(int argc, char** argv) {
     if (options.lifetimeMs > 0) viewer.CloseAfter(static_cast<UINT>(options.lifetimeMs));
     RunMessageLoop(viewer.Handle(), stopEvent.get());
     return 0;
-  } catch (const vcl::Exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
+  });
 }

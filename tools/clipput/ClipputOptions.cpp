@@ -1,8 +1,6 @@
 #include "clipput/ClipputOptions.h"
 
-#include <charconv>
-
-#include "vcl/Exception.h"
+#include "common/CommandLine.h"
 
 const char kClipputUsage[] =
     "usage: clipput --text TEXT | --empty | --picture WxH [--pattern test|desktop] [--seed N] | --bmp FILE\n"
@@ -18,22 +16,14 @@ const char kClipputUsage[] =
 namespace {
 
 [[noreturn]] void Refuse(const std::string& why) {
-  throw vcl::Exception("clipput: " + why);
-}
-
-int ToInt(const std::string& text, const std::string& option, int lowest) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < lowest)
-    Refuse(option + " needs a whole number of at least " + std::to_string(lowest) + ", not '" + text + "'");
-  return value;
+  throw tools::UsageError("clipput: " + why);
 }
 
 void ReadSize(const std::string& text, ClipputOptions& o) {
   const auto x = text.find_first_of("xX");
   if (x == std::string::npos) Refuse("--picture needs WIDTHxHEIGHT, not '" + text + "'");
-  o.width = ToInt(text.substr(0, x), "--picture width", 1);
-  o.height = ToInt(text.substr(x + 1), "--picture height", 1);
+  o.width = tools::ParseInt("clipput", text.substr(0, x), "--picture width", 1);
+  o.height = tools::ParseInt("clipput", text.substr(x + 1), "--picture height", 1);
 }
 
 }  // namespace
@@ -47,12 +37,10 @@ ClipputOptions ParseClipputOptions(const std::vector<std::string>& args) {
     o.content = c;
   };
 
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) Refuse(a + " needs a value");
-      return args[++i];
-    };
+  tools::CommandLine line("clipput", args);
+  while (!line.Done()) {
+    const std::string a = line.Next();
+    const auto value = [&]() -> const std::string& { return line.Value(); };
     if (a == "--text") {
       setContent(ClipputOptions::Content::Text);
       o.text = value();
@@ -68,7 +56,7 @@ ClipputOptions ParseClipputOptions(const std::vector<std::string>& args) {
       o.pattern = value();
       if (o.pattern != "test" && o.pattern != "desktop") Refuse("unknown --pattern '" + o.pattern + "'");
     } else if (a == "--seed") {
-      o.seed = static_cast<unsigned>(ToInt(value(), a, 0));
+      o.seed = static_cast<unsigned>(line.IntValue(0));
     } else if (a == "--as") {
       const std::string& kind = value();
       if (kind == "ddb")
@@ -80,7 +68,7 @@ ClipputOptions ParseClipputOptions(const std::vector<std::string>& args) {
       else
         Refuse("unknown --as '" + kind + "'");
     } else if (a == "--bpp") {
-      o.bitsPerPixel = ToInt(value(), a, 1);
+      o.bitsPerPixel = line.IntValue(1);
       bppGiven = true;
       if (o.bitsPerPixel != 1 && o.bitsPerPixel != 4 && o.bitsPerPixel != 8 && o.bitsPerPixel != 16 &&
           o.bitsPerPixel != 24 && o.bitsPerPixel != 32)
@@ -91,9 +79,9 @@ ClipputOptions ParseClipputOptions(const std::vector<std::string>& args) {
       o.topDown = a == "--top-down";
       orientationGiven = true;
     } else if (a == "--repeat") {
-      o.repeat = ToInt(value(), a, 1);
+      o.repeat = line.IntValue(1);
     } else if (a == "--interval") {
-      o.intervalMs = ToInt(value(), a, 0);
+      o.intervalMs = line.IntValue(0);
     } else if (a == "--report") {
       o.report = true;
     } else {

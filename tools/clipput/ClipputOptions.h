@@ -30,7 +30,7 @@ struct ClipputOptions {
   bool report = false;  // print the performance counter right before each SetClipboardData
 };
 
-// Reads the command line (without the program name). Throws vcl::Exception("clipput: ...")
+// Reads the command line (without the program name). Throws tools::UsageError("clipput: ...")
 // for anything it does not understand.
 ClipputOptions ParseClipputOptions(const std::vector<std::string>& args);
 

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "common/BitmapPixels.h"
-#include "support/DesktopImage.h"
-#include "support/TestPattern.h"
+#include "vcl/BitmapGdi.h"
+#include "pictures/DesktopImage.h"
+#include "pictures/TestPattern.h"
 #include "vcl/Handles.h"
 #include "vcl/Win32Error.h"
 
@@ -14,7 +14,7 @@ vcl::TBitmap LoadBmpFile(const std::string& file) {
   vcl::UniqueBitmap loaded(static_cast<HBITMAP>(
       LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
   if (!loaded) throw vcl::Win32Error("LoadImage '" + file + "'");
-  return ReadBitmapPixels(loaded.get());
+  return vcl::CopyBitmapPixels(loaded.get());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "clipput/ClipboardPut.h"
 #include "clipput/ClipputOptions.h"
+#include "common/CommandLine.h"
 #include "vcl/Exception.h"
 #include "vcl/Win32Error.h"
 
@@ -45,12 +46,7 @@ void ServeMessagesFor(DWORD ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::fputs(kClipputUsage, stderr);
-    return 2;
-  }
-  try {
+  return tools::RunTool(argc, argv, kClipputUsage, [](const std::vector<std::string>& args) {
     const ClipputOptions options = ParseClipputOptions(args);
     const ClipboardData data = PrepareClipboardData(options);
     OwnerWindow owner;
@@ -64,8 +60,5 @@ int main(int argc, char** argv) {
       PutOnClipboard(owner.get(), data, options.report ? stdout : nullptr, n);
     }
     return 0;
-  } catch (const vcl::Exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
+  });
 }

@@ -29,6 +29,7 @@
 #include <stdexcept>
 
 #include "FakeSimOptions.h"
+#include "common/CommandLine.h"
 #include "FakeSimServer.h"
 #include "vcl/Handles.h"
 
@@ -77,7 +78,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 void SignalReady(const std::string& eventName) {
   if (eventName.empty()) return;
   vcl::UniqueKernelHandle ready(OpenEventA(EVENT_MODIFY_STATE, FALSE, eventName.c_str()));
-  if (!ready) throw std::runtime_error("OpenEventA: cannot open the ready event " + eventName);
+  if (!ready) throw std::runtime_error("fakesim: OpenEventA: cannot open the ready event " + eventName);
   SetEvent(ready.get());
 }
 
@@ -85,19 +86,19 @@ int Run(const FakeSimOptions& options) {
   FakeSimServer simulator(options);
   server = &simulator;
   ipcMessage = RegisterWindowMessageA("FsasmLib:IPC");
-  if (ipcMessage == 0) throw std::runtime_error("RegisterWindowMessageA failed");
+  if (ipcMessage == 0) throw std::runtime_error("fakesim: RegisterWindowMessageA failed");
 
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA windowClass = {};
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
   windowClass.lpszClassName = options.WindowClass.c_str();
-  if (!RegisterClassA(&windowClass)) throw std::runtime_error("RegisterClassA failed");
+  if (!RegisterClassA(&windowClass)) throw std::runtime_error("fakesim: RegisterClassA failed");
   // A hidden top-level window: the client looks for it by class.
   const HWND window =
       CreateWindowExA(0, options.WindowClass.c_str(), "Flight simulator stand-in", WS_OVERLAPPEDWINDOW,
                       CW_USEDEFAULT, CW_USEDEFAULT, 320, 200, nullptr, nullptr, instance, nullptr);
-  if (!window) throw std::runtime_error("CreateWindowExA failed");
+  if (!window) throw std::runtime_error("fakesim: CreateWindowExA failed");
   if (options.LifetimeSeconds != 0) SetTimer(window, kLifetimeTimer, options.LifetimeSeconds * 1000, nullptr);
   SignalReady(options.ReadyEvent);
   std::printf("fakesim: %s window ready, aircraft at %.6f %.6f, %d ft\n", options.WindowClass.c_str(),
@@ -119,13 +120,7 @@ int Run(const FakeSimOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(ParseFakeSimOptions(std::vector<std::string>(argv + 1, argv + argc)));
-  } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "fakesim: %s\n%s", e.what(), kFakeSimUsage);
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "fakesim: %s\n", e.what());
-    return 1;
-  }
+  return tools::RunTool(
+      argc, argv, kFakeSimUsage, [](const std::vector<std::string>& args) { return Run(ParseFakeSimOptions(args)); },
+      true);
 }

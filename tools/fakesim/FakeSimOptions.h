@@ -33,7 +33,7 @@ struct FakeSimOptions {
   std::uint32_t LifetimeSeconds = 0;  // 0: until closed
 };
 
-// Throws std::invalid_argument with a message for the user on a bad command line.
+// Throws tools::UsageError with a message for the user on a bad command line.
 FakeSimOptions ParseFakeSimOptions(const std::vector<std::string>& arguments);
 
 extern const char kFakeSimUsage[];

@@ -57,7 +57,7 @@ FakeSimServer::FakeSimServer(const FakeSimOptions& options) : options_(options),
   Put(kLongitudeOffset, &longitude, 8);
   if (!options.LogFile.empty()) {
     log_ = std::fopen(options.LogFile.c_str(), "w");
-    if (!log_) throw std::runtime_error("cannot write the log file " + options.LogFile);
+    if (!log_) throw std::runtime_error("fakesim: cannot write the log file " + options.LogFile);
   }
 }
 

@@ -7,29 +7,35 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <string>
+#include <vector>
 
+#include "common/CommandLine.h"
 #include "glimpsoctl/GlimpsoWindow.h"
 
-int main(int argc, char** argv) {
-  std::string command = argc > 1 ? argv[1] : "";
+namespace {
+
+const char kUsage[] = "usage: glimpsoctl wait|unload [--timeout MS]\n";
+
+int Run(const std::vector<std::string>& args) {
+  tools::CommandLine line("glimpsoctl", args);
+  const std::string command = line.Next();
   DWORD timeoutMs = 30000;
-  if (argc == 4 && std::string(argv[2]) == "--timeout")
-    timeoutMs = std::strtoul(argv[3], nullptr, 10);
-  else if (argc != 2)
-    command.clear();
-  try {
-    if (command == "wait") return WaitUntilGlimpsoIdle(timeoutMs) ? 0 : 1;
-    if (command == "unload") {
-      std::printf("exit %lu\n", static_cast<unsigned long>(UnloadGlimpso(timeoutMs)));
-      return 0;
-    }
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "glimpsoctl: %s\n", error.what());
-    return 1;
+  while (!line.Done()) {
+    const std::string option = line.Next();
+    if (option != "--timeout") line.Refuse("unknown option '" + option + "'");
+    timeoutMs = static_cast<DWORD>(line.IntValue(1));
   }
-  std::fprintf(stderr, "usage: glimpsoctl wait|unload [--timeout MS]\n");
-  return 2;
+  if (command == "wait") return WaitUntilGlimpsoIdle(timeoutMs) ? 0 : 1;
+  if (command == "unload") {
+    std::printf("exit %lu\n", static_cast<unsigned long>(UnloadGlimpso(timeoutMs)));
+    return 0;
+  }
+  line.Refuse("unknown command '" + command + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::RunTool(argc, argv, kUsage, Run);
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/BitmapPixels.h"
+#include "vcl/BitmapGdi.h"
 #include "common/ClipboardSession.h"
 #include "vcl/Exception.h"
 
@@ -17,7 +17,7 @@ std::optional<vcl::TBitmap> ReadClipboardBitmap() {
   const auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
   if (!bitmap)
     throw vcl::Exception("ReadClipboardBitmap: CF_BITMAP is offered but GetClipboardData gave none");
-  return ReadBitmapPixels(bitmap);
+  return vcl::CopyBitmapPixels(bitmap);
 }
 
 std::optional<std::string> ReadClipboardText() {

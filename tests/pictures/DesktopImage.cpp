@@ -1,4 +1,4 @@
-#include "support/DesktopImage.h"
+#include "pictures/DesktopImage.h"
 
 #include <algorithm>
 #include <array>
