@@ -14,47 +14,17 @@ if [ ! -f "$exe" ]; then
   exit 1
 fi
 
-export WINEPREFIX=$root/build/wineprefix-multimon
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
-WINE64=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver
+source "$root/scripts/lib/wine.sh"
+wine_env "$root/build/wineprefix-multimon"
 X11_KEY='HKCU\Software\Wine\X11 Driver'
 
 work=$(mktemp -d)
-x_pids=()
-
-stop_x() {
-  local pid
-  for pid in "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${x_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  x_pids=()
-}
 cleanup() {
-  "$WINESERVER" -k >/dev/null 2>&1 || true
-  stop_x
+  end_wine_session
+  stop_x_servers
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# Starts an X server with -displayfd and sets x_display to its display number. Runs in this
-# shell, not in a command substitution, so that x_pids keeps the server for stop_x.
-start_x_server() {
-  local fd_file=$work/displayfd
-  : >"$fd_file"
-  "$@" -displayfd 3 -nolisten tcp 3>"$fd_file" >"$work/x.log" 2>&1 &
-  x_pids+=($!)
-  for _ in $(seq 200); do
-    if [ -s "$fd_file" ]; then
-      x_display=$(head -1 "$fd_file")
-      return
-    fi
-    sleep 0.05
-  done
-  echo "multimonitor-tests: $1 did not start:" >&2
-  cat "$work/x.log" >&2
-  return 1
-}
 
 # One screen per monitor, side by side from the left.
 start_desktop() {
@@ -75,18 +45,16 @@ run_layout() {
   start_desktop "$@" || return 1
 
   # The primary monitor is read when a session starts: set it in a session of its own.
-  "$WINESERVER" -k >/dev/null 2>&1 || true
+  end_wine_session
   if [ "$primary" = - ]; then
     "$WINE64" reg.exe delete "$X11_KEY" /v PrimaryMonitor /f </dev/null >/dev/null 2>&1 || true
   else
     "$WINE64" reg.exe add "$X11_KEY" /v PrimaryMonitor /t REG_SZ /d "$primary" /f </dev/null >/dev/null 2>&1 ||
       { echo "multimonitor-tests: could not set the primary monitor" >&2; return 1; }
   fi
-  "$WINESERVER" -k >/dev/null 2>&1 || true
+  end_wine_session
 
-  # wine's services are started up front, so that they do not hold the test's output open.
-  "$WINESERVER" -p
-  "$WINE64" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
+  start_wine_session
   local status=0
   GLIMPSO_MONITOR_LAYOUT=$name "$WINE64" "$exe" --gtest_brief=1 </dev/null >"$work/out" 2>&1 || status=$?
   cat "$work/out"
@@ -94,8 +62,8 @@ run_layout() {
     echo "multimonitor-tests: tests were skipped in layout $name" >&2
     status=1
   fi
-  "$WINESERVER" -k >/dev/null 2>&1 || true
-  stop_x
+  end_wine_session
+  stop_x_servers
   return $status
 }
 

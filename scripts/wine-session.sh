@@ -6,31 +6,19 @@
 #   GLIMPSO_SCREEN      Xvfb screen size (default 1280x1024x24)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/lib/wine.sh"
 
-export WINEPREFIX=${GLIMPSO_WINEPREFIX:-$root/build/wineprefix}
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
-export WINE64=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver
-
-xvfb_pid=
+wine_env "${GLIMPSO_WINEPREFIX:-$root/build/wineprefix}"
 cleanup() {
-  "$WINESERVER" -k >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  end_wine_session
+  stop_x_servers
 }
 trap cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ] || [ "${GLIMPSO_PRIVATE_X:-0}" = 1 ]; then
-  fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${GLIMPSO_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
-  export DISPLAY=:$(head -1 "$fd_file")
-  rm -f "$fd_file"
+  start_x_server Xvfb -screen 0 "${GLIMPSO_SCREEN:-1280x1024x24}"
+  export DISPLAY=:$x_display
 fi
 
-mkdir -p "$WINEPREFIX"
-"$WINESERVER" -k >/dev/null 2>&1 || true
-"$WINESERVER" -p
-"$WINE64" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
-
+start_wine_session
 "$@"

@@ -1,3 +1,4 @@
+// Antialias: the half-size scaler HalfSize (a 2 x 2 box filter), and nothing else.
 #pragma once
 
 #include "vcl/Bitmap.h"
