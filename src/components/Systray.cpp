@@ -45,11 +45,10 @@ class TSystray::Window : public vcl::TWindow {
   explicit Window(TSystray& tray) : tray_(tray) {
     CreateWindowOfClass("TSystrayWindow", WS_POPUP, WS_EX_TOOLWINDOW, "", 0, 0, 0, 0, nullptr, nullptr);
   }
-  using TWindow::DefaultProc;
 
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    return tray_.WndProc(msg, wParam, lParam);
+    return tray_.WndProc(msg, lParam) ? 0 : DefaultProc(msg, wParam, lParam);
   }
 
  private:
@@ -164,9 +163,9 @@ void TSystray::DefaultOnRightClickEvent() {
   popupMenu_->Popup(cursor.x, cursor.y);
 }
 
-LRESULT TSystray::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+bool TSystray::WndProc(UINT msg, LPARAM lParam) {
   if (msg == TrayCallbackMessage) {
-    if (!enabled_) return 0;
+    if (!enabled_) return true;
     // The first record layout: the parameter is the mouse message itself.
     switch (static_cast<UINT>(lParam)) {
       case WM_LBUTTONDOWN:
@@ -179,15 +178,15 @@ LRESULT TSystray::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         RightClick();
         break;
     }
-    return 0;
+    return true;
   }
   if (msg == TaskbarCreatedMessage() && iconShown_) {
     // The new taskbar knows nothing of the icon we showed in the old one.
     iconShown_ = false;
     CreateIcon();
-    return 0;
+    return true;
   }
-  return messageWindow_->DefaultProc(msg, wParam, lParam);
+  return false;
 }
 
 void TSystray::SetTip() {

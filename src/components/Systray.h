@@ -1,7 +1,8 @@
 #pragma once
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <memory>
 #include <string>
@@ -61,7 +62,8 @@ class TSystray : public vcl::TComponent {
   class Window;
   struct ApplicationHook;
 
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  // The messages of MessageWindow; false for those left to the default procedure.
+  bool WndProc(UINT msg, LPARAM lParam);
   void CreateIcon();
   void UpdateIcon();
   void DestroyIcon();

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 // The shell's notification-area calls that the tray icon makes. Tests put a recorder in the
 // place of the system's shell.
