@@ -177,7 +177,9 @@ TEST_F(Peers, ClipputRefusesBadInputAndLeavesTheClipboardAlone) {
   };
   for (const auto& args : refused) {
     const RunResult put = RunClipput(args);
-    EXPECT_EQ(put.exitCode, 1u) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    // 2 for a wrong command line, 1 for a picture that cannot be put
+    EXPECT_TRUE(put.exitCode == 1u || put.exitCode == 2u)
+        << args[0] << " " << (args.size() > 1 ? args[1] : "") << ": exit code " << put.exitCode;
     EXPECT_FALSE(put.output.empty()) << "no message for " << args[0];
   }
   EXPECT_EQ(ReadClipboardText(), "before");

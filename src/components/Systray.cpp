@@ -1,0 +1,236 @@
+#include "components/Systray.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "components/ProgramIcon.h"
+#include "components/TrayTip.h"
+#include "vcl/Application.h"
+#include "vcl/Form.h"
+#include "vcl/Win32Error.h"
+
+namespace {
+
+// The first layout of the record: understood by every shell, and the tooltip buffer that the
+// tip is cut to fit.
+constexpr DWORD kIconDataSize = NOTIFYICONDATAW_V1_SIZE;
+static_assert(kIconDataSize == offsetof(NOTIFYICONDATAW, szTip) + 64 * sizeof(WCHAR));
+static_assert(kTrayTipMaxUnits + 1 == 64);
+
+constexpr UINT kIconId = 1;
+
+// The application's window: its taskbar button is the main form's.
+HWND ApplicationWindow() {
+  vcl::TForm* main = vcl::Application().MainForm();
+  return main ? main->Handle() : nullptr;
+}
+
+bool ApplicationMinimized() {
+  HWND window = ApplicationWindow();
+  return window && IsIconic(window);
+}
+
+// Sent to every top-level window when the taskbar is created again, after Explorer restarted.
+UINT TaskbarCreatedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
+}
+
+}  // namespace
+
+// The hidden window the shell sends the icon's notifications to. It is a hidden top-level
+// window, not a message-only one, because only top-level windows hear "TaskbarCreated".
+class TSystray::Window : public vcl::TWindow {
+ public:
+  explicit Window(TSystray& tray) : tray_(tray) {
+    CreateWindowOfClass("TSystrayWindow", WS_POPUP, WS_EX_TOOLWINDOW, "", 0, 0, 0, 0, nullptr, nullptr);
+  }
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    return tray_.WndProc(msg, lParam) ? 0 : DefaultProc(msg, wParam, lParam);
+  }
+
+ private:
+  TSystray& tray_;
+};
+
+// The application's OnMinimize or OnRestore while this component is hooked there; a type of
+// its own, so that the destructor can tell its own hook from someone else's.
+struct TSystray::ApplicationHook {
+  TSystray* tray;
+  void (TSystray::*handler)();
+  void operator()() const { (tray->*handler)(); }
+};
+
+TSystray::TSystray(TrayShell& shell) : shell_(shell) {
+  OnDblClick = [this] { DefaultOnDblClickEvent(); };
+  OnRightClick = [this] { DefaultOnRightClickEvent(); };
+  messageWindow_ = std::make_unique<Window>(*this);
+  vcl::Application().OnMinimize = ApplicationHook{this, &TSystray::Minimize};
+  vcl::Application().OnRestore = ApplicationHook{this, &TSystray::Restore};
+}
+
+TSystray::~TSystray() {
+  vcl::TApplication& application = vcl::Application();
+  for (auto* notification : {&application.OnMinimize, &application.OnRestore}) {
+    const auto* hook = notification->target<ApplicationHook>();
+    if (hook && hook->tray == this) *notification = nullptr;
+  }
+  if (iconShown_) DestroyIcon();
+  messageWindow_.reset();
+}
+
+HWND TSystray::MessageWindow() const {
+  return messageWindow_ ? messageWindow_->Handle() : nullptr;
+}
+
+void TSystray::SetEnabled(bool value) {
+  if (value == enabled_) return;
+  enabled_ = value;
+  if (!ApplicationMinimized()) return;  // the icon follows the next minimize
+  if (value) {
+    CreateIcon();
+    ShowWindow(ApplicationWindow(), SW_HIDE);
+  } else {
+    DestroyIcon();
+    ShowWindow(ApplicationWindow(), SW_SHOW);
+  }
+}
+
+void TSystray::SetIcon(HICON value) {
+  if (value == icon_.get()) return;
+  vcl::UniqueIcon copy;
+  if (value) {
+    copy.reset(CopyIcon(value));
+    if (!copy) throw vcl::Win32Error("TSystray::SetIcon: CopyIcon");
+  }
+  icon_ = std::move(copy);
+  if (enabled_ && iconShown_) UpdateIcon();
+}
+
+void TSystray::SetHint(const std::string& value) {
+  if (value == hint_) return;
+  hint_ = value;
+  if (enabled_ && iconShown_) UpdateIcon();
+}
+
+void TSystray::SetPopupMenu(vcl::TPopupMenu* value) {
+  if (value == popupMenu_) return;
+  if (popupMenu_) RemoveFreeNotification(popupMenu_);
+  popupMenu_ = value;
+  if (popupMenu_) FreeNotification(popupMenu_);
+}
+
+void TSystray::Freed(vcl::TComponent* component) {
+  if (component == popupMenu_) popupMenu_ = nullptr;
+}
+
+void TSystray::Minimize() {
+  if (!enabled_ || iconShown_) return;
+  CreateIcon();
+  ShowWindow(ApplicationWindow(), SW_HIDE);
+}
+
+void TSystray::Restore() {
+  if (!enabled_ || !iconShown_) return;
+  SetForegroundWindow(ApplicationWindow());
+  DestroyIcon();
+  ShowWindow(ApplicationWindow(), SW_SHOW);
+}
+
+void TSystray::DblClick() {
+  if (OnDblClick) OnDblClick();
+}
+
+void TSystray::LeftClick() {
+  if (OnLeftClick) OnLeftClick();
+}
+
+void TSystray::RightClick() {
+  if (OnRightClick) OnRightClick();
+}
+
+void TSystray::DefaultOnDblClickEvent() {
+  vcl::Application().Restore();
+}
+
+void TSystray::DefaultOnRightClickEvent() {
+  if (!popupMenu_) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  popupMenu_->PopupComponent = this;
+  popupMenu_->Popup(cursor.x, cursor.y);
+}
+
+bool TSystray::WndProc(UINT msg, LPARAM lParam) {
+  if (msg == TrayCallbackMessage) {
+    if (!enabled_) return true;
+    // The first record layout: the parameter is the mouse message itself.
+    switch (static_cast<UINT>(lParam)) {
+      case WM_LBUTTONDOWN:
+        LeftClick();
+        break;
+      case WM_LBUTTONDBLCLK:
+        DblClick();
+        break;
+      case WM_RBUTTONDOWN:
+        RightClick();
+        break;
+    }
+    return true;
+  }
+  if (msg == TaskbarCreatedMessage() && iconShown_) {
+    // The new taskbar knows nothing of the icon we showed in the old one.
+    iconShown_ = false;
+    CreateIcon();
+    return true;
+  }
+  return false;
+}
+
+void TSystray::SetTip() {
+  const std::u16string tip = TrayTipText(hint_);
+  std::fill(std::begin(iconData_.szTip), std::end(iconData_.szTip), L'\0');
+  std::copy(tip.begin(), tip.end(), iconData_.szTip);
+  iconData_.uFlags |= NIF_TIP;
+}
+
+void TSystray::CreateIcon() {
+  if (iconShown_) return;
+  iconData_ = NOTIFYICONDATAW{};
+  iconData_.cbSize = kIconDataSize;
+  iconData_.hWnd = MessageWindow();
+  iconData_.uID = kIconId;
+  iconData_.uFlags = NIF_MESSAGE | NIF_ICON;
+  if (!hint_.empty()) SetTip();
+  iconData_.uCallbackMessage = TrayCallbackMessage;
+  // Loaded afresh for each add: the size the shell wants follows the current DPI.
+  programIcon_ = LoadProgramSmallIcon(MessageWindow());
+  iconData_.hIcon = GetIconHandle();
+  // The shell's answer is not examined: IconShown follows the calls made.
+  shell_.NotifyIcon(NIM_ADD, iconData_);
+  iconShown_ = true;
+}
+
+void TSystray::UpdateIcon() {
+  if (!iconShown_) return;
+  if (!hint_.empty())
+    SetTip();
+  else
+    iconData_.uFlags &= ~NIF_TIP;
+  iconData_.hIcon = GetIconHandle();
+  shell_.NotifyIcon(NIM_MODIFY, iconData_);
+}
+
+void TSystray::DestroyIcon() {
+  if (!iconShown_) return;
+  shell_.NotifyIcon(NIM_DELETE, iconData_);
+  iconShown_ = false;
+}
+
+HICON TSystray::GetIconHandle() {
+  if (icon_) return icon_.get();
+  if (!programIcon_) programIcon_ = LoadProgramSmallIcon(MessageWindow());
+  return programIcon_.get();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+
+#include "components/TrayShell.h"
+#include "vcl/Component.h"
+#include "vcl/Control.h"
+#include "vcl/Handles.h"
+#include "vcl/PopupMenu.h"
+
+// Puts the application into the notification area while it is minimized: the icon is added
+// and the taskbar button hidden on the application's minimize notification, and both are
+// reversed on its restore notification. Mouse notifications over the icon become the events
+// OnLeftClick, OnDblClick (by default: restore the application) and OnRightClick (by default:
+// the PopupMenu at the cursor).
+class TSystray : public vcl::TComponent {
+ public:
+  // The message the shell sends to MessageWindow for mouse actions over the icon.
+  static constexpr UINT TrayCallbackMessage = 0x0800;
+
+  explicit TSystray(TrayShell& shell = SystemTrayShell());
+  ~TSystray() override;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // The icon to show; null shows the program's own. Setting it copies the given icon.
+  HICON Icon() const { return icon_.get(); }
+  void SetIcon(HICON value);
+  // The tooltip; one longer than the shell's buffer is cut and ends in "...".
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& value);
+  vcl::TPopupMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(vcl::TPopupMenu* value);
+
+  bool IconShown() const { return iconShown_; }
+  HWND MessageWindow() const;
+
+  vcl::TNotifyEvent OnDblClick;
+  vcl::TNotifyEvent OnLeftClick;
+  vcl::TNotifyEvent OnRightClick;
+
+  // Hooked to the application's minimize and restore notifications.
+  virtual void Minimize();
+  virtual void Restore();
+  // Fire OnDblClick, OnLeftClick and OnRightClick.
+  virtual void DblClick();
+  virtual void LeftClick();
+  virtual void RightClick();
+
+  void DefaultOnDblClickEvent();
+  void DefaultOnRightClickEvent();
+
+ protected:
+  void Freed(vcl::TComponent* component) override;
+
+ private:
+  class Window;
+  struct ApplicationHook;
+
+  // The messages of MessageWindow; false for those left to the default procedure.
+  bool WndProc(UINT msg, LPARAM lParam);
+  void CreateIcon();
+  void UpdateIcon();
+  void DestroyIcon();
+  HICON GetIconHandle();
+  void SetTip();
+
+  TrayShell& shell_;
+  std::unique_ptr<Window> messageWindow_;
+  bool iconShown_ = false;
+  bool enabled_ = true;
+  vcl::UniqueIcon icon_;         // the assigned icon, a copy of our own
+  vcl::UniqueIcon programIcon_;  // shown when none is assigned
+  std::string hint_;
+  vcl::TPopupMenu* popupMenu_ = nullptr;
+  NOTIFYICONDATAW iconData_{};  // kept between the add, modify and delete calls
+};
