@@ -16,8 +16,8 @@ class TMain : public vcl::TForm {
  public:
   // Looks for another running instance, given this window, and tells the user about it:
   // true when one was found.
-  using InstanceGuard = std::function<bool(HWND ownWindow, const std::string& className,
-                                           const std::string& titlePrefix)>;
+  using InstanceGuard =
+      std::function<bool(HWND ownWindow, const std::string& className, const std::string& titlePrefix)>;
 
   explicit TMain(const InstanceGuard& anotherInstanceRunning);
   ~TMain() override;

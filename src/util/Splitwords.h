@@ -6,8 +6,8 @@
 
 // The word-splitting rules of the program: text is cut into words at a separator character,
 // and line breaks (CR, LF) cut as well; empty pieces are dropped, a NUL character ends the text
-// (unless it is the separator), and the pieces keep any blanks around them. "\tEHAM\t\t52.3\t" cut at tabs gives "EHAM" and
-// "52.3".
+// (unless it is the separator), and the pieces keep any blanks around them. "\tEHAM\t\t52.3\t" cut at tabs
+// gives "EHAM" and "52.3".
 
 inline bool IsLineBreak(char c) {
   return c == '\r' || c == '\n';

@@ -35,7 +35,9 @@ class TBitmap {
   void SetSize(int width, int height);
 
   std::uint8_t* ScanLine(int row) { return bits_.get() + static_cast<std::size_t>(row) * rowBytes_; }
-  const std::uint8_t* ScanLine(int row) const { return bits_.get() + static_cast<std::size_t>(row) * rowBytes_; }
+  const std::uint8_t* ScanLine(int row) const {
+    return bits_.get() + static_cast<std::size_t>(row) * rowBytes_;
+  }
 
   // Takes over the other bitmap's picture, size and format; the other is left empty.
   void TakeOver(TBitmap& other) noexcept;

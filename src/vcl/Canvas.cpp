@@ -48,9 +48,10 @@ TCanvas::TCanvas(TBitmap& target, RECT area) : target_(target), dc_(CreateCompat
     dibRowBytes_ = DibRowBytes(width, target.BytesPerPixel());
     const std::size_t rowBytes = static_cast<std::size_t>(width) * target.BytesPerPixel();
     for (int y = 0; y < height; ++y)
-      std::memcpy(dibBits_ + y * dibRowBytes_,
-                  target.ScanLine(area_.top + y) + static_cast<std::size_t>(area_.left) * target.BytesPerPixel(),
-                  rowBytes);
+      std::memcpy(
+          dibBits_ + y * dibRowBytes_,
+          target.ScanLine(area_.top + y) + static_cast<std::size_t>(area_.left) * target.BytesPerPixel(),
+          rowBytes);
     oldBitmap_ = SelectObject(dc_.get(), dib_.get());
   }
   // Drawing coordinates are the bitmap's: its point (area.left, area.top) is the DIB's (0, 0).
@@ -93,8 +94,9 @@ void TCanvas::Commit() {
   GdiFlush();
   const std::size_t rowBytes = static_cast<std::size_t>(area_.right - area_.left) * target_.BytesPerPixel();
   for (int y = 0; y < area_.bottom - area_.top; ++y)
-    std::memcpy(target_.ScanLine(area_.top + y) + static_cast<std::size_t>(area_.left) * target_.BytesPerPixel(),
-                dibBits_ + y * dibRowBytes_, rowBytes);
+    std::memcpy(
+        target_.ScanLine(area_.top + y) + static_cast<std::size_t>(area_.left) * target_.BytesPerPixel(),
+        dibBits_ + y * dibRowBytes_, rowBytes);
 }
 
 }  // namespace vcl

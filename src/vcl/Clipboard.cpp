@@ -1,6 +1,5 @@
 #include "vcl/Clipboard.h"
 
-
 namespace vcl {
 
 TClipboardLock::TClipboardLock(HWND owner) {

@@ -36,7 +36,8 @@ void TControl::SetText(const std::string& text) {
 
 std::string TControl::Text() const {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd_.get())) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd_.get(), text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextA(hwnd_.get(), text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -123,26 +124,26 @@ LRESULT CALLBACK TEdit::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
                                      DWORD_PTR data) {
   auto* self = reinterpret_cast<TEdit*>(data);
   return Guarded([&]() -> LRESULT {
-  switch (msg) {
-    case WM_GETDLGCODE:
-      // Enter reaches OnKeyPress instead of being taken by the dialog navigation.
-      if (self->OnKeyPress && lParam && reinterpret_cast<MSG*>(lParam)->message == WM_KEYDOWN &&
-          reinterpret_cast<MSG*>(lParam)->wParam == VK_RETURN)
-        return DefSubclassProc(hwnd, msg, wParam, lParam) | DLGC_WANTMESSAGE;
-      break;
-    case WM_CHAR:
-      if (self->OnKeyPress) {
-        char key = static_cast<char>(wParam);
-        self->OnKeyPress(key);
-        if (key == 0) return 0;
-        wParam = static_cast<unsigned char>(key);
-      }
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, &TEdit::SubclassProc, 1);
-      break;
-  }
-  return DefSubclassProc(hwnd, msg, wParam, lParam);
+    switch (msg) {
+      case WM_GETDLGCODE:
+        // Enter reaches OnKeyPress instead of being taken by the dialog navigation.
+        if (self->OnKeyPress && lParam && reinterpret_cast<MSG*>(lParam)->message == WM_KEYDOWN &&
+            reinterpret_cast<MSG*>(lParam)->wParam == VK_RETURN)
+          return DefSubclassProc(hwnd, msg, wParam, lParam) | DLGC_WANTMESSAGE;
+        break;
+      case WM_CHAR:
+        if (self->OnKeyPress) {
+          char key = static_cast<char>(wParam);
+          self->OnKeyPress(key);
+          if (key == 0) return 0;
+          wParam = static_cast<unsigned char>(key);
+        }
+        break;
+      case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, &TEdit::SubclassProc, 1);
+        break;
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
   });
 }
 

@@ -14,9 +14,7 @@ namespace vcl {
 void ShowCurrentException() noexcept;
 
 template <typename Body, typename Result = std::invoke_result_t<Body&>>
-Result Guarded(Body&& body, Result onError = Result()) noexcept
-  requires(!std::is_void_v<Result>)
-{
+Result Guarded(Body&& body, Result onError = Result()) noexcept requires(!std::is_void_v<Result>) {
   try {
     return body();
   } catch (...) {
@@ -26,9 +24,7 @@ Result Guarded(Body&& body, Result onError = Result()) noexcept
 }
 
 template <typename Body>
-void Guarded(Body&& body) noexcept
-  requires std::is_void_v<std::invoke_result_t<Body&>>
-{
+void Guarded(Body&& body) noexcept requires std::is_void_v<std::invoke_result_t<Body&>> {
   try {
     body();
   } catch (...) {

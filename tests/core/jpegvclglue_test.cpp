@@ -94,8 +94,9 @@ TBitmap ColourBlocks(int width, int height, TPixelFormat format = TPixelFormat::
   TBitmap bitmap(width, height, format);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      PaintRect(bitmap, x, y, x + 1, y + 1,
-                {static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(y * 255 / height), 128});
+      PaintRect(
+          bitmap, x, y, x + 1, y + 1,
+          {static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(y * 255 / height), 128});
   PaintRect(bitmap, 0, 0, width / 2, height / 2, {0, 0, 255});       // red, top left
   PaintRect(bitmap, width / 2, 0, width, height / 2, {255, 0, 0});   // blue, top right
   PaintRect(bitmap, 0, height / 2, width / 2, height, {0, 255, 0});  // green, bottom left

@@ -21,8 +21,7 @@ namespace {
 
 // The crop must be the part r of a pattern bitmap of the given size, black outside it.
 void ExpectCropOfPattern(const TBitmap& cropped, const Rect& r, Size source) {
-  testsupport::ExpectCropOfPattern(cropped, r.left, r.top, r.right, r.bottom, source.width,
-                                       source.height);
+  testsupport::ExpectCropOfPattern(cropped, r.left, r.top, r.right, r.bottom, source.width, source.height);
 }
 
 const std::string kPleaseForward =

@@ -12,9 +12,9 @@
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/PictureFiles.h"
 #include "e2e/support/TestFiles.h"
+#include "imaging/Jpegvclglue.h"
 #include "position/AirportTable.h"
 #include "position/PositionTexts.h"
-#include "imaging/Jpegvclglue.h"
 #include "vcl/Canvas.h"
 
 using namespace e2e;

@@ -317,8 +317,8 @@ TEST_F(Peers, ChainViewerLeavesAndRejoinsTheChainOnRequest) {
   EXPECT_EQ(b.WaitForLines("draw ", 2)[1], "draw 2 none");  // joining again brings a notice too
   PutText("back in");
   EXPECT_EQ(b.WaitForLines("draw ", 3)[2], "draw 3 none");
-  EXPECT_EQ(a.WaitForLines("draw ", 3)[2], "draw 3 none");   // and B passes notices on again
-  ASSERT_EQ(ask(chainviewer::kJoinChainMessage), 1u);  // already in: nothing changes
+  EXPECT_EQ(a.WaitForLines("draw ", 3)[2], "draw 3 none");  // and B passes notices on again
+  ASSERT_EQ(ask(chainviewer::kJoinChainMessage), 1u);       // already in: nothing changes
 
   WaitUntil([] { return false; }, 300);
   EXPECT_EQ(a.Notices(), 3u);

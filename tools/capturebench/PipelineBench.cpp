@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "capturebench/BenchClock.h"
-#include "capturebench/TempFolder.h"
 #include "capture/CapturePipeline.h"
 #include "capture/MonitorGeometry.h"
 #include "capture/Monitors.h"
+#include "capturebench/BenchClock.h"
+#include "capturebench/TempFolder.h"
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
 #include "pictures/DesktopImage.h"
@@ -77,9 +77,9 @@ void TimePipeline(const vcl::TBitmap& source, int item, const std::string& overl
   std::string savedFile;
 
   const Stopwatch total;
-  pipeline.Process(capture, settings, nullptr,
-                   [](const std::string& message) { throw vcl::Exception("CropToMonitor: " + message); },
-                   savedFile);
+  pipeline.Process(
+      capture, settings, nullptr,
+      [](const std::string& message) { throw vcl::Exception("CropToMonitor: " + message); }, savedFile);
   series.total.push_back(total.ElapsedMs());
   DeleteFileA(savedFile.c_str());
 }

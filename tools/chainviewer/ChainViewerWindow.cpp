@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "vcl/BitmapGdi.h"
 #include "common/ClipboardSession.h"
 #include "pictures/TestPattern.h"
+#include "vcl/BitmapGdi.h"
 #include "vcl/Win32Error.h"
 
 namespace {
@@ -37,8 +37,8 @@ void RegisterViewerClass(WNDPROC windowProc) {
 ChainViewerWindow::ChainViewerWindow(ViewerLog& log, const std::string& title, bool readPixels)
     : log_(log), readPixels_(readPixels) {
   RegisterViewerClass(&WindowProc);
-  if (!CreateWindowExA(0, chainviewer::kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 240,
-                       120, nullptr, nullptr, GetModuleHandleA(nullptr), this))
+  if (!CreateWindowExA(0, chainviewer::kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                       CW_USEDEFAULT, 240, 120, nullptr, nullptr, GetModuleHandleA(nullptr), this))
     throw vcl::Win32Error("CreateWindowEx");
   try {
     JoinChain();

@@ -27,7 +27,6 @@
 // once done.
 class ChainViewerWindow {
  public:
-
   ChainViewerWindow(ViewerLog& log, const std::string& title, bool readPixels);
   ~ChainViewerWindow();
   ChainViewerWindow(const ChainViewerWindow&) = delete;

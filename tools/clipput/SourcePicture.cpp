@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "vcl/BitmapGdi.h"
 #include "pictures/DesktopImage.h"
 #include "pictures/TestPattern.h"
+#include "vcl/BitmapGdi.h"
 #include "vcl/Handles.h"
 #include "vcl/Win32Error.h"
 

@@ -52,6 +52,7 @@ int ParseInt(const std::string& tool, const std::string& text, const std::string
 // UsageError prints its message and the usage and ends with 2; any other error prints its
 // message and ends with 1; otherwise run's result.
 int RunTool(int argc, char** argv, const char* usage,
-            const std::function<int(const std::vector<std::string>& args)>& run, bool allowNoArguments = false);
+            const std::function<int(const std::vector<std::string>& args)>& run,
+            bool allowNoArguments = false);
 
 }  // namespace tools

@@ -29,8 +29,8 @@
 #include <stdexcept>
 
 #include "FakeSimOptions.h"
-#include "common/CommandLine.h"
 #include "FakeSimServer.h"
+#include "common/CommandLine.h"
 #include "vcl/Handles.h"
 
 namespace {
@@ -121,6 +121,6 @@ int Run(const FakeSimOptions& options) {
 
 int main(int argc, char** argv) {
   return tools::RunTool(
-      argc, argv, kFakeSimUsage, [](const std::vector<std::string>& args) { return Run(ParseFakeSimOptions(args)); },
-      true);
+      argc, argv, kFakeSimUsage,
+      [](const std::vector<std::string>& args) { return Run(ParseFakeSimOptions(args)); }, true);
 }

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "vcl/BitmapGdi.h"
 #include "common/ClipboardSession.h"
+#include "vcl/BitmapGdi.h"
 #include "vcl/Exception.h"
 
 namespace e2e {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "e2e/support/DesktopWindows.h"
 #include "capture/SnapFileName.h"
+#include "e2e/support/DesktopWindows.h"
 #include "vcl/Handles.h"
 
 namespace e2e {
