@@ -58,6 +58,10 @@ struct FileHandleTraits {
   static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
   static void Close(HANDLE h) { CloseHandle(h); }
 };
+struct FindTraits {
+  static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+  static void Close(HANDLE h) { FindClose(h); }
+};
 struct KeyTraits {
   static HKEY Invalid() { return nullptr; }
   static void Close(HKEY h) { RegCloseKey(h); }
@@ -69,6 +73,7 @@ using UniqueDc = UniqueHandle<HDC, DcTraits>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueFile = UniqueHandle<HANDLE, FileHandleTraits>;
 using UniqueKey = UniqueHandle<HKEY, KeyTraits>;
+using UniqueFind = UniqueHandle<HANDLE, FindTraits>;  // a file search of FindFirstFile
 
 // A screen DC borrowed with GetDC and given back with ReleaseDC.
 class ScreenDc {
