@@ -66,8 +66,9 @@ class ImgViewerTest : public testing::Test {
     GetTempPathA(MAX_PATH, temp);
     folder_ = std::string(temp) + "glimpso-viewer-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder_.c_str(), nullptr);
-    anchor_ = CreateWindowExW(0, L"STATIC", L"anchor", WS_POPUP | WS_VISIBLE, 300, 200, 600, 500, nullptr,
-                              nullptr, nullptr, nullptr);
+    // Hidden: only its rectangle counts, and under Wine every window taken off the screen costs time.
+    anchor_ = CreateWindowExW(0, L"STATIC", L"anchor", WS_POPUP, 300, 200, 600, 500, nullptr, nullptr,
+                              nullptr, nullptr);
     ASSERT_TRUE(anchor_);
   }
   void TearDown() override {
