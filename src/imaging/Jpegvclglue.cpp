@@ -1,6 +1,7 @@
 #include "imaging/Jpegvclglue.h"
 
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -175,6 +176,10 @@ void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), co
     }
     const JDIMENSION width = shownWidth << halvingsLeft, height = shownHeight << halvingsLeft;
     PrepareBitmap(bitmap, width, height, largestBitmapBytes);
+    // A reduced read of a huge progressive picture still buffers all of its coefficients: the
+    // limit for the bitmap holds for them too, and libjpeg refuses what goes beyond it.
+    if (fit)
+      info.mem->max_memory_to_use = static_cast<long>(std::min<std::size_t>(largestBitmapBytes, LONG_MAX));
 
     jpeg_start_decompress(&info);
     const int components = cmyk ? 4 : 3;
@@ -245,8 +250,8 @@ void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName, const JpegFit
     LoadFromJpgStream(bitmap, file.get(), kLargestBitmapBytes);
     return;
   }
-  // A reduced decode is mostly entropy decoding, which libjpeg does fastest on data that is all
-  // in memory (its fast path needs some kilobytes ahead of it; the stdio source gives 4 at most).
+  // A reduced decode is mostly entropy decoding, which libjpeg does some 10% faster on data
+  // that is all in memory: its fast path wants a few kilobytes ahead, the stdio source holds 4.
   const std::vector<char> bytes = ReadToEnd(file.get());
   LoadFromJpgMemory(bitmap, std::string_view(bytes.data(), bytes.size()), fit);
 }

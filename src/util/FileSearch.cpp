@@ -46,7 +46,6 @@ void TFiles::AddFiles(const std::string& folder, const std::string& pattern, boo
   for (FileSearch search(base + pattern); search.More(); search.Next()) {
     if (!IsListedFile(search.Entry().dwFileAttributes)) continue;
     const std::string_view found = NameOf(search.Entry(), name);
-    if (List.size() == List.capacity()) List.reserve(List.size() < 256 ? 256 : 2 * List.size());
     List.emplace_back(fullPaths ? base + std::string(found) : std::string(found));
   }
   if (!recurse) return;

@@ -1,5 +1,7 @@
 #include "util/WideText.h"
 
+#include <windows.h>
+
 std::wstring Widen(std::string_view utf8) {
   if (utf8.empty()) return {};
   const int size = static_cast<int>(utf8.size());
