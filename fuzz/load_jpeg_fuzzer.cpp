@@ -14,6 +14,16 @@ namespace {
 // Larger pictures are refused (the same path a huge header takes), to keep each run short.
 constexpr std::size_t kLargestBitmapBytes = std::size_t{4} << 20;
 
+void ReadEveryRow(const vcl::TBitmap& bitmap) {
+  if (bitmap.PixelFormat() != vcl::TPixelFormat::pf24bit) __builtin_trap();
+  // Every row must be readable in full: a short allocation shows up here under ASan.
+  unsigned sum = 0;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int i = 0; i < 3 * bitmap.Width(); ++i) sum += bitmap.ScanLine(y)[i];
+  volatile unsigned keep = sum;
+  (void)keep;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,12 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const vcl::Exception&) {
     return 0;
   }
-  if (bitmap.PixelFormat() != vcl::TPixelFormat::pf24bit) __builtin_trap();
-  // Every row must be readable in full: a short allocation shows up here under ASan.
-  unsigned sum = 0;
-  for (int y = 0; y < bitmap.Height(); ++y)
-    for (int i = 0; i < 3 * bitmap.Width(); ++i) sum += bitmap.ScanLine(y)[i];
-  volatile unsigned keep = sum;
-  (void)keep;
+  ReadEveryRow(bitmap);
+
+  // The preview read of the same bytes, into a box taken from their length, so that the corpus
+  // reaches scaled decodes, crops and halvings alike.
+  const JpegFit fit{static_cast<int>(size % 97), static_cast<int>(size % 61)};
+  std::rewind(stream.get());
+  vcl::TBitmap preview;
+  try {
+    LoadFromJpgStream(preview, stream.get(), kLargestBitmapBytes, &fit);
+  } catch (const vcl::Exception&) {
+    return 0;
+  }
+  if (preview.Width() > fit.maxWidth || preview.Height() > fit.maxHeight) __builtin_trap();
+  ReadEveryRow(preview);
   return 0;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the native preset, runs the imaging benchmarks (each case against its baseline, in one
+# Builds the native preset, runs the imaging benchmarks (JPEG coding, preview, half-size scaler) (each case against its baseline, in one
 # run, repetitions interleaved at random) and prints every ratio next to its target.
 # Ratios are of the fastest repetition's CPU time: on a shared machine the slower repetitions and
 # the wall clock mostly measure the neighbours.
@@ -15,7 +15,7 @@ cmake --build --preset native --target glimpso_bench >/dev/null
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 ./build/native/bin/glimpso_bench \
-  --benchmark_filter='HalfSize|Memcpy|SaveToJpgFile|PlainEncode|LoadFromJpgFile|PlainDecode' \
+  --benchmark_filter='HalfSize|Memcpy|SaveToJpgFile|PlainEncode|LoadFromJpgFile|PlainDecode|JpgPreview|FullDecodeThenHalve' \
   --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
   --benchmark_out="$out" --benchmark_out_format=json >/dev/null
 
@@ -32,6 +32,7 @@ checks = [
     ("SaveToJpgFile q90 / plain libjpeg-turbo encode", "BM_SaveToJpgFile", "BM_PlainEncode", 1.10, None),
     ("HalfSize / memcpy of the source bytes", "BM_HalfSize", "BM_MemcpySourceBytes", 2.5, "3840/2160"),
     ("LoadFromJpgFile / plain libjpeg-turbo decode", "BM_LoadFromJpgFile", "BM_PlainDecode", 1.10, "2560/1440"),
+    ("Preview into 600 x 450 / full decode and halving", "BM_JpgPreview", "BM_FullDecodeThenHalve", 0.35, "3840/2160"),
     ("HalfSize without SSSE3 / memcpy (for information)", "BM_HalfSizePortable", "BM_MemcpySourceBytes", None, ""),
 ]
 failed = False

@@ -42,7 +42,8 @@ fi
 
 echo "fuzz: building load_jpeg_fuzzer"
 clang++-14 -std=c++20 $flags -fsanitize=fuzzer -Isrc -I"$work/build-jpeg" -I"$jpeg_src" \
-  fuzz/load_jpeg_fuzzer.cpp src/imaging/Jpegvclglue.cpp src/imaging/StdioFile.cpp \
+  fuzz/load_jpeg_fuzzer.cpp src/imaging/Jpegvclglue.cpp src/imaging/StdioFile.cpp src/imaging/Antialias.cpp \
+  src/imaging/ShrinkToFit.cpp \
   src/vcl/Bitmap.cpp src/vcl/BitmapMemory.cpp "$work/build-jpeg/libjpeg.a" -o "$work/load_jpeg_fuzzer"
 
 # The working corpus grows between runs; the committed corpus joins it every time. Copy a finding

@@ -1,15 +1,43 @@
 #pragma once
 
+#include <string>
+
 #include "vcl/Form.h"
 #include "vcl/Image.h"
 
-// Shows one screenshot at its actual size; hidden until a file is viewed.
+// Shows one screenshot at its actual size; hidden until a file is viewed, then reused for every
+// file. A click on the picture or the window closes (hides) it. A picture larger than the work
+// area is shown in a window that fits the work area, scrolled with its scroll bars, the mouse
+// wheel or the arrow keys, still at actual size.
 class TImgViewer : public vcl::TForm {
  public:
   TImgViewer();
   ~TImgViewer() override;
 
+  // Loads the JPEG file with LoadFromJpgFile and shows it, the window sized to it. The first
+  // time the window is centred over centreOver (a negative left or top becoming 0), later it
+  // stays where it was left; either way it is kept inside the work area. A file that cannot be
+  // read raises LoadFromJpgFile's error before the picture, caption, size or visibility change.
+  void ShowFile(const std::string& path, HWND centreOver);
+
+  void ImgClick();
+  void FormClick();
+
   vcl::TImage Img{{Handle(), 0, 0, 0, 0}, true};
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void FitToPicture(HWND centreOver);
+  void ScrollTo(int x, int y);
+  void Scroll(int bar, WORD request);
+  void ScrollByWheel(int bar, short delta);
+
+  bool placed_ = false;   // shown before: stays where the user left it
+  bool pressed_ = false;  // a button went down inside the viewer, so its release is a click here
+  int scrollX_ = 0;
+  int scrollY_ = 0;
 };
 
 extern TImgViewer* ImgViewer;

@@ -1,15 +1,21 @@
 #include "imaging/Jpegvclglue.h"
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 // clang-format off
 #include <jpeglib.h>
 // clang-format on
 
+#include "imaging/Antialias.h"
+#include "imaging/ShrinkToFit.h"
 #include "imaging/StdioFile.h"
 #include "vcl/Exception.h"
 
@@ -28,28 +34,24 @@ namespace {
 using vcl::TBitmap;
 using vcl::TPixelFormat;
 
+// One error manager for the writer and the reader: libjpeg's standard routines, with a fatal-error
+// exit that formats the message and jumps back to the owner of the libjpeg object.
 struct JpegErrors {
-  explicit JpegErrors(void (*errorExit)(j_common_ptr)) {
+  JpegErrors() {
     jpeg_std_error(&manager);
-    manager.error_exit = errorExit;
+    manager.error_exit = &ErrorExit;
   }
   jpeg_error_mgr manager;  // first, so that libjpeg's pointer to it is a pointer to the whole
   std::jmp_buf leave;
   char message[JMSG_LENGTH_MAX] = {};
+
+ private:
+  [[noreturn]] static void ErrorExit(j_common_ptr info) {
+    JpegErrors& errors = *reinterpret_cast<JpegErrors*>(info->err);
+    (*info->err->format_message)(info, errors.message);
+    std::longjmp(errors.leave, 1);
+  }
 };
-
-[[noreturn]] void LeaveLibjpeg(j_common_ptr info) {
-  JpegErrors& errors = *reinterpret_cast<JpegErrors*>(info->err);
-  (*info->err->format_message)(info, errors.message);
-  std::longjmp(errors.leave, 1);
-}
-
-void SaveErrorExit(j_common_ptr info) {
-  LeaveLibjpeg(info);
-}
-void LoadErrorExit(j_common_ptr info) {
-  LeaveLibjpeg(info);
-}
 
 // The libjpeg objects, destroyed whatever happens. They start zeroed, which libjpeg's destroy
 // routines treat as "nothing allocated yet", so the object may be created after the setjmp.
@@ -72,6 +74,13 @@ class Decompressor {
 };
 
 const std::string kLoadError = "LoadFromJpgFile: Error: ";
+
+// The largest picture the reader gives a bitmap: the size a DIB section may have.
+constexpr std::size_t kLargestBitmapBytes =
+    static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+
+// libjpeg's DCT scaling reduces to 1/2, 1/4 or 1/8.
+constexpr int kDctHalvings = 3;
 
 std::string SizeText(JDIMENSION width, JDIMENSION height) {
   return std::to_string(width) + " x " + std::to_string(height) + " pixels";
@@ -105,6 +114,104 @@ void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION pixels, bool i
   }
 }
 
+// The rest of a stream's bytes; an error in the middle gives what was read before it, which the
+// reader then treats as a file cut short.
+std::vector<char> ReadToEnd(std::FILE* stream) {
+  std::vector<char> bytes;
+  std::size_t used = 0;
+  for (std::size_t chunk = 1 << 20;; chunk = bytes.size()) {
+    bytes.resize(used + chunk);
+    const std::size_t got = std::fread(bytes.data() + used, 1, chunk, stream);
+    used += got;
+    if (got < chunk) break;
+  }
+  bytes.resize(used);
+  return bytes;
+}
+
+void AttachStream(j_decompress_ptr info, const void* source) {
+  jpeg_stdio_src(info, static_cast<std::FILE*>(const_cast<void*>(source)));
+}
+
+void AttachMemory(j_decompress_ptr info, const void* source) {
+  const std::string_view& bytes = *static_cast<const std::string_view*>(source);
+  jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.data()),
+               static_cast<unsigned long>(bytes.size()));
+}
+
+// The one reader behind every entry point. Without a fit the picture is read at full size. With
+// one, libjpeg's DCT scaling does up to three of the halvings that fit the picture in the box
+// (at 1/2, 1/4 or 1/8, far cheaper than decoding every pixel), and HalfSize does the rest. The
+// scaled decode rounds its size up where halving rounds down, so only the rows and columns that
+// halving keeps are taken: the result has exactly the size of the halved full picture.
+void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), const void* source,
+              std::size_t largestBitmapBytes, const JpegFit* fit) {
+  int halvingsLeft = 0;
+  {
+    JpegErrors errors;
+    Decompressor decompressor(errors);
+    if (setjmp(errors.leave)) throw vcl::Exception(kLoadError + errors.message);
+
+    jpeg_decompress_struct& info = decompressor.info;
+    jpeg_create_decompress(&info);
+    (*attach)(&info, source);
+    jpeg_read_header(&info, TRUE);
+    // libjpeg turns greyscale into colour itself, but gives CMYK and YCCK files only as CMYK.
+    const bool cmyk = info.out_color_space == JCS_CMYK;
+    if (!cmyk) info.out_color_space = JCS_EXT_BGR;
+
+    const int halvings =
+        fit ? HalvingsToFit(static_cast<int>(info.image_width), static_cast<int>(info.image_height),
+                            fit->maxWidth, fit->maxHeight)
+            : 0;
+    const int byDct = std::min(halvings, kDctHalvings);
+    halvingsLeft = halvings - byDct;
+    info.scale_num = 1;
+    info.scale_denom = 1u << byDct;
+    // What halving gives at the end, and the part of the scaled decode that halves to it.
+    const JDIMENSION shownWidth = info.image_width >> halvings, shownHeight = info.image_height >> halvings;
+    if (shownWidth == 0 || shownHeight == 0) {  // nothing to decode
+      PrepareBitmap(bitmap, shownWidth, shownHeight, largestBitmapBytes);
+      return;
+    }
+    const JDIMENSION width = shownWidth << halvingsLeft, height = shownHeight << halvingsLeft;
+    PrepareBitmap(bitmap, width, height, largestBitmapBytes);
+    // A reduced read of a huge progressive picture still buffers all of its coefficients: the
+    // limit for the bitmap holds for them too, and libjpeg refuses what goes beyond it.
+    if (fit)
+      info.mem->max_memory_to_use = static_cast<long>(std::min<std::size_t>(largestBitmapBytes, LONG_MAX));
+
+    jpeg_start_decompress(&info);
+    const int components = cmyk ? 4 : 3;
+    if (info.output_components != components || info.output_width < width || info.output_height < height)
+      throw vcl::Exception(kLoadError + "Unexpected pixel layout");
+    // Rows that the bitmap cannot take whole pass through a row from libjpeg's pool (released
+    // with the object, even after a jump).
+    const bool direct = !cmyk && info.output_width == width;
+    JSAMPROW buffer = nullptr;
+    if (!direct)
+      buffer = *(*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                          info.output_width * components, 1);
+    while (info.output_scanline < height) {
+      std::uint8_t* row = bitmap.ScanLine(static_cast<int>(info.output_scanline));
+      if (direct) {
+        jpeg_read_scanlines(&info, &row, 1);
+      } else {
+        jpeg_read_scanlines(&info, &buffer, 1);
+        if (cmyk)
+          CmykToBgr(buffer, row, width, info.saw_Adobe_marker);
+        else
+          std::memcpy(row, buffer, std::size_t{width} * 3);
+      }
+    }
+    if (info.output_scanline < info.output_height)
+      jpeg_abort_decompress(&info);  // the rows below are not needed
+    else
+      jpeg_finish_decompress(&info);
+  }
+  for (int i = 0; i < halvingsLeft; ++i) HalfSize(bitmap, bitmap);
+}
+
 }  // namespace
 
 bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, FileCreation creation) {
@@ -113,7 +220,7 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
   if (created == imaging::CreateResult::AlreadyExists) return false;
   if (!file) throw vcl::Exception("SaveToJpgFile: Can't create output file '" + fileName + "'");
 
-  JpegErrors errors(SaveErrorExit);
+  JpegErrors errors;
   Compressor compressor(errors);
   bitmap.SetPixelFormat(TPixelFormat::pf24bit);
   if (setjmp(errors.leave)) throw vcl::Exception(std::string("SaveToJpgFile: Error: ") + errors.message);
@@ -136,43 +243,24 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
   return true;
 }
 
-void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName) {
+void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName, const JpegFit* fit) {
   imaging::StdioFile file = imaging::OpenForReading(fileName);
   if (!file) throw vcl::Exception("LoadFromJpgFile: Cant open file '" + fileName + "'");
-  LoadFromJpgStream(bitmap, file.get(), static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()));
+  if (!fit) {
+    LoadFromJpgStream(bitmap, file.get(), kLargestBitmapBytes);
+    return;
+  }
+  // A reduced decode is mostly entropy decoding, which libjpeg does some 10% faster on data
+  // that is all in memory: its fast path wants a few kilobytes ahead, the stdio source holds 4.
+  const std::vector<char> bytes = ReadToEnd(file.get());
+  LoadFromJpgMemory(bitmap, std::string_view(bytes.data(), bytes.size()), fit);
 }
 
-void LoadFromJpgStream(TBitmap& bitmap, std::FILE* stream, std::size_t largestBitmapBytes) {
-  JpegErrors errors(LoadErrorExit);
-  Decompressor decompressor(errors);
-  if (setjmp(errors.leave)) throw vcl::Exception(kLoadError + errors.message);
+void LoadFromJpgStream(TBitmap& bitmap, std::FILE* stream, std::size_t largestBitmapBytes,
+                       const JpegFit* fit) {
+  ReadJpeg(bitmap, &AttachStream, stream, largestBitmapBytes, fit);
+}
 
-  jpeg_decompress_struct& info = decompressor.info;
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, stream);
-  jpeg_read_header(&info, TRUE);
-  // libjpeg turns greyscale into colour itself, but gives CMYK and YCCK files only as CMYK.
-  const bool cmyk = info.out_color_space == JCS_CMYK;
-  if (!cmyk) info.out_color_space = JCS_EXT_BGR;
-  PrepareBitmap(bitmap, info.image_width, info.image_height, largestBitmapBytes);
-
-  jpeg_start_decompress(&info);
-  if (info.output_components != (cmyk ? 4 : 3) || info.output_width != info.image_width ||
-      info.output_height != info.image_height)
-    throw vcl::Exception(kLoadError + "Unexpected pixel layout");
-  JSAMPROW cmykRow = nullptr;
-  if (cmyk)  // from libjpeg's pool: released with the object, even after a jump
-    cmykRow = *(*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                         info.output_width * 4, 1);
-  while (info.output_scanline < info.output_height) {
-    const int y = static_cast<int>(info.output_scanline);
-    if (!cmyk) {
-      JSAMPROW row = bitmap.ScanLine(y);
-      jpeg_read_scanlines(&info, &row, 1);
-    } else {
-      jpeg_read_scanlines(&info, &cmykRow, 1);
-      CmykToBgr(cmykRow, bitmap.ScanLine(y), info.output_width, info.saw_Adobe_marker);
-    }
-  }
-  jpeg_finish_decompress(&info);
+void LoadFromJpgMemory(TBitmap& bitmap, std::string_view bytes, const JpegFit* fit) {
+  ReadJpeg(bitmap, &AttachMemory, &bytes, kLargestBitmapBytes, fit);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "vcl/Bitmap.h"
 
@@ -17,14 +18,28 @@ enum class FileCreation { Replace, New };
 bool SaveToJpgFile(vcl::TBitmap& bitmap, const std::string& fileName, int quality,
                    FileCreation creation = FileCreation::Replace);
 
+// A box the reader fits the picture in, the way ShrinkToFit does: the picture comes out as if
+// read at full size and halved with HalfSize until it fits, at far less cost.
+struct JpegFit {
+  int maxWidth;
+  int maxHeight;
+};
+
 // Reads a JPEG file into the bitmap: the picture's size, 24 bits per pixel, its pixels.
 // Greyscale and CMYK files are converted to colour. Raises vcl::Exception "LoadFromJpgFile:
 // Cant open file '<name>'" (bitmap untouched) or "LoadFromJpgFile: Error: <reason>" (bitmap
 // untouched when the header was unusable, else as far as decoded). Damage that libjpeg can
-// work around (a file cut short, for instance) raises nothing.
-void LoadFromJpgFile(vcl::TBitmap& bitmap, const std::string& fileName);
+// work around (a file cut short, for instance) raises nothing. Given a fit, the picture is
+// reduced to it.
+void LoadFromJpgFile(vcl::TBitmap& bitmap, const std::string& fileName, const JpegFit* fit = nullptr);
 
-// The reader behind LoadFromJpgFile, on an open stream positioned at the JPEG data. A picture
-// whose 24-bit rows would take more than largestBitmapBytes is refused before anything is
-// allocated. The errors are those of LoadFromJpgFile.
-void LoadFromJpgStream(vcl::TBitmap& bitmap, std::FILE* stream, std::size_t largestBitmapBytes);
+// The reader behind LoadFromJpgFile, on an open stream positioned at the JPEG data, read at full
+// size or, given a fit, reduced to it. A picture whose 24-bit rows would take more than
+// largestBitmapBytes is refused before anything is allocated. The errors are those of
+// LoadFromJpgFile.
+void LoadFromJpgStream(vcl::TBitmap& bitmap, std::FILE* stream, std::size_t largestBitmapBytes,
+                       const JpegFit* fit = nullptr);
+
+// Reads JPEG bytes held in memory, such as a picture built into the program. The errors are the
+// "LoadFromJpgFile: Error: " ones.
+void LoadFromJpgMemory(vcl::TBitmap& bitmap, std::string_view bytes, const JpegFit* fit = nullptr);

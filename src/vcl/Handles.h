@@ -70,6 +70,10 @@ struct MenuTraits {
   static HMENU Invalid() { return nullptr; }
   static void Close(HMENU h) { DestroyMenu(h); }
 };
+struct FindTraits {
+  static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+  static void Close(HANDLE h) { FindClose(h); }
+};
 struct KeyTraits {
   static HKEY Invalid() { return nullptr; }
   static void Close(HKEY h) { RegCloseKey(h); }
@@ -84,6 +88,7 @@ using UniqueKey = UniqueHandle<HKEY, KeyTraits>;
 using UniqueWindow = UniqueHandle<HWND, WindowTraits>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
+using UniqueFind = UniqueHandle<HANDLE, FindTraits>;  // a file search of FindFirstFile
 
 // A screen DC borrowed with GetDC and given back with ReleaseDC.
 class ScreenDc {

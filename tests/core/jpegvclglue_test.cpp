@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // clang-format off
@@ -268,6 +270,45 @@ TEST_F(JpegFiles, CmykAndYcckFilesBecomeColour) {
     EXPECT_NEAR(grey.r, 155, 6) << path;
     EXPECT_NEAR(grey.g, 155, 6) << path;
     EXPECT_NEAR(grey.b, 155, 6) << path;
+
+    const JpegFit quarter{8, 4};  // through a row buffer of four components, cropped
+    LoadFromJpgFile(loaded, path, &quarter);
+    ASSERT_EQ(loaded.Width(), 8) << path;
+    ASSERT_EQ(loaded.Height(), 4) << path;
+    EXPECT_TRUE(IsRed(PixelOf(loaded, 1, 2))) << path;
+    EXPECT_NEAR(PixelOf(loaded, 7, 2).r, 155, 6) << path;
+  }
+}
+
+TEST_F(JpegFiles, BytesInMemoryReadAsTheFileDoes) {
+  TBitmap original = ColourBlocks(37, 23);
+  ASSERT_TRUE(SaveToJpgFile(original, Path("blocks.jpg"), 90));
+  const std::vector<char> bytes = ReadBytes(Path("blocks.jpg"));
+  TBitmap fromFile, fromMemory;
+  LoadFromJpgFile(fromFile, Path("blocks.jpg"));
+  LoadFromJpgMemory(fromMemory, std::string_view(bytes.data(), bytes.size()));
+  ASSERT_EQ(fromMemory.Width(), 37);
+  ASSERT_EQ(fromMemory.Height(), 23);
+  for (int y = 0; y < 23; ++y)
+    ASSERT_EQ(std::memcmp(fromMemory.ScanLine(y), fromFile.ScanLine(y), 37 * 3), 0);
+
+  struct Case {
+    std::string_view bytes;
+    const char* message;
+  } cases[] = {
+      {{}, "LoadFromJpgFile: Error: Empty input file"},
+      {"GIF89a", "LoadFromJpgFile: Error: Not a JPEG file: starts with 0x47 0x49"},
+      {std::string_view(bytes.data(), 20), "LoadFromJpgFile: Error: "},  // header cut short
+  };
+  for (const Case& c : cases) {
+    TBitmap kept(3, 2);
+    try {
+      LoadFromJpgMemory(kept, c.bytes);
+      ADD_FAILURE() << "no error for " << c.message;
+    } catch (const vcl::Exception& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+    EXPECT_EQ(kept.Width(), 3);
   }
 }
 

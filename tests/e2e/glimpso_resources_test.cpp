@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "e2e/support/PeerProcess.h"
+#include "imaging/Jpegvclglue.h"
 
 namespace {
 
@@ -65,4 +67,20 @@ TEST_F(ProgramResources, IconAndManifest) {
   const std::string_view manifest = Bytes(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
   EXPECT_NE(manifest.find("PerMonitorV2"), std::string_view::npos);
   EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string_view::npos);
+}
+
+TEST_F(ProgramResources, PlaceholderPreviewIsA320By256SeaAndSky) {
+  const std::string_view jpeg = Bytes("NONE_JPG", MAKEINTRESOURCEA(10));  // RT_RCDATA
+  ASSERT_FALSE(jpeg.empty());
+  vcl::TBitmap placeholder;
+  LoadFromJpgMemory(placeholder, jpeg);
+  ASSERT_EQ(placeholder.Width(), 320);
+  ASSERT_EQ(placeholder.Height(), 256);
+  const std::uint8_t* sky = placeholder.ScanLine(4) + 3 * 4;  // blue, green, red
+  const std::uint8_t* sea = placeholder.ScanLine(250) + 3 * 4;
+  EXPECT_GT(sky[0], sky[2] + 60);
+  EXPECT_GT(sea[0], sea[2] + 40);
+  const std::uint8_t* letter = placeholder.ScanLine(128) + 3 * 38;  // the left stroke of the N
+  EXPECT_GT(letter[2], 180);
+  EXPECT_LT(letter[1], 60);
 }

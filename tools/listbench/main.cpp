@@ -1,0 +1,94 @@
+// Times TFiles on a folder of many snapshots against the bare file search it stands on, both
+// reading the same folder in one run, repetitions alternating.
+//   listbench [files] [repetitions]    (default 10000 and 15)
+// Prints the fastest time of each and their ratio; the folder is removed afterwards.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "util/Files.h"
+#include "vcl/WideText.h"
+
+namespace {
+
+double NowMs() {
+  LARGE_INTEGER now{}, frequency{};
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The search alone: every entry visited, its name neither converted nor kept.
+std::size_t BareSearch(const std::wstring& pattern) {
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  std::size_t count = 0;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return count;
+}
+
+std::vector<std::wstring> MakeSnapshots(const std::wstring& folder, int count) {
+  std::vector<std::wstring> made;
+  for (int i = 1; i <= count; ++i) {
+    wchar_t name[64];
+    swprintf(name, 64, L"\\Glimpso-2026-dec-%d-%05d.jpg", 1 + i % 28, i);
+    made.push_back(folder + name);
+    HANDLE file = CreateFileW(made.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      std::fprintf(stderr, "listbench: cannot create %s\n", vcl::FromWide(made.back()).c_str());
+      std::exit(1);
+    }
+    CloseHandle(file);
+  }
+  return made;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const int repetitions = argc > 2 ? std::atoi(argv[2]) : 15;
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder =
+      std::wstring(temp) + L"glimpso-listbench-" + std::to_wstring(GetCurrentProcessId());
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::vector<std::wstring> made = MakeSnapshots(folder, count);
+
+  double listing = 1e300, bare = 1e300;
+  std::size_t listed = 0, searched = 0;
+  for (int r = 0; r < repetitions; ++r) {
+    for (int which = 0; which < 2; ++which) {
+      const bool listingFirst = r % 2 == 0;
+      const double start = NowMs();
+      if ((which == 0) == listingFirst) {
+        TFiles files;
+        files.AddFiles(vcl::FromWide(folder), "*.jpg", false, false);
+        listed = files.List.size();
+        listing = std::min(listing, NowMs() - start);
+      } else {
+        searched = BareSearch(folder + L"\\*.jpg");
+        bare = std::min(bare, NowMs() - start);
+      }
+    }
+  }
+  for (const std::wstring& file : made) DeleteFileW(file.c_str());
+  RemoveDirectoryW(folder.c_str());
+
+  if (listed != static_cast<std::size_t>(count) || searched != listed) {
+    std::fprintf(stderr, "listbench: listed %zu and searched %zu of %d files\n", listed, searched, count);
+    return 1;
+  }
+  std::printf("files %d\nlisting_ms %.2f\nbare_search_ms %.2f\nratio %.2f\n", count, listing, bare,
+              listing / bare);
+  return 0;
+}
