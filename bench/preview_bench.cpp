@@ -7,7 +7,7 @@
 
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
-#include "support/DesktopImage.h"
+#include "pictures/DesktopImage.h"
 
 namespace fs = std::filesystem;
 

@@ -43,10 +43,10 @@ std::string UtcDateText() {
   return DateText(now.wYear, now.wMonth, now.wDay);
 }
 
-void DrawOverlayText(vcl::TBitmap& capture, const std::string& overlay) {
+void DrawOverlayText(vcl::TBitmap& capture, const std::string& overlay, int top) {
   const std::string text = TrimBlanks(overlay);
   if (text.empty() || capture.Empty()) return;
-  DrawShadowedText(capture, 14, 14, vcl::TextExtent(FontFace, FontPoints, text), text);
+  DrawShadowedText(capture, 14, top, vcl::TextExtent(FontFace, FontPoints, text), text);
 }
 
 void DrawPositionLine(vcl::TBitmap& capture, const std::string& line) {
@@ -60,7 +60,7 @@ void CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& sett
                               std::string& lastSavedFile) {
   Monitors::CropToMonitor(capture, settings.monitorIndex, showMessage);
   capture.SetPixelFormat(vcl::TPixelFormat::pf24bit);
-  DrawOverlayText(capture, settings.overlay);
+  DrawOverlayText(capture, settings.overlay, settings.overlayTop);
   if (settings.simulatorLine && positionLine) DrawPositionLine(capture, positionLine(settings.latLon));
   WriteSnapFile(capture, settings, lastSavedFile);
   HalfSize(half_, thumbnail_);

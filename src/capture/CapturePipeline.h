@@ -36,9 +36,10 @@ class CapturePipeline {
   vcl::TBitmap thumbnail_;
 };
 
-// The overlay text at the top left, in amber over a black shadow (Arial 24 pt); blanks and
-// control characters around the text are dropped, and a text of nothing else draws nothing.
-void DrawOverlayText(vcl::TBitmap& capture, const std::string& overlay);
+// The overlay text at the top left, 14 px from the left and top pixels from the top, in amber
+// over a black shadow (Arial 24 pt); blanks and control characters around the text are
+// dropped, and a text of nothing else draws nothing.
+void DrawOverlayText(vcl::TBitmap& capture, const std::string& overlay, int top = kDefaultOverlayTop);
 
 // The flight-simulator position line at the bottom right, in the same font and colours.
 void DrawPositionLine(vcl::TBitmap& capture, const std::string& line);

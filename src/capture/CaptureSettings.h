@@ -2,6 +2,9 @@
 
 #include <string>
 
+// Where the overlay text sits when no other place is set.
+inline constexpr int kDefaultOverlayTop = 14;
+
 // What a capture needs of the user's settings, read once when it starts.
 struct CaptureSettings {
   std::string folder;
@@ -10,7 +13,8 @@ struct CaptureSettings {
   bool halfSize = false;
   int monitorIndex = 0;  // item of the monitor list: 0 is the entire desktop
   std::string overlay;
-  bool simulatorLine = true;  // the aircraft's position at the bottom right
-  bool latLon = false;        // with latitude and longitude
+  int overlayTop = kDefaultOverlayTop;  // the overlay's distance from the top, in pixels
+  bool simulatorLine = true;            // the aircraft's position at the bottom right
+  bool latLon = false;                  // with latitude and longitude
   bool sounds = true;
 };

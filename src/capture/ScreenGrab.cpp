@@ -19,6 +19,7 @@ void PutScreenOnClipboard(HWND owner) {
   vcl::TClipboardLock clipboard(owner);
   if (!clipboard.IsOpen()) throw vcl::Win32Error("PutScreenOnClipboard: OpenClipboard");
   EmptyClipboard();
-  if (!SetClipboardData(CF_BITMAP, picture.get())) throw vcl::Win32Error("PutScreenOnClipboard: SetClipboardData");
+  if (!SetClipboardData(CF_BITMAP, picture.get()))
+    throw vcl::Win32Error("PutScreenOnClipboard: SetClipboardData");
   picture.release();  // the clipboard owns it now
 }

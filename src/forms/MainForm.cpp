@@ -7,8 +7,12 @@
 
 #include "capture/MonitorGeometry.h"
 #include "capture/Monitors.h"
+#include "capture/ScreenGrab.h"
+#include "components/BrowseForFolderDialog.h"
 #include "util/Folders.h"
 #include "util/Reg.h"
+#include "util/RegCodec.h"
+#include "util/SystemSettings.h"
 #include "vcl/Application.h"
 
 TMain* Main = nullptr;
@@ -22,6 +26,12 @@ std::string ProgramFolder() {
   DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string folder(path, n);
   return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+// The overlay's distance from the top as typed or stored; the default for anything else.
+int OverlayTopFrom(const std::string& text) {
+  const std::optional<std::int32_t> top = Reg::ParseInt(text);
+  return top && *top >= 0 && *top <= 10000 ? *top : kDefaultOverlayTop;
 }
 
 std::string DefaultPrefix() {
@@ -63,6 +73,7 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
       "what you would like Glimpso to do better.",
   });
   NameLab.SetVisible(false);
+  SnippingLab.SetVisible(false);
   Img.SetHint("Last taken screenshot, click to enlarge");
   const char kFsimHint[] = "Needs FSUIPC installed in Flight Simulator";
   FsimEnableCheck.SetHint(kFsimHint);
@@ -72,6 +83,12 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   JpgQualityBar.SetPosition(90);
   JpgQualityLab.SetText("90");
   SoundsCheck.SetChecked(true);
+  OverlayTopEdit.SetText(std::to_string(kDefaultOverlayTop));
+  Popup.Add("&Open", [this] { OpenPopupItemClick(); });
+  Popup.Add("&Settings", [this] { SettingsPopupItemClick(); });
+  Popup.Add("&Unload", [this] { UnloadPopupItemClick(); });
+  Systray.SetPopupMenu(&Popup);
+  Systray.SetHint("ScreenGlimpso");
   FsimEnableCheck.SetChecked(true);
   FolderEdit.SetText(ProgramFolder());
   PrefixEdit.SetText(DefaultPrefix());
@@ -87,7 +104,9 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
     return;
   }
   LoadSettings();
+  Resized();
   Pages.SetActivePage(MainSheet);
+  Systray.SetEnabled(true);
 }
 
 TMain::~TMain() {
@@ -107,6 +126,9 @@ void TMain::WireEvents() {
   SettingsSheet.OnShow = [this] { SettingsSheetShow(); };
   ExitButton.OnClick = [this] { ExitButtonClick(); };
   OkButton.OnClick = [this] { OkButtonClick(); };
+  ChooseButton.OnClick = [this] { ChooseButtonClick(); };
+  StartupCheck.OnClick = [this] { StartupCheckClick(); };
+  Systray.OnLeftClick = [this] { SystrayLeftClick(); };
 }
 
 void TMain::LoadSettings() {
@@ -117,12 +139,20 @@ void TMain::LoadSettings() {
   SaveHalfSizeCheck.SetChecked(Reg::GetBool("SaveHalfSize", false));
   OverlayEdit.SetText(Reg::GetString("Overlay", ""));
   SetCaption("Glimpso " + OverlayEdit.Text());
-  TrayHint = ClickShotCheck.Checked() ? "Glimpso - Click to make screenshot" : Caption();
+  Systray.SetHint(ClickShotCheck.Checked() ? "Glimpso - Click to make screenshot" : Caption());
   FsimEnableCheck.SetChecked(Reg::GetBool("FsimEnable", true));
   FsimLatLonCheck.SetChecked(Reg::GetBool("FsimLatLon", false));
   FolderEdit.SetText(Reg::GetString("Folder", ProgramFolder()));
   PrefixEdit.SetText(Reg::GetString("Prefix", DefaultPrefix()));
   FillMonitorList(Reg::GetInt("Monitor", 0));
+  OverlayTopEdit.SetText(std::to_string(OverlayTopFrom(Reg::GetString("OverlayTop", ""))));
+  StartupCheck.SetChecked(SystemSettings::StartsWithWindows());
+  if (SystemSettings::PrintScreenOpensCaptureTool()) {
+    SnippingLab.SetText(
+        "PrintScreen opens the Windows capture tool, so Glimpso sees only what that tool copies: switch "
+        "it off in Settings, Accessibility, Keyboard (\"Use the Print screen key to open screen capture\").");
+    SnippingLab.SetVisible(true);
+  }
   settingsLoaded_ = true;
 }
 
@@ -137,6 +167,7 @@ void TMain::SaveSettings() {
   Reg::SetBool("FsimLatLon", FsimLatLonCheck.Checked());
   Reg::SetString("Folder", FolderEdit.Text());
   Reg::SetString("Prefix", PrefixEdit.Text());
+  Reg::SetInt("OverlayTop", OverlayTopFrom(OverlayTopEdit.Text()));
 }
 
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -152,7 +183,10 @@ void TMain::Resized() {
   Pages.FillParent(status.bottom - status.top);
   RECT page;
   GetClientRect(MainSheet.Handle(), &page);
-  MoveWindow(IntroMemo.Handle(), 0, 0, page.right, page.bottom, TRUE);
+  const int snippingHeight = SnippingLab.Visible() ? vcl::Scale(46) : 0;
+  MoveWindow(IntroMemo.Handle(), 0, 0, page.right, page.bottom - snippingHeight, TRUE);
+  MoveWindow(SnippingLab.Handle(), vcl::Scale(8), page.bottom - snippingHeight + vcl::Scale(4),
+             page.right - vcl::Scale(16), snippingHeight - vcl::Scale(4), TRUE);
 }
 
 bool TMain::EnsureFolderExists() {
@@ -178,6 +212,7 @@ CaptureSettings TMain::CurrentCaptureSettings() const {
   settings.halfSize = SaveHalfSizeCheck.Checked();
   settings.monitorIndex = MonitorCombo.ItemIndex();
   settings.overlay = OverlayEdit.Text();
+  settings.overlayTop = OverlayTopFrom(OverlayTopEdit.Text());
   settings.simulatorLine = FsimEnableCheck.Checked();
   settings.latLon = FsimLatLonCheck.Checked();
   settings.sounds = SoundsCheck.Checked();
@@ -192,10 +227,16 @@ void TMain::ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail) {
   NameLab.SetText("Last saved: " + fileName);
 }
 
+void TMain::MinimizeToTray() {
+  // What the user confirmed survives a later kill or crash.
+  if (settingsLoaded_) SaveSettings();
+  vcl::Application().Minimize();
+}
+
 void TMain::FormClose(vcl::TCloseAction& action) {
   if (!Unloading) {
     action = vcl::TCloseAction::caNone;
-    vcl::Application().Minimize();
+    MinimizeToTray();
   }
 }
 
@@ -206,7 +247,7 @@ void TMain::FormKeyDown(WORD& key, vcl::TShiftState shift) {
     Close();
   } else if (key == VK_ESCAPE) {
     key = 0;
-    vcl::Application().Minimize();
+    MinimizeToTray();
   }
 }
 
@@ -230,7 +271,7 @@ void TMain::PrefixEditKeyPress(char& key) {
 
 void TMain::OverlayEditChange() {
   SetCaption("Glimpso " + OverlayEdit.Text());
-  TrayHint = Caption();
+  Systray.SetHint(Caption());
 }
 
 void TMain::JpgQualityBarChange() {
@@ -251,5 +292,40 @@ void TMain::ExitButtonClick() {
 }
 
 void TMain::OkButtonClick() {
-  vcl::Application().Minimize();
+  MinimizeToTray();
+}
+
+void TMain::ChooseButtonClick() {
+  TBrowseForFolderDialog chooser;
+  chooser.Folder = FolderEdit.Text();
+  if (chooser.Execute()) FolderEdit.SetText(chooser.Folder);
+}
+
+void TMain::SystrayLeftClick() {
+  if (!ClickShotCheck.Checked()) {
+    vcl::Application().Restore();
+  } else if (SystemSettings::PrintScreenOpensCaptureTool()) {
+    // The key would open the system's capture tool: put the screen on the clipboard ourselves.
+    PutScreenOnClipboard(Handle());
+  } else {
+    keybd_event(VK_SNAPSHOT, 0, 0, 0);
+  }
+}
+
+void TMain::OpenPopupItemClick() {
+  vcl::Application().Restore();
+}
+
+void TMain::SettingsPopupItemClick() {
+  vcl::Application().Restore();
+  Pages.SetActivePage(SettingsSheet);
+}
+
+void TMain::UnloadPopupItemClick() {
+  ExitButtonClick();
+}
+
+void TMain::StartupCheckClick() {
+  if (!SystemSettings::SetStartWithWindows(StartupCheck.Checked()))
+    StartupCheck.SetChecked(SystemSettings::StartsWithWindows());
 }

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "capture/CaptureSettings.h"
+#include "components/Systray.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 #include "vcl/Image.h"
 #include "vcl/PageControl.h"
+#include "vcl/PopupMenu.h"
 
 // The main window: the "Last snap", "Settings" and "All snaps" pages and the status bar.
 // The controls of the "Settings" page are the settings: the capture reads them when it runs.
@@ -58,6 +60,14 @@ class TMain : public vcl::TForm {
   void SettingsSheetShow();
   void ExitButtonClick();
   void OkButtonClick();
+  void ChooseButtonClick();
+  void SystrayLeftClick();
+  void OpenPopupItemClick();
+  void SettingsPopupItemClick();
+  void UnloadPopupItemClick();
+  void StartupCheckClick();
+  // Writes the settings and puts the program into the tray.
+  void MinimizeToTray();
 
   vcl::TStatusBar Status{Handle()};
   vcl::TPageControl Pages{{Handle(), 0, 0, 0, 0}};
@@ -91,11 +101,20 @@ class TMain : public vcl::TForm {
   vcl::TCheckBox FsimLatLonCheck{SettingsSheet.At(32, 254, 540, 22), "Show latitude and longitude"};
   vcl::TLabel OverlayLab{SettingsSheet.At(12, 293, 235, 20), "Overlay text:"};
   vcl::TEdit OverlayEdit{SettingsSheet.At(250, 290, 320, 24)};
+  vcl::TLabel OverlayTopLab{SettingsSheet.At(12, 327, 300, 20),
+                            "Overlay text spacing from top of screenshot:"};
+  vcl::TEdit OverlayTopEdit{SettingsSheet.At(320, 324, 50, 24), ES_AUTOHSCROLL | ES_NUMBER};
+  vcl::TLabel OverlayTopPixelsLab{SettingsSheet.At(378, 327, 60, 20), "pixels"};
+  vcl::TCheckBox StartupCheck{SettingsSheet.At(12, 360, 560, 22), "Start Glimpso with Windows"};
   vcl::TButton ExitButton{SettingsSheet.At(12, 400, 130, 28), "Unload Glimpso"};
   vcl::TButton OkButton{SettingsSheet.At(480, 400, 90, 28), "&Ok"};
 
-  // The tooltip of the tray icon (kept here until the tray icon has its own component).
-  std::string TrayHint;
+  // "Last snap": shown when PrintScreen opens the system's own capture tool instead.
+  vcl::TLabel SnippingLab{MainSheet.At(8, 446, 590, 40), ""};
+
+  // The tray icon and its menu.
+  vcl::TPopupMenu Popup;
+  TSystray Systray;
 
   bool Unloading = false;
   bool anotherInstance_ = false;

@@ -4,8 +4,8 @@
 #include <cwchar>
 
 #include "util/Files.h"
-#include "vcl/WideText.h"
 #include "vcl/Handles.h"
+#include "vcl/WideText.h"
 
 namespace {
 

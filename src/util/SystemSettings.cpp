@@ -22,7 +22,8 @@ std::wstring QuotedProgramPath() {
 
 vcl::UniqueKey OpenRunKey(REGSAM access) {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, access, nullptr, &key, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, access, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
     return {};
   return vcl::UniqueKey(key);
 }

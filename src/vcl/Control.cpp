@@ -105,6 +105,10 @@ bool TCheckBox::Checked() const {
   return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+void TCheckBox::Command(WORD code) {
+  if (code == BN_CLICKED && OnClick) OnClick();
+}
+
 void TCheckBox::SetChecked(bool checked) {
   SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }

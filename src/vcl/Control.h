@@ -76,6 +76,10 @@ class TCheckBox : public TControl {
   TCheckBox(const Placement& at, const std::string& caption);
   bool Checked() const;
   void SetChecked(bool checked);
+  TNotifyEvent OnClick;  // the user changed the check mark
+
+ protected:
+  void Command(WORD code) override;
 };
 
 class TEdit : public TControl {

@@ -10,7 +10,7 @@
 
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
-#include "support/DesktopImage.h"
+#include "pictures/DesktopImage.h"
 #include "vcl/Exception.h"
 
 using vcl::TBitmap;

@@ -31,8 +31,8 @@ class FilesTest : public testing::Test {
 
   std::string At(const std::string& relative) const { return root_ + "\\" + relative; }
   void File(const std::string& relative, DWORD attributes = FILE_ATTRIBUTE_NORMAL) const {
-    HANDLE file =
-        CreateFileW(vcl::ToWide(At(relative)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+    HANDLE file = CreateFileW(vcl::ToWide(At(relative)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              attributes, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << relative;
     CloseHandle(file);
   }

@@ -80,7 +80,7 @@ class ImgViewerTest : public testing::Test {
   std::string Picture(int width, int height) {
     const std::string path =
         folder_ + "\\snap-" + std::to_string(width) + "x" + std::to_string(height) + ".jpg";
-    vcl::TBitmap bitmap = testing_support::PatternBitmap(width, height);
+    vcl::TBitmap bitmap = testsupport::PatternBitmap(width, height);
     SaveToJpgFile(bitmap, path, 90);
     files_.push_back(path);
     return path;
@@ -115,7 +115,7 @@ TEST_F(ImgViewerTest, SmallPictureAtActualSizeCentredOverTheWindowGiven) {
   EXPECT_NEAR((r.top + r.bottom) / 2, 200 + 500 / 2, 1);
   const vcl::TBitmap& shown = viewer_.Img.Picture();
   ASSERT_EQ(shown.Width(), 200);
-  EXPECT_NEAR(testing_support::PixelOf(shown, 120, 90).r, testing_support::PatternAt(120, 90).r, 24);
+  EXPECT_NEAR(testsupport::PixelOf(shown, 120, 90).r, testsupport::PatternAt(120, 90).r, 24);
 }
 
 TEST_F(ImgViewerTest, CentringAboveOrLeftOfTheScreenStartsAtZero) {
