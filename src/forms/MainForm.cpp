@@ -2,18 +2,30 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "capture/MonitorGeometry.h"
 #include "capture/Monitors.h"
 #include "capture/ScreenGrab.h"
 #include "components/BrowseForFolderDialog.h"
+#include "forms/ImgViewerForm.h"
+#include "forms/ScreenGlimpsoForm.h"
+#include "imaging/Jpegvclglue.h"
+#include "imaging/ShrinkToFit.h"
+#include "util/Files.h"
 #include "util/Folders.h"
 #include "util/Reg.h"
 #include "util/RegCodec.h"
 #include "util/SystemSettings.h"
 #include "vcl/Application.h"
+#include "vcl/Clipboard.h"
+#include "vcl/Exception.h"
+#include "vcl/Resource.h"
+#include "vcl/WideText.h"
 
 TMain* Main = nullptr;
 
@@ -88,6 +100,12 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   Popup.Add("&Settings", [this] { SettingsPopupItemClick(); });
   Popup.Add("&Unload", [this] { UnloadPopupItemClick(); });
   Systray.SetPopupMenu(&Popup);
+  PreviewImg.SetCentred(true);
+  {
+    vcl::TBitmap placeholder;
+    LoadFromJpgMemory(placeholder, vcl::ResourceBytes("NONE_JPG", RT_RCDATA));
+    PreviewImg.SwapPicture(placeholder);
+  }
   Systray.SetHint("ScreenGlimpso");
   FsimEnableCheck.SetChecked(true);
   FolderEdit.SetText(ProgramFolder());
@@ -129,6 +147,19 @@ void TMain::WireEvents() {
   ChooseButton.OnClick = [this] { ChooseButtonClick(); };
   StartupCheck.OnClick = [this] { StartupCheckClick(); };
   Systray.OnLeftClick = [this] { SystrayLeftClick(); };
+  AllSheet.OnShow = [this] { AllSheetShow(); };
+  AllSheet.OnResize = [this] { AllSheetResize(); };
+  PreviewList.OnClick = [this] { PreviewListClick(); };
+  PreviewList.OnDblClick = [this] { PreviewListDblClick(); };
+  PreviewList.OnKeyDown = [this](WORD& key) { PreviewListKeyDown(key); };
+  Splitter1.OnMoved = [this](int left) {
+    previewListWidth_ = left;
+    LayoutAllSheet();
+  };
+  LoadTim.OnTimer = [this] { LoadTimTimer(); };
+  PreviewImg.OnDblClick = [this] { PreviewImgDblClick(); };
+  Img.OnClick = [this] { ImgClick(); };
+  Img.OnDblClick = [this] { ImgDblClick(); };
 }
 
 void TMain::LoadSettings() {
@@ -328,4 +359,128 @@ void TMain::UnloadPopupItemClick() {
 void TMain::StartupCheckClick() {
   if (!SystemSettings::SetStartWithWindows(StartupCheck.Checked()))
     StartupCheck.SetChecked(SystemSettings::StartsWithWindows());
+}
+
+// --- "All snaps" and the thumbnail
+
+std::string TMain::SnapPath(int item) const {
+  return WithTrailingBackslash(FolderEdit.Text()) + PreviewList.Item(item);
+}
+
+void TMain::AllSheetShow() {
+  if (SnapListCurrent) return;
+  TFiles files;
+  files.AddFiles(FolderEdit.Text(), "*.jpg", false, false);
+  PreviewList.SetItems(files.List);
+  SnapListCurrent = true;
+}
+
+void TMain::LayoutAllSheet() {
+  RECT page;
+  GetClientRect(AllSheet.Handle(), &page);
+  const int splitter = vcl::Scale(8);
+  const int list = std::clamp(previewListWidth_, 0, std::max(0, static_cast<int>(page.right) - splitter));
+  MoveWindow(PreviewList.Handle(), 0, 0, list, page.bottom, TRUE);
+  MoveWindow(Splitter1.Handle(), list, 0, splitter, page.bottom, TRUE);
+  MoveWindow(PreviewImg.Handle(), list + splitter, 0,
+             std::max(0, static_cast<int>(page.right) - list - splitter), page.bottom, TRUE);
+}
+
+void TMain::AllSheetResize() {
+  LayoutAllSheet();
+  LoadTim.Restart();
+}
+
+void TMain::CopyFileNameToClipboard(const std::string& path) {
+  const std::string quoted = "\"" + path + "\"";
+  vcl::SetClipboardText(Handle(), quoted);
+  Status.SetPanelText("Filename copied to clipboard: " + quoted);
+}
+
+void TMain::PreviewListClick() {
+  LoadTim.Restart();
+  const int item = PreviewList.ItemIndex();
+  if (item < 0) return;
+  CopyFileNameToClipboard(SnapPath(item));
+}
+
+void TMain::LoadTimTimer() {
+  LoadTim.SetEnabled(false);
+  const int item = PreviewList.ItemIndex();
+  if (item < 0 || item >= PreviewList.Count()) return;
+  const std::string path = SnapPath(item);
+  const DWORD attributes = GetFileAttributesW(vcl::ToWide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    PreviewImg.Clear();
+    return;
+  }
+  RECT area;
+  GetClientRect(PreviewImg.Handle(), &area);
+  vcl::TBitmap preview;
+  LoadJpgPreview(preview, path, area.right, area.bottom);
+  PreviewImg.SwapPicture(preview);
+}
+
+void TMain::PreviewListDblClick() {
+  const int item = PreviewList.ItemIndex();
+  if (item >= 0) ShowActualSize(SnapPath(item));
+}
+
+void TMain::PreviewImgDblClick() {
+  const int item = PreviewList.ItemIndex();
+  if (item >= 0 && item < PreviewList.Count()) ShowActualSize(SnapPath(item));
+}
+
+void TMain::PreviewListKeyDown(WORD& key) {
+  if (key != VK_DELETE) return;
+  key = 0;
+  DeleteSelectedSnaps();
+}
+
+void TMain::DeleteSelectedSnaps() {
+  const std::vector<int> selected = PreviewList.SelectedIndices();
+  if (selected.empty()) return;
+  const std::string question =
+      selected.size() == 1
+          ? "Move " + PreviewList.Item(selected.front()) + " to the Recycle Bin?"
+          : "Move the " + std::to_string(selected.size()) + " selected screenshots to the Recycle Bin?";
+  if (MessageBoxW(Handle(), vcl::ToWide(question).c_str(), vcl::ToWide(vcl::Application().Title()).c_str(),
+                  MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  // The shell takes a list of paths, each ended by a NUL, the list by another.
+  std::wstring paths;
+  for (int item : selected) {
+    paths += vcl::ToWide(SnapPath(item));
+    paths.push_back(L'\0');
+  }
+  paths.push_back(L'\0');
+  SHFILEOPSTRUCTW operation{};
+  operation.hwnd = Handle();
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = paths.c_str();
+  operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+  const int result = SHFileOperationW(&operation);
+  SnapListCurrent = false;
+  AllSheetShow();
+  PreviewImg.Clear();
+  LoadTim.Restart();
+  if (result != 0 || operation.fAnyOperationsAborted)
+    throw vcl::Exception("Delete: Not every screenshot could be moved to the Recycle Bin (error " +
+                         std::to_string(result) + ")");
+  Status.SetPanelText(selected.size() == 1
+                          ? "Moved 1 screenshot to the Recycle Bin"
+                          : "Moved " + std::to_string(selected.size()) + " screenshots to the Recycle Bin");
+}
+
+void TMain::ImgClick() {
+  if (ScreenGlimpso && !ScreenGlimpso->LastSavedFile.empty())
+    CopyFileNameToClipboard(ScreenGlimpso->LastSavedFile);
+}
+
+void TMain::ImgDblClick() {
+  if (ScreenGlimpso && !ScreenGlimpso->LastSavedFile.empty()) ShowActualSize(ScreenGlimpso->LastSavedFile);
+}
+
+void TMain::ShowActualSize(const std::string& path) {
+  if (ImgViewer) ImgViewer->ShowFile(path, Handle());
 }

@@ -9,8 +9,11 @@
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 #include "vcl/Image.h"
+#include "vcl/ListBox.h"
 #include "vcl/PageControl.h"
 #include "vcl/PopupMenu.h"
+#include "vcl/Splitter.h"
+#include "vcl/Timer.h"
 
 // The main window: the "Last snap", "Settings" and "All snaps" pages and the status bar.
 // The controls of the "Settings" page are the settings: the capture reads them when it runs.
@@ -66,6 +69,22 @@ class TMain : public vcl::TForm {
   void SettingsPopupItemClick();
   void UnloadPopupItemClick();
   void StartupCheckClick();
+  // "All snaps" and the thumbnail on "Last snap"
+  void AllSheetShow();
+  void AllSheetResize();
+  void PreviewListClick();
+  void PreviewListDblClick();
+  void PreviewListKeyDown(WORD& key);
+  void LoadTimTimer();
+  void PreviewImgDblClick();
+  void ImgClick();
+  void ImgDblClick();
+  void ShowActualSize(const std::string& path);
+  void CopyFileNameToClipboard(const std::string& path);
+  void DeleteSelectedSnaps();
+  void LayoutAllSheet();
+  // The full path of an item of PreviewList, in the folder as it is set now.
+  std::string SnapPath(int item) const;
   // Writes the settings and puts the program into the tray.
   void MinimizeToTray();
 
@@ -108,6 +127,13 @@ class TMain : public vcl::TForm {
   vcl::TCheckBox StartupCheck{SettingsSheet.At(12, 360, 560, 22), "Start Glimpso with Windows"};
   vcl::TButton ExitButton{SettingsSheet.At(12, 400, 130, 28), "Unload Glimpso"};
   vcl::TButton OkButton{SettingsSheet.At(480, 400, 90, 28), "&Ok"};
+
+  // "All snaps"
+  vcl::TListBox PreviewList{AllSheet.At(0, 0, 263, 400), 18};
+  vcl::TSplitter Splitter1{AllSheet.At(263, 0, 8, 400)};
+  vcl::TImage PreviewImg{AllSheet.At(271, 0, 300, 400), false};
+  vcl::TTimer LoadTim{100};
+  int previewListWidth_ = vcl::Scale(263);  // pixels, as the splitter leaves it
 
   // "Last snap": shown when PrintScreen opens the system's own capture tool instead.
   vcl::TLabel SnippingLab{MainSheet.At(8, 446, 590, 40), ""};

@@ -18,12 +18,30 @@ void TImage::SwapPicture(TBitmap& picture) {
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void TImage::SetCentred(bool centred) {
+  centred_ = centred;
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TImage::Clear() {
+  TBitmap none;
+  SwapPicture(none);
+}
+
 LRESULT TImage::CustomProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(Handle(), &ps);
-      PaintBitmap(dc, 0, 0, picture_);
+      if (centred_) {
+        RECT client;
+        GetClientRect(Handle(), &client);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+        PaintBitmap(dc, (client.right - picture_.Width()) / 2, (client.bottom - picture_.Height()) / 2,
+                    picture_);
+      } else {
+        PaintBitmap(dc, 0, 0, picture_);
+      }
       EndPaint(Handle(), &ps);
       return 0;
     }

@@ -13,6 +13,10 @@ class TImage : public TCustomControl {
   // draw the next picture into memory that is already allocated.
   void SwapPicture(TBitmap& picture);
   const TBitmap& Picture() const { return picture_; }
+  // Draws the picture centred in the control (never stretched) instead of at the top left.
+  void SetCentred(bool centred);
+  // Shows nothing.
+  void Clear();
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
@@ -23,6 +27,7 @@ class TImage : public TCustomControl {
  private:
   TBitmap picture_;
   bool autoSize_;
+  bool centred_ = false;
 };
 
 }  // namespace vcl

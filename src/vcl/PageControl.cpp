@@ -14,6 +14,7 @@ LRESULT TTabSheet::CustomProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (ReflectToControl(msg, wParam, lParam, result)) return result;
   if (msg == WM_GETFONT) return SendMessageA(GetParent(Handle()), WM_GETFONT, 0, 0);
+  if (msg == WM_SIZE && OnResize) OnResize();
   if (msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN) {
     // Labels and check boxes share the page's background.
     SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
