@@ -41,7 +41,7 @@ if [ "${1:-}" = --in-session ]; then
     sleep 0.1
   done
   sleep 0.5  # let the writer finish the file it has begun
-  ended=$(wine "$bin/glimpsoctl.exe" unload) || fail "Glimpso did not end through Unload Glimpso"
+  ended=$(wine "$bin/glimpsoctl.exe" unload | tr -d '\r') || fail "Glimpso did not end through Unload Glimpso"
   wait "$glimpso" || true
   [ "$ended" = "exit 0" ] || fail "Glimpso ended with '$ended', not 'exit 0'"
   exit 0

@@ -50,6 +50,7 @@ build() {
     --toolchain "$root/cmake/toolchains/$triple.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$root/build/deps/$triple" \
+    -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp \
     -DGLIMPSO_BUILD_TESTS=OFF >/dev/null
   cmake --build "$dir" --target Glimpso -j2
 }
@@ -64,8 +65,8 @@ version=$(version_of win64)
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "no version in build/release-win64/generated/GlimpsoVersion.h"
 [ "$(version_of win32)" = "$version" ] || fail "the two builds disagree on the version"
 
-# The archives' time stamps are those of the last commit, so that the same sources give the
-# same archives.
+# The archives' time stamps are those of the last commit, and the exes carry none (see the
+# linker flag above), so that the same sources give the same archives.
 stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 
 mkdir -p dist
