@@ -41,7 +41,8 @@ check_exe() {
 bash scripts/setup.sh
 bash scripts/deps.sh
 
-# build ARCH TRIPLE: a clean Release build of Glimpso.exe alone.
+# build ARCH TRIPLE: a clean Release build of Glimpso.exe alone, stripped by the linker (strip
+# itself would write a time stamp into the header).
 build() {
   local arch=$1 triple=$2 dir=build/release-$1
   echo "== release: clean build $arch"
@@ -50,7 +51,7 @@ build() {
     --toolchain "$root/cmake/toolchains/$triple.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$root/build/deps/$triple" \
-    -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp \
+    -DCMAKE_EXE_LINKER_FLAGS="-s -Wl,--no-insert-timestamp" \
     -DGLIMPSO_BUILD_TESTS=OFF >/dev/null
   cmake --build "$dir" --target Glimpso -j2
 }
@@ -66,7 +67,7 @@ version=$(version_of win64)
 [ "$(version_of win32)" = "$version" ] || fail "the two builds disagree on the version"
 
 # The archives' time stamps are those of the last commit, and the exes carry none (see the
-# linker flag above), so that the same sources give the same archives.
+# linker flags above), so that the same sources give the same archives.
 stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 
 mkdir -p dist
@@ -81,7 +82,7 @@ for target in "win64 x86_64-w64-mingw32 pei-x86-64 64-bit" "win32 i686-w64-mingw
   read -r arch triple format bits <<<"$target"
   dir=$stage/$arch
   mkdir -p "$dir"
-  "$triple-strip" --strip-all -o "$dir/Glimpso.exe" "build/release-$arch/bin/Glimpso.exe"
+  cp "build/release-$arch/bin/Glimpso.exe" "$dir/Glimpso.exe"
   check_exe "$dir/Glimpso.exe" "$triple" "$format"
   sed "s/@VERSION@/$version/; s/@ARCH@/$bits/" packaging/README.txt >"$dir/README.in"
   crlf "$dir/README.in" "$dir/README.txt"
