@@ -21,7 +21,7 @@ system_dlls=(kernel32.dll user32.dll gdi32.dll shell32.dll ole32.dll oleaut32.dl
   comdlg32.dll advapi32.dll msvcrt.dll shlwapi.dll version.dll)
 
 # check_exe EXE TRIPLE FORMAT: fails unless the exe is a GUI program for that machine that
-# imports from system DLLs only and carries no symbols.
+# imports from system DLLs only and is stripped.
 check_exe() {
   local exe=$1 triple=$2 format=$3 headers dlls dll
   headers=$("$triple-objdump" -p "$exe") || fail "$exe: objdump cannot read it"
@@ -34,8 +34,8 @@ check_exe() {
   for dll in $dlls; do
     [[ " ${system_dlls[*]} " == *" $dll "* ]] || fail "$exe: imports $dll, which is not part of Windows"
   done
-  "$triple-objdump" -h "$exe" | grep -q ' \.debug_' && fail "$exe: still has debug sections"
-  return 0
+  grep -qx 'no symbols' <<<"$("$triple-objdump" -t "$exe")" || fail "$exe: not stripped: it has a symbol table"
+  if grep -q ' \.debug_' <<<"$("$triple-objdump" -h "$exe")"; then fail "$exe: not stripped: it has debug sections"; fi
 }
 
 bash scripts/setup.sh
