@@ -27,6 +27,10 @@ endif()
 
 add_library(glimpso_core STATIC)
 target_include_directories(glimpso_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
+
+# GlimpsoVersion.h: the project's version for the code and for the resource compiler.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/GlimpsoVersion.h.in ${PROJECT_BINARY_DIR}/generated/GlimpsoVersion.h @ONLY)
+target_include_directories(glimpso_core PUBLIC ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(glimpso_core PUBLIC ${GLIMPSO_JPEG_LIB})
 
 if(WIN32)

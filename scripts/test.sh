@@ -23,3 +23,5 @@ echo "== tests: Windows on desktops of several monitors"
 bash scripts/multimonitor-tests.sh
 echo "== tests: Windows under Wine"
 GLIMPSO_PRIVATE_X=1 bash scripts/wine-session.sh ctest --preset win64
+echo "== release: the zips, their content, and the 64-bit exe from its zip under Wine"
+bash scripts/release-check.sh

@@ -16,6 +16,8 @@ namespace {
 constexpr DWORD kIconDataSize = NOTIFYICONDATAW_V1_SIZE;
 static_assert(kIconDataSize == offsetof(NOTIFYICONDATAW, szTip) + 64 * sizeof(WCHAR));
 static_assert(kTrayTipMaxUnits + 1 == 64);
+// The first layout ends with the tip, after two handles: its size follows the pointer size.
+static_assert(kIconDataSize == (sizeof(void*) == 8 ? 168 : 152));
 
 constexpr UINT kIconId = 1;
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "GlimpsoVersion.h"
+
 #include <shellapi.h>
 
 #include <algorithm>
@@ -78,7 +80,7 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
       "Use the 'Unload Glimpso' button or popup menu item",
       "to remove it from memory.",
       "",
-      "Glimpso's home page is named in the README that came with it.",
+      "This is Glimpso " GLIMPSO_VERSION "; its home page is named in the README that came with it.",
       "",
       "Questions, ideas or suggestions are welcome:",
       "send them by mail to the maker of Glimpso, and tell",

@@ -43,6 +43,9 @@ inline constexpr std::uint32_t IpcKindRead = 1;
 inline constexpr std::uint32_t IpcKindWrite = 2;
 inline constexpr std::size_t IpcReadHeaderSize = 16;
 inline constexpr std::size_t IpcWriteHeaderSize = 12;
+// The records hold no pointers, so 32- and 64-bit clients and servers share one layout.
+static_assert(IpcReadHeaderSize == 4 * sizeof(std::uint32_t));
+static_assert(IpcWriteHeaderSize == 3 * sizeof(std::uint32_t));
 inline constexpr std::size_t IpcTerminatorSize = 4;
 
 using IpcView = std::span<std::byte, IpcBlockSize>;

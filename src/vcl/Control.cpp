@@ -3,12 +3,22 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "vcl/Guarded.h"
 #include "vcl/Win32Error.h"
 #include "vcl/Window.h"
 
 namespace vcl {
+
+namespace {
+// The first layout of the tooltip record, which every comctl32 accepts; it ends with the text
+// pointer, so its size follows the pointer size. (TTTOOLINFOA_V1_SIZE computes the same, but
+// not as a constant expression.)
+constexpr UINT kToolInfoV1Size = offsetof(TTTOOLINFOA, lpszText) + sizeof(LPSTR);
+static_assert(kToolInfoV1Size == (sizeof(void*) == 8 ? 56 : 40),
+              "TTTOOLINFOA first layout: 40 bytes, 56 on x64");
+}  // namespace
 
 TControl::~TControl() {
   tooltip_.reset();
@@ -59,7 +69,7 @@ void TControl::SetHint(const std::string& hint) {
     SendMessageA(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scale(400));
   }
   TTTOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V1_SIZE;
+  tool.cbSize = kToolInfoV1Size;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = GetParent(hwnd_.get());
   tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.get());

@@ -24,8 +24,11 @@ void RegisterWindowClass(const std::string& className, WNDPROC proc, HBRUSH back
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = proc;
   wc.hInstance = GetModuleHandleA(nullptr);
+  // Each at its own size from the icon's images, so that neither is scaled from the other.
   wc.hIcon = LoadIconA(wc.hInstance, "MAINICON");
-  wc.hIconSm = wc.hIcon;
+  wc.hIconSm =
+      static_cast<HICON>(LoadImageW(wc.hInstance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = background;
   wc.lpszClassName = className.c_str();

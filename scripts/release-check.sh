@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Makes the release (scripts/release.sh) and checks what it made:
+#  - dist holds exactly Glimpso-<version>-win64.zip, Glimpso-<version>-win32.zip and SHA256SUMS;
+#  - each archive holds exactly Glimpso.exe, README.txt, NOTICE and LICENSE, and is under 2 MB;
+#  - SHA256SUMS names both archives and matches them;
+#  - the 64-bit Glimpso.exe, taken out of its archive, starts under Wine (a private display and
+#    a Wine prefix of its own, build/wineprefix-release), saves one picture put on the clipboard
+#    as a JPEG file and ends with exit code 0 through its "Unload Glimpso" button.
+# The clipboard and unload helpers (clipput, glimpsoctl) come from the win64 preset.
+# Ends with one summary line; exit code 1 on the first failed check.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+fail() {
+  echo "release-check: FAILED: $*" >&2
+  exit 1
+}
+
+if [ "${1:-}" = --in-session ]; then
+  exe=$2 bin=$3 snaps=$4
+  wine() { "$WINE64" "$@"; }
+  winpath() { echo "Z:${1//\//\\}"; }
+  key='HKCU\Software\Glimpso'
+  setting() { wine reg.exe add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
+  setting Folder "$(winpath "$snaps")\\"
+  setting Prefix Release
+  setting SoundsCheck false
+  setting FsimEnable false
+  setting Monitor 0
+
+  # Something other than a bitmap on the clipboard first: joining the viewer chain shows
+  # Glimpso what is there, and that must not count as a capture.
+  wine "$bin/clipput.exe" --text "release check" >/dev/null
+  wine "$exe" &
+  glimpso=$!
+  wine "$bin/glimpsoctl.exe" wait || fail "Glimpso.exe from the archive did not come up"
+  wine "$bin/clipput.exe" --picture 1280x1024 --pattern desktop --seed 7 --as ddb >/dev/null
+  for _ in $(seq 300); do
+    [ -n "$(find "$snaps" -name 'Release-*.jpg' -size +0)" ] && break
+    sleep 0.1
+  done
+  sleep 0.5  # let the writer finish the file it has begun
+  ended=$(wine "$bin/glimpsoctl.exe" unload | tr -d '\r') || fail "Glimpso did not end through Unload Glimpso"
+  wait "$glimpso" || true
+  [ "$ended" = "exit 0" ] || fail "Glimpso ended with '$ended', not 'exit 0'"
+  exit 0
+fi
+
+bash scripts/release.sh
+
+version=$(sed -n 's/^#define GLIMPSO_VERSION "\(.*\)"$/\1/p' build/release-win64/generated/GlimpsoVersion.h)
+win64=Glimpso-$version-win64.zip
+win32=Glimpso-$version-win32.zip
+
+# Names, contents and sizes of the archives.
+[ "$(ls dist | sort | tr '\n' ' ')" = "$win32 $win64 SHA256SUMS " ] ||
+  fail "dist should hold $win64, $win32 and SHA256SUMS, holds: $(ls dist | tr '\n' ' ')"
+sizes=()
+for zip in "$win64" "$win32"; do
+  contents=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "dist/$zip") ||
+    fail "$zip is no readable zip archive"
+  [ "$contents" = "Glimpso.exe LICENSE NOTICE README.txt" ] || fail "$zip holds '$contents'"
+  size=$(stat -c %s "dist/$zip")
+  [ "$size" -lt $((2 * 1024 * 1024)) ] || fail "$zip is $size bytes, 2 MB at most"
+  sizes+=("$((size / 1024)) KB")
+done
+
+# Checksums: both archives listed, both matching.
+[ "$(awk '{print $2}' dist/SHA256SUMS | sort | tr '\n' ' ')" = "$win32 $win64 " ] ||
+  fail "SHA256SUMS lists: $(awk '{print $2}' dist/SHA256SUMS | tr '\n' ' ')"
+(cd dist && sha256sum --check --strict --quiet SHA256SUMS) || fail "SHA256SUMS does not match the archives"
+
+# The 64-bit exe out of its archive, under Wine.
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 --target clipput glimpsoctl -j2 >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extract("Glimpso.exe", sys.argv[2])' "dist/$win64" "$work/app"
+mkdir -p "$work/snaps"
+GLIMPSO_WINEPREFIX=$root/build/wineprefix-release GLIMPSO_PRIVATE_X=1 \
+  bash scripts/wine-session.sh bash scripts/release-check.sh --in-session "$work/app/Glimpso.exe" \
+  "$root/build/win64/bin" "$work/snaps"
+
+shots=("$work"/snaps/Release-*.jpg)
+[ ${#shots[@]} = 1 ] && [ -s "${shots[0]}" ] ||
+  fail "expected one screenshot, found: $(ls "$work/snaps" | tr '\n' ' ')"
+picture=$(/usr/bin/identify -format '%m %wx%h' "${shots[0]}") || fail "$(basename "${shots[0]}") is no readable picture"
+[ "$picture" = "JPEG 1280x1024" ] || fail "$(basename "${shots[0]}") is '$picture', not a JPEG of 1280x1024"
+
+echo "release-check: OK: Glimpso $version: $win64 (${sizes[0]}) and $win32 (${sizes[1]}) hold the exe," \
+  "README.txt, NOTICE and LICENSE; SHA256SUMS matches; the 64-bit exe from its archive saved" \
+  "$(basename "${shots[0]}") and ended with exit code 0"

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Makes the release archives from clean builds of their own (build/release-win64 and
+# build/release-win32: Release, no tests):
+#   dist/Glimpso-<version>-win64.zip, dist/Glimpso-<version>-win32.zip, dist/SHA256SUMS
+# Each archive holds Glimpso.exe (static, stripped), README.txt, NOTICE and LICENSE. The version
+# is that of project(Glimpso VERSION ...) in CMakeLists.txt, read back from the generated
+# GlimpsoVersion.h. Before packing, each exe's PE header must show the right machine, the GUI
+# subsystem and imports from Windows' own DLLs only; otherwise the script stops with the reason.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+fail() {
+  echo "release: $*" >&2
+  exit 1
+}
+
+# What Glimpso.exe may import: Windows' own DLLs. A MinGW runtime (libstdc++, libgcc,
+# libwinpthread) or libjpeg showing up here means the link is no longer static.
+system_dlls=(kernel32.dll user32.dll gdi32.dll shell32.dll ole32.dll oleaut32.dll winmm.dll comctl32.dll
+  comdlg32.dll advapi32.dll msvcrt.dll shlwapi.dll version.dll)
+
+# check_exe EXE TRIPLE FORMAT: fails unless the exe is a GUI program for that machine that
+# imports from system DLLs only and is stripped.
+check_exe() {
+  local exe=$1 triple=$2 format=$3 headers dlls dll
+  headers=$("$triple-objdump" -p "$exe") || fail "$exe: objdump cannot read it"
+  grep -q "file format $format\$" <<<"$headers" ||
+    fail "$exe: not $format: $(grep -m1 'file format' <<<"$headers")"
+  grep -qE '^Subsystem[[:space:]]+0+2[[:space:]]+\(Windows GUI\)' <<<"$headers" ||
+    fail "$exe: not a GUI program: $(grep -m1 '^Subsystem' <<<"$headers")"
+  dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
+  [ -n "$dlls" ] || fail "$exe: no imports found"
+  for dll in $dlls; do
+    [[ " ${system_dlls[*]} " == *" $dll "* ]] || fail "$exe: imports $dll, which is not part of Windows"
+  done
+  grep -qx 'no symbols' <<<"$("$triple-objdump" -t "$exe")" || fail "$exe: not stripped: it has a symbol table"
+  if grep -q ' \.debug_' <<<"$("$triple-objdump" -h "$exe")"; then fail "$exe: not stripped: it has debug sections"; fi
+}
+
+bash scripts/setup.sh
+bash scripts/deps.sh
+
+# build ARCH TRIPLE: a clean Release build of Glimpso.exe alone, stripped by the linker (strip
+# itself would write a time stamp into the header).
+build() {
+  local arch=$1 triple=$2 dir=build/release-$1
+  echo "== release: clean build $arch"
+  rm -rf "$dir"
+  cmake -S . -B "$dir" -G Ninja -Wno-dev \
+    --toolchain "$root/cmake/toolchains/$triple.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_FIND_ROOT_PATH="$root/build/deps/$triple" \
+    -DCMAKE_EXE_LINKER_FLAGS="-s -Wl,--no-insert-timestamp" \
+    -DGLIMPSO_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$dir" --target Glimpso -j2
+}
+
+version_of() {
+  sed -n 's/^#define GLIMPSO_VERSION "\(.*\)"$/\1/p' "build/release-$1/generated/GlimpsoVersion.h"
+}
+
+build win64 x86_64-w64-mingw32
+build win32 i686-w64-mingw32
+version=$(version_of win64)
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "no version in build/release-win64/generated/GlimpsoVersion.h"
+[ "$(version_of win32)" = "$version" ] || fail "the two builds disagree on the version"
+
+# The archives' time stamps are those of the last commit, and the exes carry none (see the
+# linker flags above), so that the same sources give the same archives.
+stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+
+mkdir -p dist
+rm -f dist/Glimpso-*-win64.zip dist/Glimpso-*-win32.zip dist/SHA256SUMS
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+# Text files get Windows line ends, so that every editor there shows them right.
+crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
+
+for target in "win64 x86_64-w64-mingw32 pei-x86-64 64-bit" "win32 i686-w64-mingw32 pei-i386 32-bit"; do
+  read -r arch triple format bits <<<"$target"
+  dir=$stage/$arch
+  mkdir -p "$dir"
+  cp "build/release-$arch/bin/Glimpso.exe" "$dir/Glimpso.exe"
+  check_exe "$dir/Glimpso.exe" "$triple" "$format"
+  sed "s/@VERSION@/$version/; s/@ARCH@/$bits/" packaging/README.txt >"$dir/README.in"
+  crlf "$dir/README.in" "$dir/README.txt"
+  crlf NOTICE "$dir/NOTICE"
+  crlf LICENSE "$dir/LICENSE"
+  zip=dist/Glimpso-$version-$arch.zip
+  python3 - "$zip" "$stamp" "$dir" Glimpso.exe README.txt NOTICE LICENSE <<'EOF'
+import os, sys, time, zipfile
+out, stamp, folder, names = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
+when = time.gmtime(max(stamp, 315532800))[:6]  # zip dates start in 1980
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    for name in names:
+        info = zipfile.ZipInfo(name, when)
+        info.compress_type = zipfile.ZIP_DEFLATED
+        info.external_attr = 0o644 << 16
+        with open(os.path.join(folder, name), 'rb') as f:
+            z.writestr(info, f.read())
+EOF
+  echo "release: $zip ($(stat -c %s "$zip") bytes)"
+done
+
+(cd dist && sha256sum "Glimpso-$version-win64.zip" "Glimpso-$version-win32.zip" >SHA256SUMS)
+echo "release: Glimpso $version: dist/Glimpso-$version-win64.zip, dist/Glimpso-$version-win32.zip, dist/SHA256SUMS"
