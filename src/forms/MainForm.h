@@ -120,10 +120,10 @@ class TMain : public vcl::TForm {
   vcl::TCheckBox FsimLatLonCheck{SettingsSheet.At(32, 254, 540, 22), "Show latitude and longitude"};
   vcl::TLabel OverlayLab{SettingsSheet.At(12, 293, 235, 20), "Overlay text:"};
   vcl::TEdit OverlayEdit{SettingsSheet.At(250, 290, 320, 24)};
-  vcl::TLabel OverlayTopLab{SettingsSheet.At(12, 327, 300, 20),
+  vcl::TLabel OverlayTopLab{SettingsSheet.At(12, 327, 340, 20),
                             "Overlay text spacing from top of screenshot:"};
-  vcl::TEdit OverlayTopEdit{SettingsSheet.At(320, 324, 50, 24), ES_AUTOHSCROLL | ES_NUMBER};
-  vcl::TLabel OverlayTopPixelsLab{SettingsSheet.At(378, 327, 60, 20), "pixels"};
+  vcl::TEdit OverlayTopEdit{SettingsSheet.At(355, 324, 50, 24), ES_AUTOHSCROLL | ES_NUMBER};
+  vcl::TLabel OverlayTopPixelsLab{SettingsSheet.At(413, 327, 60, 20), "pixels"};
   vcl::TCheckBox StartupCheck{SettingsSheet.At(12, 360, 560, 22), "Start Glimpso with Windows"};
   vcl::TButton ExitButton{SettingsSheet.At(12, 400, 130, 28), "Unload Glimpso"};
   vcl::TButton OkButton{SettingsSheet.At(480, 400, 90, 28), "&Ok"};

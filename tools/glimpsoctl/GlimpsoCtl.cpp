@@ -15,11 +15,27 @@
 
 namespace {
 
-const char kUsage[] = "usage: glimpsoctl wait|unload [--timeout MS]\n";
+const char kUsage[] =
+    "usage: glimpsoctl wait|unload [--timeout MS]\n"
+    "       glimpsoctl page N      selects page N of the main window (0 Last snap, 1 Settings, 2 All snaps)\n"
+    "       glimpsoctl select N    makes item N of the All snaps list current, as a click does\n"
+    "       glimpsoctl view        opens the current item at actual size, as a double click does\n";
 
 int Run(const std::vector<std::string>& args) {
   tools::CommandLine line("glimpsoctl", args);
   const std::string command = line.Next();
+  if (command == "page" || command == "select") {
+    const int number = tools::ParseInt("glimpsoctl", line.Done() ? "" : line.Next(), command, 0);
+    if (command == "page")
+      ShowGlimpsoPage(number);
+    else
+      SelectGlimpsoSnap(number);
+    return 0;
+  }
+  if (command == "view") {
+    ViewGlimpsoSnap();
+    return 0;
+  }
   DWORD timeoutMs = 30000;
   while (!line.Done()) {
     const std::string option = line.Next();

@@ -1,5 +1,9 @@
 #include "glimpsoctl/GlimpsoWindow.h"
 
+#include <commctrl.h>
+
+#include <string>
+
 #include "vcl/Handles.h"
 #include "vcl/Win32Error.h"
 
@@ -19,6 +23,44 @@ HWND WaitForWindowOfClass(const char* className, ULONGLONG giveUpAt) {
 DWORD Remaining(ULONGLONG giveUpAt) {
   const ULONGLONG now = GetTickCount64();
   return now >= giveUpAt ? 0 : static_cast<DWORD>(giveUpAt - now);
+}
+
+HWND MainWindow() {
+  const HWND main = FindWindowA(kMainClass, nullptr);
+  if (!main) throw vcl::Exception("glimpsoctl: No window of class TMain");
+  return main;
+}
+
+struct ChildSearch {
+  const char* className;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchClass(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<ChildSearch*>(param);
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (lstrcmpiA(className, search.className) == 0) {
+    search.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND ChildOfClass(HWND parent, const char* className) {
+  ChildSearch search{className};
+  EnumChildWindows(parent, MatchClass, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) throw vcl::Exception(std::string("glimpsoctl: No ") + className + " in the main window");
+  return search.found;
+}
+
+// Sends the list's notification to its parent, which hands it to the list's handlers.
+void NotifyList(WORD code) {
+  const HWND list = ChildOfClass(MainWindow(), "ListBox");
+  const WPARAM wParam = MAKEWPARAM(GetDlgCtrlID(list), code);
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(GetParent(list), WM_COMMAND, wParam, reinterpret_cast<LPARAM>(list), SMTO_NORMAL, 10000,
+                      &result);
 }
 
 struct ButtonSearch {
@@ -68,4 +110,26 @@ DWORD UnloadGlimpso(DWORD timeoutMs) {
   if (!GetExitCodeProcess(process.get(), &exitCode))
     throw vcl::Win32Error("UnloadGlimpso: GetExitCodeProcess");
   return exitCode;
+}
+
+void ShowGlimpsoPage(int page) {
+  const HWND main = MainWindow();
+  ShowWindow(main, SW_RESTORE);
+  SetForegroundWindow(main);
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(ChildOfClass(main, "SysTabControl32"), TCM_SETCURFOCUS, page, 0, SMTO_NORMAL, 10000,
+                      &result);
+}
+
+void SelectGlimpsoSnap(int item) {
+  const HWND list = ChildOfClass(MainWindow(), "ListBox");
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(list, LB_SETSEL, FALSE, -1, SMTO_NORMAL, 10000, &result);
+  SendMessageTimeoutA(list, LB_SETSEL, TRUE, item, SMTO_NORMAL, 10000, &result);
+  SendMessageTimeoutA(list, LB_SETCARETINDEX, item, FALSE, SMTO_NORMAL, 10000, &result);
+  NotifyList(LBN_SELCHANGE);
+}
+
+void ViewGlimpsoSnap() {
+  NotifyList(LBN_DBLCLK);
 }

@@ -13,3 +13,12 @@ bool WaitUntilGlimpsoIdle(DWORD timeoutMs);
 // Returns its exit code; throws vcl::Exception when there is no such window or button, or the
 // program does not end in time.
 DWORD UnloadGlimpso(DWORD timeoutMs);
+
+// Selects a page of the main window (0 "Last snap", 1 "Settings", 2 "All snaps") as a click on
+// its tab does, and restores the window if it is in the tray.
+void ShowGlimpsoPage(int page);
+
+// On the "All snaps" page: makes the list's item current as a click does (its path goes to
+// the clipboard and its preview follows), or opens it at actual size as a double click does.
+void SelectGlimpsoSnap(int item);
+void ViewGlimpsoSnap();
