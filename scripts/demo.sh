@@ -46,3 +46,9 @@ echo "Glimpso wrote these files into $out:"
 for f in "$out"/*.jpg; do
   printf '  %-40s %8d bytes  %s\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(/usr/bin/identify -format '%wx%h' "$f")"
 done
+
+# A contact sheet: every file with its name, to look at rather than read about.
+sheet=$out/contact.png
+/usr/bin/montage -label '%f' "$out"/*.jpg -tile 3x -geometry 480x+10+10 -background '#f0f0f0' "$sheet"
+echo
+echo "Contact sheet of these captures: $sheet"

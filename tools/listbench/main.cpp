@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "util/Files.h"
+#include "vcl/ListBox.h"
 #include "vcl/WideText.h"
 
 namespace {
@@ -81,14 +82,33 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // What the "All snaps" page does when it is shown: the listing, then the list filled, on a
+  // visible window, as the page has it.
+  HWND page = CreateWindowExW(0, L"STATIC", L"listbench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  double pageMs = 1e300;
+  int shown = 0;
+  {
+    vcl::TListBox list({page, 0, 0, 263, 440}, 18);
+    for (int r = 0; r < repetitions; ++r) {
+      const double start = NowMs();
+      TFiles files;
+      files.AddFiles(vcl::FromWide(folder), "*.jpg", false, false);
+      list.SetItems(files.List);
+      UpdateWindow(list.Handle());
+      pageMs = std::min(pageMs, NowMs() - start);
+      shown = list.Count();
+    }
+  }
+  DestroyWindow(page);
   for (const std::wstring& file : made) DeleteFileW(file.c_str());
   RemoveDirectoryW(folder.c_str());
 
-  if (listed != static_cast<std::size_t>(count) || searched != listed) {
+  if (listed != static_cast<std::size_t>(count) || searched != listed || shown != count) {
     std::fprintf(stderr, "listbench: listed %zu and searched %zu of %d files\n", listed, searched, count);
     return 1;
   }
-  std::printf("files %d\nlisting_ms %.2f\nbare_search_ms %.2f\nratio %.2f\n", count, listing, bare,
-              listing / bare);
+  std::printf("files %d\nlisting_ms %.2f\nbare_search_ms %.2f\nratio %.2f\npage_ms %.2f\n", count, listing,
+              bare, listing / bare, pageMs);
   return 0;
 }
