@@ -139,19 +139,41 @@ TEST_F(CaptureTest, TextStartsNothingAndTheNextViewerGetsEveryNotice) {
   EXPECT_EQ(viewer.Stop(), 0u);
 }
 
-TEST_F(CaptureTest, FailedSaveShowsTheErrorAndStillPassesTheNoticeOn) {
-  GlimpsoRegistry::Set("Prefix", "bad|name");  // no file of that name can be made
+// Prefixes from the registry or pasted into the field, and pictures JPEG cannot hold: refused
+// with their reason before anything is written (in the folder, beside it or as a stream), and
+// the notice is still passed on.
+TEST_F(CaptureTest, UnsafePrefixOrSizeIsRefusedAndNothingWritten) {
+  struct Case {
+    std::string prefix;
+    const char* picture;
+    const char* halfSize;
+    std::string reason;
+  } cases[] = {
+      {"a:b", "64x48", "false", "The prefix \"a:b\" contains ':', which a file name cannot hold"},
+      {"..\\x", "64x48", "false", "The prefix \"..\\x\" contains '\\', which a file name cannot hold"},
+      {std::string(300, 'p'), "64x48", "false",
+       "The prefix is 300 characters long; a file name leaves room for 200"},
+      {"Desk", "1x1", "TRUE", "A picture of 0 x 0 pixels is empty"},
+      {"Desk", "65501x8", "false",
+       "A picture of 65501 x 8 pixels is larger than a JPEG file can hold (65500 pixels each way)"},
+  };
   ChainViewerPeer viewer(scratch.File("viewer.log"));
-  GlimpsoProcess glimpso;
-  const std::size_t before = viewer.Notices();
-  Put({"--picture", "64x48", "--as", "ddb"});
-  HWND box = WaitForMessageBox("Glimpso", glimpso.Process().Id());
-  ASSERT_TRUE(box);
-  EXPECT_EQ(MessageBoxText(box).rfind("SaveToJpgFile: Can't create output file '", 0), 0u)
-      << MessageBoxText(box);
-  EXPECT_FALSE(viewer.WaitForLines("draw ", before + 1).empty());
-  PressDialogButton(box, IDOK);
-  EXPECT_EQ(glimpso.Unload(), 0u);
+  for (const Case& c : cases) {
+    GlimpsoRegistry::Set("Prefix", c.prefix);
+    GlimpsoRegistry::Set("SaveHalfSize", c.halfSize);
+    GlimpsoProcess glimpso;
+    const std::size_t before = viewer.Notices();
+    Put({"--picture", c.picture, "--as", "ddb"});
+    HWND box = WaitForMessageBox("Glimpso", glimpso.Process().Id());
+    ASSERT_TRUE(box) << c.reason;
+    EXPECT_NE(MessageBoxText(box).find("Save screenshot: " + c.reason), std::string::npos)
+        << MessageBoxText(box);
+    EXPECT_FALSE(viewer.WaitForLines("draw ", before + 1).empty());
+    PressDialogButton(box, IDOK);
+    EXPECT_EQ(glimpso.Unload(), 0u);
+    EXPECT_TRUE(ListFiles(folder.Path()).empty()) << c.reason;
+    EXPECT_TRUE(ListFiles(folder.Path() + "\\..", "x-*").empty()) << c.reason;
+  }
 }
 
 TEST_F(CaptureTest, MissingFolderIsCreatedWithItsParentsOnYes) {
