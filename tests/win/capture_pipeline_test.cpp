@@ -8,6 +8,7 @@
 
 #include "capture/CapturePipeline.h"
 #include "vcl/Exception.h"
+#include "vcl/WideText.h"
 
 namespace {
 
@@ -63,4 +64,35 @@ TEST(CapturePipeline, AFullDiskLeavesNoBrokenFile) {
   EXPECT_EQ(saved.substr(saved.size() - 8), "-001.jpg");
   EXPECT_EQ(FilesIn(settings.folder), 1u);
   DeleteFileA(saved.c_str());
+}
+
+// Folder and prefix outside the ANSI code page: the file is written under its true name, and
+// only the numbered file is left in the folder.
+TEST(CapturePipeline, WritesIntoACyrillicFolderUnderACyrillicPrefix) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  CaptureSettings settings;
+  settings.folder = vcl::FromWide(temp) + "Снимки-" + std::to_string(GetCurrentProcessId());
+  settings.prefix = "Кадр";
+  settings.simulatorLine = false;
+  ASSERT_TRUE(CreateDirectoryW(vcl::ToWide(settings.folder).c_str(), nullptr));
+  CapturePipeline pipeline;
+  std::string saved;
+  vcl::TBitmap picture = Noise(32, 16);
+  pipeline.Process(
+      picture, settings, nullptr, [](const std::string&) {}, saved);
+
+  EXPECT_EQ(saved, settings.folder + "\\Кадр-" + UtcDateText() + "-001.jpg");
+  EXPECT_NE(GetFileAttributesW(vcl::ToWide(saved).c_str()), INVALID_FILE_ATTRIBUTES);
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW(vcl::ToWide(settings.folder + "\\*.*").c_str(), &entry);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  int files = 0;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  EXPECT_EQ(files, 1) << "no temporary file stays";
+  DeleteFileW(vcl::ToWide(saved).c_str());
+  RemoveDirectoryW(vcl::ToWide(settings.folder).c_str());
 }
