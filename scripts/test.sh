@@ -22,6 +22,13 @@ ctest --preset native-asan
 echo "== tests: Windows on desktops of several monitors"
 bash scripts/multimonitor-tests.sh
 echo "== tests: Windows under Wine"
+# A small file system for the full-disk test of the capture (mounting needs root; without it
+# that test is skipped).
+small_disk=$(mktemp -d)
+trap 'umount "$small_disk" 2>/dev/null; rmdir "$small_disk"' EXIT
+if mount -t tmpfs -o size=64k tmpfs "$small_disk" 2>/dev/null; then
+  export GLIMPSO_SMALL_DISK="Z:${small_disk//\//\\}"
+fi
 GLIMPSO_PRIVATE_X=1 bash scripts/wine-session.sh ctest --preset win64
 echo "== release: the zips, their content, and the 64-bit exe from its zip under Wine"
 bash scripts/release-check.sh

@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include "capture/CaptureChecks.h"
 #include "capture/Monitors.h"
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
 #include "util/Text.h"
 #include "vcl/Canvas.h"
+#include "vcl/Exception.h"
+#include "vcl/WideText.h"
+#include "vcl/Win32Error.h"
 
 namespace {
 
@@ -18,8 +22,54 @@ constexpr int ShadowOffset = 2;
 // Room around the measured text for glyph parts that overhang it.
 constexpr int Margin = 8;
 
+constexpr char kSaveError[] = "Save screenshot: ";
+
 bool FileExists(const std::string& name) {
-  return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(vcl::ToWide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The JPEG being written, under a name no screenshot has, in the screenshot's folder (so the
+// rename at the end stays on one volume). Deleted unless kept: a failed save leaves nothing.
+class PartialFile {
+ public:
+  explicit PartialFile(const std::string& folder) : folder_(folder) {}
+  ~PartialFile() {
+    if (!name_.empty()) DeleteFileW(vcl::ToWide(name_).c_str());
+  }
+  PartialFile(const PartialFile&) = delete;
+  PartialFile& operator=(const PartialFile&) = delete;
+
+  // Writes the picture to a fresh temporary name.
+  void Write(vcl::TBitmap& picture, int quality) {
+    static unsigned counter = 0;
+    std::string stem = folder_;
+    if (stem.empty() || (stem.back() != '\\' && stem.back() != '/')) stem += '\\';
+    stem += "~glimpso-" + std::to_string(GetCurrentProcessId()) + "-";
+    for (;;) {
+      name_ = stem + std::to_string(++counter) + ".tmp";
+      if (SaveToJpgFile(picture, name_, quality, FileCreation::New)) return;
+      name_.clear();  // somebody else's file
+    }
+  }
+
+  // Gives the file the name, or false when a file of that name exists. Other failures raise.
+  bool MoveTo(const std::string& name) {
+    if (MoveFileExW(vcl::ToWide(name_).c_str(), vcl::ToWide(name).c_str(), 0)) {
+      name_.clear();
+      return true;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+    throw vcl::Win32Error(kSaveError + std::string("Can't rename '") + name_ + "' to '" + name + "'", error);
+  }
+
+ private:
+  std::string folder_;
+  std::string name_;
+};
+
+void Refuse(const std::string& fault) {
+  if (!fault.empty()) throw vcl::Exception(kSaveError + fault);
 }
 
 // The text in amber with its top-left corner at (x, y), over a black shadow 2 px right and below.
@@ -58,7 +108,10 @@ void DrawPositionLine(vcl::TBitmap& capture, const std::string& line) {
 void CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& settings,
                               const PositionLineSource& positionLine, const ShowMessage& showMessage,
                               std::string& lastSavedFile) {
+  Refuse(PrefixFault(settings.prefix));
   Monitors::CropToMonitor(capture, settings.monitorIndex, showMessage);
+  Refuse(settings.halfSize ? PictureSizeFault(capture.Width() / 2, capture.Height() / 2)
+                           : PictureSizeFault(capture.Width(), capture.Height()));
   capture.SetPixelFormat(vcl::TPixelFormat::pf24bit);
   DrawOverlayText(capture, settings.overlay, settings.overlayTop);
   if (settings.simulatorLine && positionLine) DrawPositionLine(capture, positionLine(settings.latLon));
@@ -70,10 +123,13 @@ void CapturePipeline::WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings
                                     std::string& lastSavedFile) {
   if (settings.halfSize) HalfSize(capture, half_);
   vcl::TBitmap& picture = settings.halfSize ? half_ : capture;
-  // A file that appears under the chosen name before it could be created is never
-  // overwritten: the next number is taken.
+  // The file gets its numbered name only once it is complete, so no screenshot name ever
+  // holds a broken file. A name taken meanwhile by another file is never overwritten: the
+  // next number is tried.
+  PartialFile file(settings.folder);
+  file.Write(picture, settings.quality);
   do {
     lastSavedFile = numbering_.NextFreeName(settings.folder, settings.prefix, UtcDateText, FileExists);
-  } while (!SaveToJpgFile(picture, lastSavedFile, settings.quality, FileCreation::New));
+  } while (!file.MoveTo(lastSavedFile));
   if (!settings.halfSize) HalfSize(capture, half_);
 }

@@ -17,8 +17,10 @@ class CapturePipeline {
   // Shows a notice about the crop; the capture goes on afterwards.
   using ShowMessage = std::function<void(const std::string& text)>;
 
-  // Processes and writes the capture. lastSavedFile names the file as soon as a free name is
-  // chosen, before it is written. Errors are raised as vcl::Exception.
+  // Processes and writes the capture. lastSavedFile names the file once it is complete under
+  // its numbered name. Errors are raised as vcl::Exception, and then no file is left behind:
+  // a prefix a file name cannot hold and a picture size JPEG cannot hold are refused before
+  // anything is written ("Save screenshot: <reason>").
   void Process(vcl::TBitmap& capture, const CaptureSettings& settings, const PositionLineSource& positionLine,
                const ShowMessage& showMessage, std::string& lastSavedFile);
 

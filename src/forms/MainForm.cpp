@@ -227,7 +227,9 @@ bool TMain::EnsureFolderExists() {
   if (DirectoryExists(folder)) return true;
   const std::string text = "The folder\r\n\r\n" + folder + "\r\n\r\ndoes not exist. Create this folder?";
   if (MessageBoxA(Handle(), text.c_str(), "Create folder?", MB_YESNO) != IDYES) return false;
-  return ForceDirectories(folder);
+  // A folder that cannot be made raises its reason, which the caller's error box shows once.
+  ForceDirectories(folder);
+  return true;
 }
 
 void TMain::FillMonitorList(int storedIndex) {

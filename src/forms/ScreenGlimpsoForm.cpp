@@ -10,6 +10,7 @@
 #include "vcl/Application.h"
 #include "vcl/BitmapGdi.h"
 #include "vcl/Clipboard.h"
+#include "vcl/Guarded.h"
 
 TScreenGlimpso* ScreenGlimpso = nullptr;
 
@@ -31,6 +32,10 @@ void PlaySoundResource(const char* name) {
   PlaySoundA(name, GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC);
 }
 
+// Posted to itself for every clipboard notice: the capture's slow work runs from here, after
+// the notice has gone on along the chain.
+constexpr UINT WM_GLIMPSO_CAPTURE = WM_APP + 1;
+
 }  // namespace
 
 TScreenGlimpso::TScreenGlimpso()
@@ -39,6 +44,9 @@ TScreenGlimpso::TScreenGlimpso()
                   .clientWidth = 320,
                   .clientHeight = 40}) {
   LastSavedFile.clear();
+  // Joining the chain brings a notice for whatever is on the clipboard already: that is no
+  // new screenshot.
+  lastClipboardChange_ = GetClipboardSequenceNumber();
   NextViewer = SetClipboardViewer(Handle());
 }
 
@@ -54,20 +62,13 @@ void TScreenGlimpso::PassOn(UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT TScreenGlimpso::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_DRAWCLIPBOARD:
-      // Under Wine a further notice can arrive while the clipboard is being read; the bitmap
-      // being read then is already the newest, and a nested reader would close the clipboard
-      // under the outer one.
-      if (readingClipboard_) {
-        PassOn(WM_DRAWCLIPBOARD, 0, 0);
-        break;
-      }
-      try {
-        Capture();
-      } catch (...) {
-        PassOn(WM_DRAWCLIPBOARD, 0, 0);
-        throw;
-      }
+      // The chain is never held up by a capture: the next viewer hears of the change first.
       PassOn(WM_DRAWCLIPBOARD, 0, 0);
+      PostMessageA(Handle(), WM_GLIMPSO_CAPTURE, 0, 0);
+      break;
+    case WM_GLIMPSO_CAPTURE:
+      TakeClipboardBitmap();
+      SavePendingCaptures();
       break;
     case WM_CHANGECBCHAIN:
       if (reinterpret_cast<HWND>(wParam) == NextViewer)
@@ -79,25 +80,43 @@ LRESULT TScreenGlimpso::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return vcl::TForm::WndProc(msg, wParam, lParam);
 }
 
-void TScreenGlimpso::Capture() {
-  if (!IsClipboardFormatAvailable(CF_BITMAP)) return;
+void TScreenGlimpso::TakeClipboardBitmap() {
+  // Under Wine a further notice can arrive while the clipboard is being read; the bitmap being
+  // read then is already the newest, and a nested reader would close the clipboard under the
+  // outer one.
+  if (readingClipboard_ || !IsClipboardFormatAvailable(CF_BITMAP)) return;
+  // Several notices may come for one change (Wine sends one nested in the read): one picture.
+  const DWORD change = GetClipboardSequenceNumber();
+  if (change != 0 && change == lastClipboardChange_) return;
+
+  // The clipboard is held only while its bitmap is copied, so that other programs can use it
+  // while the capture is written.
+  FlagScope reading(readingClipboard_);
+  vcl::TClipboardLock clipboard(Handle());
+  HBITMAP clipboardBitmap = clipboard.IsOpen() ? static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)) : nullptr;
+  // A handle that is no bitmap (Wine's for a DIB section put by another process) counts as none.
+  if (!clipboardBitmap || !vcl::IsBitmap(clipboardBitmap)) return;
+  lastClipboardChange_ = change;
+  pending_.push_back(vcl::CopyBitmapPixels(clipboardBitmap));
+}
+
+void TScreenGlimpso::SavePendingCaptures() {
+  // One capture at a time: a bitmap that arrives while one is running (during the folder
+  // question, say) waits its turn here and is saved once, as its own picture.
+  if (capturing_) return;
+  FlagScope capturing(capturing_);
+  while (!pending_.empty()) {
+    vcl::TBitmap capture = std::move(pending_.front());
+    pending_.pop_front();
+    vcl::Guarded([&] { Capture(capture); });
+  }
+}
+
+void TScreenGlimpso::Capture(vcl::TBitmap& capture) {
   const CaptureSettings settings = Main->CurrentCaptureSettings();
   if (settings.sounds) PlaySoundResource("SHUTTER");
   if (!Main->EnsureFolderExists()) return;
-
-  vcl::TBitmap capture;
-  {
-    // The clipboard is held only while its bitmap is copied, so that other programs can use
-    // it while the capture is written.
-    FlagScope reading(readingClipboard_);
-    vcl::TClipboardLock clipboard(Handle());
-    HBITMAP clipboardBitmap =
-        clipboard.IsOpen() ? static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)) : nullptr;
-    // A handle that is no bitmap (Wine's for a DIB section put by another process) counts as none.
-    if (!clipboardBitmap || !vcl::IsBitmap(clipboardBitmap)) return;
-    Main->SnapListCurrent = false;
-    capture = vcl::CopyBitmapPixels(clipboardBitmap);
-  }
+  Main->SnapListCurrent = false;
 
   const auto positionLine = [](bool latLon) {
     const std::optional<PositionTexts> texts = FsPosition->GetPositionTexts();

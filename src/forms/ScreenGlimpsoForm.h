@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "capture/CapturePipeline.h"
@@ -20,12 +21,20 @@ class TScreenGlimpso : public vcl::TForm {
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void Capture();
+  // Copies a new bitmap off the clipboard into the pending captures.
+  void TakeClipboardBitmap();
+  void SavePendingCaptures();
+  void Capture(vcl::TBitmap& capture);
   void PassOn(UINT msg, WPARAM wParam, LPARAM lParam);
 
   // The next window in the clipboard viewer chain.
   HWND NextViewer = nullptr;
   bool readingClipboard_ = false;
+  bool capturing_ = false;
+  // The clipboard's change count of the latest bitmap taken (or of the clipboard when the
+  // form joined the chain).
+  DWORD lastClipboardChange_ = 0;
+  std::deque<vcl::TBitmap> pending_;
   CapturePipeline pipeline_;
   vcl::TLabel Label1{{Handle(), 8, 8, 300, 20}, "This form will normally be not visible"};
 };

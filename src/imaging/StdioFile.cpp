@@ -7,6 +7,8 @@
 #ifdef _WIN32
 #include <io.h>
 #include <sys/stat.h>
+
+#include "vcl/WideText.h"
 #else
 #include <unistd.h>
 #endif
@@ -16,7 +18,8 @@ namespace {
 
 int OpenExclusive(const std::string& fileName) {
 #ifdef _WIN32
-  return _open(fileName.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  return _wopen(vcl::ToWide(fileName).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                _S_IREAD | _S_IWRITE);
 #else
   return open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 #endif
@@ -33,16 +36,25 @@ std::FILE* StreamOver(int descriptor) {
   return stream;
 }
 
+// File names are UTF-8; the C runtime's narrow calls would read them in the ANSI code page.
+std::FILE* OpenStream(const std::string& fileName, const char* mode) {
+#ifdef _WIN32
+  return _wfopen(vcl::ToWide(fileName).c_str(), vcl::ToWide(mode).c_str());
+#else
+  return std::fopen(fileName.c_str(), mode);
+#endif
+}
+
 }  // namespace
 
 StdioFile OpenForReading(const std::string& fileName) {
-  return StdioFile(std::fopen(fileName.c_str(), "rb"));
+  return StdioFile(OpenStream(fileName, "rb"));
 }
 
 StdioFile CreateForWriting(const std::string& fileName, bool exclusive, CreateResult& result) {
   StdioFile file;
   if (!exclusive) {
-    file.reset(std::fopen(fileName.c_str(), "wb"));
+    file.reset(OpenStream(fileName, "wb"));
     result = file ? CreateResult::Created : CreateResult::Failed;
     return file;
   }

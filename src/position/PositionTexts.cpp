@@ -133,6 +133,9 @@ std::string PositionLine(const std::string& altitude, const std::string& locatio
 PositionTexts MakePositionTexts(std::optional<std::int32_t> altitude,
                                 std::optional<std::int32_t> latitudeHigh,
                                 std::optional<std::int32_t> longitudeHigh, const AirportTable& airports) {
+  // A word that puts the aircraft off the globe was not read right: it counts as unreadable.
+  if (latitudeHigh && std::fabs(LatitudeFromHighWord(*latitudeHigh)) > 90.0) latitudeHigh.reset();
+  if (longitudeHigh && std::fabs(LongitudeFromHighWord(*longitudeHigh)) > 180.0) longitudeHigh.reset();
   PositionTexts texts;
   if (altitude) texts.Altitude = AltitudeText(*altitude);
   if (latitudeHigh) texts.Latitude = LatitudeText(LatitudeFromHighWord(*latitudeHigh));

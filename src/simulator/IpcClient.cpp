@@ -1,5 +1,7 @@
 #include "simulator/IpcClient.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kServerClass[] = "UIPCMAIN";
@@ -16,11 +18,23 @@ constexpr int kVersionTries = 5;
 constexpr int kSendAttempts = 9;
 constexpr UINT kSendTimeoutMs = 2000;
 constexpr DWORD kPauseMs = 100;
+// All the waiting one connection may do, from its open on: a simulator that is hung, gone or
+// silent must not hold the capture (and the user) for long.
+constexpr ULONGLONG kBudgetMs = 2500;
 
 // Every open past the window search takes a fresh number, so no name is ever used twice.
 std::uint32_t mappingNameCounter = 0;
 
 }  // namespace
+
+ULONGLONG IpcClient::RemainingMs() const {
+  const ULONGLONG now = GetTickCount64();
+  return now < BudgetEnd ? BudgetEnd - now : 0;
+}
+
+void IpcClient::Pause() const {
+  Sleep(static_cast<DWORD>(std::min<ULONGLONG>(kPauseMs, RemainingMs())));
+}
 
 bool IpcClient::FailOpen(std::uint32_t code, std::uint32_t& result) {
   result = code;
@@ -35,6 +49,7 @@ bool IpcClient::IpcOpen(std::uint32_t requiredSimVersion, std::uint32_t& result)
   }
   FsuipcVersion = 0;
   FsVersion = 0;
+  BudgetEnd = GetTickCount64() + kBudgetMs;
 
   bool throughSimulatorWindow = false;
   SimWindow = FindWindowExA(nullptr, nullptr, kServerClass, nullptr);
@@ -71,7 +86,7 @@ bool IpcClient::IpcOpen(std::uint32_t requiredSimVersion, std::uint32_t& result)
                            (attempt > 0 || IpcWrite(kClientVersionOffset, 2, &ownVersion, result)) &&
                            IpcProcess(result);
     if (!processed) return FailOpen(result, result);
-    Sleep(kPauseMs);
+    Pause();
   }
 
   if (FsuipcVersion < kLowestFsuipcVersion || (FsVersion >> 16) != kFsVersionMark)
@@ -118,14 +133,16 @@ bool IpcClient::IpcProcess(std::uint32_t& result) {
   DWORD_PTR reply = 0;
   DWORD lastError = ERROR_SUCCESS;
   bool delivered = false;
-  for (int attempt = 0; attempt < kSendAttempts && !delivered; ++attempt) {
+  for (int attempt = 0; attempt < kSendAttempts && !delivered && RemainingMs() > 0; ++attempt) {
     SetLastError(ERROR_SUCCESS);
     // SMTO_BLOCK: this thread handles no other messages while the simulator works.
-    delivered = SendMessageTimeoutA(SimWindow, IpcMessage, static_cast<WPARAM>(MapAtom.get()), 0, SMTO_BLOCK,
-                                    kSendTimeoutMs, &reply) != 0;
+    // SMTO_ABORTIFHUNG: a simulator that is not answering any messages is not waited for.
+    const UINT timeout = static_cast<UINT>(std::min<ULONGLONG>(kSendTimeoutMs, RemainingMs()));
+    delivered = SendMessageTimeoutA(SimWindow, IpcMessage, static_cast<WPARAM>(MapAtom.get()), 0,
+                                    SMTO_BLOCK | SMTO_ABORTIFHUNG, timeout, &reply) != 0;
     if (!delivered) {
       lastError = GetLastError();
-      Sleep(kPauseMs);
+      Pause();
     }
   }
   if (!delivered) {
@@ -137,7 +154,12 @@ bool IpcClient::IpcProcess(std::uint32_t& result) {
     return false;
   }
 
-  CopyBackServedReads(IpcView(static_cast<std::byte*>(MapView.get()), IpcBlockSize), sent);
+  // A block that does not give back every record it was sent is no answer.
+  if (CopyBackServedReads(IpcView(static_cast<std::byte*>(MapView.get()), IpcBlockSize), sent) !=
+      sent.size()) {
+    result = IpcRejected;
+    return false;
+  }
   result = IpcOk;
   return true;
 }

@@ -11,8 +11,10 @@
 //   IpcClose();
 //
 // Every call but IpcClose stores one of the Ipc* codes (IpcRecords.h) in result and returns
-// true only with IpcOk. Everything runs on the calling thread; a process call blocks it for
-// up to about 19 s when the simulator does not answer.
+// true only with IpcOk. Everything runs on the calling thread. The waits of one connection,
+// its open and all its batches together, stay within about 2.5 s: a simulator that is hung or
+// silent fails the batch then (IpcTimedOut or IpcSendFailed) and every later one at once. A
+// batch whose block does not give back every record it was sent fails with IpcRejected.
 
 #include <windows.h>
 
@@ -56,7 +58,12 @@ class IpcClient {
   UniqueMappedView MapView;
   // The batch being built: its write position and, per read, the destination to copy to.
   IpcRecordQueue Batch;
+  // When the connection's time to wait runs out (GetTickCount64).
+  ULONGLONG BudgetEnd = 0;
 
  private:
   bool FailOpen(std::uint32_t code, std::uint32_t& result);
+  ULONGLONG RemainingMs() const;
+  // The pause after a failed send, cut short by the budget.
+  void Pause() const;
 };

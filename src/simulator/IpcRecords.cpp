@@ -74,7 +74,11 @@ std::vector<IpcQueuedRecord> IpcRecordQueue::Seal() {
   return std::exchange(records_, {});
 }
 
-std::size_t CopyBackServedReads(IpcView view, std::span<const IpcQueuedRecord> sent) {
+namespace {
+
+// How many records, from the first, came back as they were sent; copies their answers when
+// told to.
+std::size_t WalkServedRecords(IpcView view, std::span<const IpcQueuedRecord> sent, bool copy) {
   std::size_t accepted = 0;
   for (const IpcQueuedRecord& record : sent) {
     // Position and size come from the queue, which kept them inside the request area; only
@@ -90,10 +94,18 @@ std::size_t CopyBackServedReads(IpcView view, std::span<const IpcQueuedRecord> s
     if (kind != record.Kind || GetWord(view, at + 8) != record.Size) break;
     if (kind == IpcKindRead) {
       if (GetWord(view, at + 12) != RecordNumber(accepted)) break;
-      if (record.Destination && record.Size != 0)
+      if (copy && record.Destination && record.Size != 0)
         std::memcpy(record.Destination, view.data() + at + IpcReadHeaderSize, record.Size);
     }
     ++accepted;
   }
   return accepted;
+}
+
+}  // namespace
+
+std::size_t CopyBackServedReads(IpcView view, std::span<const IpcQueuedRecord> sent) {
+  const std::size_t served = WalkServedRecords(view, sent, false);
+  if (served == sent.size()) WalkServedRecords(view, sent, true);
+  return served;
 }

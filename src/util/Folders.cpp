@@ -2,19 +2,41 @@
 
 #include <windows.h>
 
+#include "util/FolderPath.h"
 #include "vcl/Exception.h"
+#include "vcl/WideText.h"
+#include "vcl/Win32Error.h"
 
-bool DirectoryExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+namespace {
+
+constexpr char kCreateError[] = "Unable to create directory";
+
+DWORD Attributes(const std::string& path) {
+  return GetFileAttributesW(vcl::ToWide(path).c_str());
+}
+
+bool IsDirectory(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool ForceDirectories(const std::string& path) {
-  if (path.empty()) throw vcl::Exception("Unable to create directory");
-  std::string dir = path;
-  if (dir.back() == '\\') dir.pop_back();
-  if (dir.size() < 3 || DirectoryExists(dir)) return true;
-  const std::size_t slash = dir.find_last_of("\\/");
-  if (slash != std::string::npos && slash > 0 && !ForceDirectories(dir.substr(0, slash + 1))) return false;
-  return CreateDirectoryA(dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}  // namespace
+
+bool DirectoryExists(const std::string& path) {
+  return IsDirectory(Attributes(path));
+}
+
+void ForceDirectories(const std::string& path) {
+  if (path.empty()) throw vcl::Exception(kCreateError);
+  for (const std::string& folder : FolderChain(path)) {
+    const DWORD attributes = Attributes(folder);
+    if (IsDirectory(attributes)) continue;
+    const std::string operation = std::string(kCreateError) + " '" + folder + "'";
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+      throw vcl::Exception(operation + ": a file of that name is in the way");
+    if (!CreateDirectoryW(vcl::ToWide(folder).c_str(), nullptr)) {
+      const DWORD error = GetLastError();
+      // Another program may have made it meanwhile.
+      if (!IsDirectory(Attributes(folder))) throw vcl::Win32Error(operation, error);
+    }
+  }
 }

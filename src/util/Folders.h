@@ -4,7 +4,9 @@
 
 bool DirectoryExists(const std::string& path);
 
-// Creates the folder with every missing folder above it. One trailing backslash is ignored;
-// a path of fewer than three characters (a bare drive) counts as existing. False as soon as
-// a folder cannot be created. An empty path raises "Unable to create directory".
-bool ForceDirectories(const std::string& path);
+// Creates the folder with every missing folder above it, top down; forward and back slashes
+// count alike and a trailing one is ignored. A bare drive or share counts as existing.
+// Raises vcl::Exception "Unable to create directory" for an empty path, and "Unable to create
+// directory '<folder>': <reason>" for the first folder that cannot be created, a file of that
+// name in the way included.
+void ForceDirectories(const std::string& path);

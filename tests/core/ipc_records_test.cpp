@@ -196,7 +196,7 @@ TEST_F(IpcRecordsTest, ATamperedHeaderEndsTheWalkThere) {
     SetWord(sent[1].Position + c.field, c.value);
 
     EXPECT_EQ(Serve(sent), 1u);
-    EXPECT_EQ(first.value[0], 0x5A);
+    EXPECT_EQ(first.value, Guarded().value) << "a batch served in part copies nothing";
     EXPECT_EQ(second.value, Guarded().value) << "the tampered record is not copied";
     EXPECT_EQ(third.value, Guarded().value) << "nor any record behind it";
     EXPECT_EQ(Word(sent[1].Position), c.kindCleared ? IpcKindEnd : (c.field == 0 ? c.value : IpcKindRead));

@@ -221,4 +221,15 @@ TEST(PositionTexts, MakePositionTextsUsesWhatCouldBeRead) {
   EXPECT_EQ(noTable.Longitude, "E4* 36.00");
 }
 
+TEST(PositionTexts, ALatitudeOffTheGlobeCountsAsUnreadable) {
+  // 10001751 is just past 90 degrees; the longest words are at 180 degrees, never past.
+  for (const std::int32_t high : {10001751, -10001751, INT32_MAX, INT32_MIN}) {
+    const PositionTexts texts = MakePositionTexts(1200, high, LongitudeHighWord(4.6), ShippedAirports());
+    EXPECT_EQ(texts.Latitude, "") << high;
+    EXPECT_EQ(texts.Location, "") << high;
+    EXPECT_EQ(texts.Longitude, "E4* 36.00");
+  }
+  EXPECT_EQ(MakePositionTexts(std::nullopt, 10001750, std::nullopt, ShippedAirports()).Latitude, "N90* 0.00");
+}
+
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "imaging/Jpegvclglue.h"
 #include "support/ChainViewerPeer.h"
 #include "support/DesktopWindows.h"
+#include "support/FakeSimProcess.h"
 #include "support/GlimpsoProcess.h"
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
@@ -139,19 +141,41 @@ TEST_F(CaptureTest, TextStartsNothingAndTheNextViewerGetsEveryNotice) {
   EXPECT_EQ(viewer.Stop(), 0u);
 }
 
-TEST_F(CaptureTest, FailedSaveShowsTheErrorAndStillPassesTheNoticeOn) {
-  GlimpsoRegistry::Set("Prefix", "bad|name");  // no file of that name can be made
+// Prefixes from the registry or pasted into the field, and pictures JPEG cannot hold: refused
+// with their reason before anything is written (in the folder, beside it or as a stream), and
+// the notice is still passed on.
+TEST_F(CaptureTest, UnsafePrefixOrSizeIsRefusedAndNothingWritten) {
+  struct Case {
+    std::string prefix;
+    const char* picture;
+    const char* halfSize;
+    std::string reason;
+  } cases[] = {
+      {"a:b", "64x48", "false", "The prefix \"a:b\" contains ':', which a file name cannot hold"},
+      {"..\\x", "64x48", "false", "The prefix \"..\\x\" contains '\\', which a file name cannot hold"},
+      {std::string(300, 'p'), "64x48", "false",
+       "The prefix is 300 characters long; a file name leaves room for 200"},
+      {"Desk", "1x1", "TRUE", "A picture of 0 x 0 pixels is empty"},
+      {"Desk", "65501x8", "false",
+       "A picture of 65501 x 8 pixels is larger than a JPEG file can hold (65500 pixels each way)"},
+  };
   ChainViewerPeer viewer(scratch.File("viewer.log"));
-  GlimpsoProcess glimpso;
-  const std::size_t before = viewer.Notices();
-  Put({"--picture", "64x48", "--as", "ddb"});
-  HWND box = WaitForMessageBox("Glimpso", glimpso.Process().Id());
-  ASSERT_TRUE(box);
-  EXPECT_EQ(MessageBoxText(box).rfind("SaveToJpgFile: Can't create output file '", 0), 0u)
-      << MessageBoxText(box);
-  EXPECT_FALSE(viewer.WaitForLines("draw ", before + 1).empty());
-  PressDialogButton(box, IDOK);
-  EXPECT_EQ(glimpso.Unload(), 0u);
+  for (const Case& c : cases) {
+    GlimpsoRegistry::Set("Prefix", c.prefix);
+    GlimpsoRegistry::Set("SaveHalfSize", c.halfSize);
+    GlimpsoProcess glimpso;
+    const std::size_t before = viewer.Notices();
+    Put({"--picture", c.picture, "--as", "ddb"});
+    HWND box = WaitForMessageBox("Glimpso", glimpso.Process().Id());
+    ASSERT_TRUE(box) << c.reason;
+    EXPECT_NE(MessageBoxText(box).find("Save screenshot: " + c.reason), std::string::npos)
+        << MessageBoxText(box);
+    EXPECT_FALSE(viewer.WaitForLines("draw ", before + 1).empty());
+    PressDialogButton(box, IDOK);
+    EXPECT_EQ(glimpso.Unload(), 0u);
+    EXPECT_TRUE(ListFiles(folder.Path()).empty()) << c.reason;
+    EXPECT_TRUE(ListFiles(folder.Path() + "\\..", "x-*").empty()) << c.reason;
+  }
 }
 
 TEST_F(CaptureTest, MissingFolderIsCreatedWithItsParentsOnYes) {
@@ -166,6 +190,49 @@ TEST_F(CaptureTest, MissingFolderIsCreatedWithItsParentsOnYes) {
   PressDialogButton(box, IDYES);
   EXPECT_GT(WaitForStableFile(target + "\\Desk-" + UtcDate() + "-001.jpg"), 0u);
   EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// A second screenshot while the folder question is open: the first bitmap was taken off the
+// clipboard before the question, the second waits its turn, and each is saved once.
+TEST_F(CaptureTest, ASecondNoticeDuringTheFolderQuestionIsItsOwnPicture) {
+  const std::string target = folder.File("later");
+  GlimpsoRegistry::Set("Folder", target);
+  ChainViewerPeer viewer(scratch.File("viewer.log"));
+  GlimpsoProcess glimpso;
+  const std::size_t before = viewer.Notices();
+  Put({"--picture", "64x48", "--as", "ddb"});
+  HWND box = WaitForMessageBox("Create folder?", glimpso.Process().Id());
+  ASSERT_TRUE(box);
+  Put({"--picture", "32x24", "--as", "ddb"});
+  EXPECT_EQ(viewer.WaitForLines("draw ", before + 2).size(), before + 2)
+      << "the chain is not held by the question";
+  PressDialogButton(box, IDYES);
+  const std::string first = target + "\\Desk-" + UtcDate() + "-001.jpg";
+  const std::string second = target + "\\Desk-" + UtcDate() + "-002.jpg";
+  ASSERT_GT(WaitForStableFile(second), 0u);
+  EXPECT_EQ(JpegSize(first).width, 64);
+  EXPECT_EQ(JpegSize(second).width, 32);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+  EXPECT_EQ(ListFiles(target).size(), 2u);
+}
+
+// A simulator that never answers neither holds the chain nor the capture for long.
+TEST_F(CaptureTest, AHungSimulatorHoldsNeitherTheChainNorTheCapture) {
+  GlimpsoRegistry::Set("FsimEnable", "true");
+  FakeSimProcess sim({"--hang"});
+  ChainViewerPeer viewer(scratch.File("viewer.log"));
+  GlimpsoProcess glimpso;
+  const std::size_t before = viewer.Notices();
+  const auto start = std::chrono::steady_clock::now();
+  Put({"--picture", "64x48", "--as", "ddb"});
+  ASSERT_EQ(viewer.WaitForLines("draw ", before + 1, 500).size(), before + 1) << "the next viewer waited";
+  EXPECT_GT(WaitForStableFile(SnapName(1)), 0u);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  std::printf("[ timing   ] capture with a hung simulator: %lld ms\n", static_cast<long long>(elapsed));
+  EXPECT_LT(elapsed, 6000);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+  sim.Kill();
 }
 
 TEST_F(CaptureTest, MissingFolderDeclinedWritesNothing) {

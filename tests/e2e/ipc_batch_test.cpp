@@ -84,25 +84,19 @@ TEST_F(IpcBatchTest, TheBlockTakesRequestsUpToExactlyItsLimit) {
   EXPECT_EQ(sim_->BatchLines(3), std::vector<std::string>{"read 3324 4"});
 }
 
-// Anyone who can open the block can rewrite it between the request and the reply. Whatever
-// comes back, the client copies nothing it did not ask for, and nothing outside the variables
-// it named.
+// Anyone who can open the block can rewrite it between the request and the reply. A block
+// that does not give back every record sent fails the batch, and nothing is copied.
 TEST_F(IpcBatchTest, GarbageInTheServedBlockNeverEscapesTheDestinations) {
   struct Guarded {
     std::array<std::uint8_t, 12> before;
     std::array<std::uint8_t, 8> value;
     std::array<std::uint8_t, 12> after;
   };
-  struct Case {
-    const char* mode;
-    std::size_t copied;  // how many of the three reads arrive
-  };
-  for (const Case c : {Case{"kind", 0}, Case{"size", 0}, Case{"huge", 0}, Case{"number", 0}, Case{"fill", 0},
-                       Case{"tail", 2}}) {
-    SCOPED_TRACE(c.mode);
+  for (const char* mode : {"kind", "size", "huge", "number", "fill", "tail"}) {
+    SCOPED_TRACE(mode);
     client_.IpcClose();
     sim_.reset();
-    Open({"--garbage", c.mode, "--alt", "12345"});
+    Open({"--garbage", mode, "--alt", "12345"});
     std::array<Guarded, 3> targets;
     for (auto& t : targets) {
       t.before.fill(0xC5);
@@ -112,27 +106,24 @@ TEST_F(IpcBatchTest, GarbageInTheServedBlockNeverEscapesTheDestinations) {
     ASSERT_TRUE(client_.IpcRead(0x3324, 4, targets[0].value.data(), result_));
     ASSERT_TRUE(client_.IpcRead(0x560, 8, targets[1].value.data(), result_));
     ASSERT_TRUE(client_.IpcRead(0x3304, 4, targets[2].value.data(), result_));
-    ASSERT_TRUE(client_.IpcProcess(result_)) << result_;
+    EXPECT_FALSE(client_.IpcProcess(result_));
+    EXPECT_EQ(result_, IpcRejected);
     ASSERT_EQ(sim_->LogLines().back(), "spoiled");
 
     for (std::size_t i = 0; i < targets.size(); ++i) {
       const auto& t = targets[i];
       EXPECT_TRUE(std::ranges::all_of(t.before, [](auto b) { return b == 0xC5; })) << i;
       EXPECT_TRUE(std::ranges::all_of(t.after, [](auto b) { return b == 0xC5; })) << i;
-      if (i >= c.copied) {
-        EXPECT_TRUE(std::ranges::all_of(t.value, [](auto b) { return b == 0x11; })) << i;
-      }
-    }
-    if (c.copied > 0) {
-      std::int32_t altitude;
-      std::memcpy(&altitude, targets[0].value.data(), 4);
-      EXPECT_EQ(altitude, 12345);
+      EXPECT_TRUE(std::ranges::all_of(t.value, [](auto b) { return b == 0x11; })) << i;
     }
 
-    // A spoiled batch does not break the link: the next one is sent and answered.
+    // A spoiled batch does not break the link: the next one is sent and answered (and spoiled
+    // again by this simulator).
     std::int32_t again = 0;
     ASSERT_TRUE(client_.IpcRead(0x3324, 4, &again, result_));
-    EXPECT_TRUE(client_.IpcProcess(result_));
+    EXPECT_FALSE(client_.IpcProcess(result_));
+    EXPECT_EQ(result_, IpcRejected);
+    EXPECT_EQ(again, 0);
   }
 }
 
@@ -162,8 +153,8 @@ TEST_F(IpcBatchTest, ARejectedBatchCopiesNothing) {
   EXPECT_EQ(sim_->BlockNames().size(), 2u);
 }
 
-// Nine attempts of 2 s plus 100 ms each: about 19 s.
-TEST(IpcTimeout, ASimulatorThatNeverAnswersTimesOut) {
+// The open and its batches share one budget of about 2.5 s, whatever the attempts.
+TEST(IpcTimeout, ASimulatorThatNeverAnswersCostsAtMostTheBudget) {
   FakeSimProcess sim({"--hang"});
   IpcProbeClient client;
   std::uint32_t result = 99;
@@ -173,6 +164,7 @@ TEST(IpcTimeout, ASimulatorThatNeverAnswersTimesOut) {
   std::printf("[ timing   ] open against a simulator that never answers: %lld ms, code %u\n", elapsed,
               static_cast<unsigned>(result));
   EXPECT_TRUE(result == IpcTimedOut || result == IpcSendFailed) << result;
+  EXPECT_LT(elapsed, 3200);
   EXPECT_FALSE(client.IsOpen());
   sim.Kill();
 }

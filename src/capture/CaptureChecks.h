@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Checks made before a capture writes anything. Each gives the reason the capture cannot go
+// on, or an empty text when it can.
+
+// A prefix is used as the start of a file name in the chosen folder, so it may hold none of
+// \ / : * ? " < > | and no control character: "..\x" would write outside the folder and
+// "a:b" into an NTFS stream of a file "a". A prefix too long for a file name is refused too.
+std::string PrefixFault(const std::string& prefix);
+
+// libjpeg holds pictures of 1 to 65,500 pixels each way.
+std::string PictureSizeFault(int width, int height);
+
+// The longest prefix that still leaves room in a file name for the date and the number.
+constexpr std::size_t LongestPrefix = 200;
+// The largest width or height libjpeg can write.
+constexpr int LargestJpegSide = 65500;

@@ -1,0 +1,98 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "capture/CapturePipeline.h"
+#include "vcl/Exception.h"
+#include "vcl/WideText.h"
+
+namespace {
+
+std::size_t FilesIn(const std::string& folder) {
+  std::size_t count = 0;
+  WIN32_FIND_DATAA entry;
+  const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+  return count;
+}
+
+// Noise compresses badly: its JPEG file is larger than the pixels' count in bytes.
+vcl::TBitmap Noise(int width, int height) {
+  vcl::TBitmap bitmap(width, height);
+  bitmap.SetPixelFormat(vcl::TPixelFormat::pf24bit);
+  std::minstd_rand random(7);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = bitmap.ScanLine(y);
+    for (int x = 0; x < width * 3; ++x) row[x] = static_cast<std::uint8_t>(random());
+  }
+  return bitmap;
+}
+
+}  // namespace
+
+// A disk that fills up during the save: the error is raised, no file stays behind, and the
+// next capture that fits takes the first number. Needs a small file system as the folder
+// (GLIMPSO_SMALL_DISK, e.g. a tmpfs of 64 KB).
+TEST(CapturePipeline, AFullDiskLeavesNoBrokenFile) {
+  const char* smallDisk = std::getenv("GLIMPSO_SMALL_DISK");
+  if (!smallDisk) GTEST_SKIP() << "GLIMPSO_SMALL_DISK names no small file system";
+  CaptureSettings settings;
+  settings.folder = smallDisk;
+  settings.prefix = "Full";
+  settings.quality = 100;
+  settings.simulatorLine = false;
+  settings.sounds = false;
+  const auto noMessage = [](const std::string&) {};
+  CapturePipeline pipeline;
+  std::string saved = "none";
+
+  vcl::TBitmap large = Noise(640, 480);
+  EXPECT_THROW(pipeline.Process(large, settings, nullptr, noMessage, saved), vcl::Exception);
+  EXPECT_EQ(FilesIn(settings.folder), 0u);
+  EXPECT_EQ(saved, "none");
+
+  vcl::TBitmap small = Noise(16, 16);
+  pipeline.Process(small, settings, nullptr, noMessage, saved);
+  EXPECT_EQ(saved.substr(saved.size() - 8), "-001.jpg");
+  EXPECT_EQ(FilesIn(settings.folder), 1u);
+  DeleteFileA(saved.c_str());
+}
+
+// Folder and prefix outside the ANSI code page: the file is written under its true name, and
+// only the numbered file is left in the folder.
+TEST(CapturePipeline, WritesIntoACyrillicFolderUnderACyrillicPrefix) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  CaptureSettings settings;
+  settings.folder = vcl::FromWide(temp) + "Снимки-" + std::to_string(GetCurrentProcessId());
+  settings.prefix = "Кадр";
+  settings.simulatorLine = false;
+  ASSERT_TRUE(CreateDirectoryW(vcl::ToWide(settings.folder).c_str(), nullptr));
+  CapturePipeline pipeline;
+  std::string saved;
+  vcl::TBitmap picture = Noise(32, 16);
+  pipeline.Process(
+      picture, settings, nullptr, [](const std::string&) {}, saved);
+
+  EXPECT_EQ(saved, settings.folder + "\\Кадр-" + UtcDateText() + "-001.jpg");
+  EXPECT_NE(GetFileAttributesW(vcl::ToWide(saved).c_str()), INVALID_FILE_ATTRIBUTES);
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW(vcl::ToWide(settings.folder + "\\*.*").c_str(), &entry);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  int files = 0;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  EXPECT_EQ(files, 1) << "no temporary file stays";
+  DeleteFileW(vcl::ToWide(saved).c_str());
+  RemoveDirectoryW(vcl::ToWide(settings.folder).c_str());
+}
