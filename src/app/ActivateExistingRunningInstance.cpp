@@ -4,6 +4,7 @@
 
 #include "util/InstanceWindow.h"
 #include "vcl/Application.h"
+#include "vcl/WideText.h"
 
 namespace {
 
@@ -16,13 +17,13 @@ struct EnumInfoStruct {
 
 BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam) {
   auto* info = reinterpret_cast<EnumInfoStruct*>(lParam);
-  char className[1024];
-  char title[1024];
-  int classLength = GetClassNameA(hwnd, className, 1023);
-  int titleLength = GetWindowTextA(hwnd, title, 1023);
-  if (!IsRunningInstanceWindow(std::string(className, std::max(classLength, 0)),
-                               std::string(title, std::max(titleLength, 0)), info->className,
-                               info->titlePrefix))
+  wchar_t className[1024];
+  wchar_t title[1024];
+  const int classLength = GetClassNameW(hwnd, className, 1023);
+  const int titleLength = GetWindowTextW(hwnd, title, 1023);
+  if (!IsRunningInstanceWindow(vcl::FromWide(std::wstring_view(className, std::max(classLength, 0))),
+                               vcl::FromWide(std::wstring_view(title, std::max(titleLength, 0))),
+                               info->className, info->titlePrefix))
     return TRUE;
   if (hwnd == info->skip) return TRUE;
   info->found = hwnd;

@@ -36,9 +36,9 @@ namespace {
 const char kContactLine[] = "Questions or suggestions? Send them by mail to the maker of Glimpso.";
 
 std::string ProgramFolder() {
-  char path[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, n);
+  std::wstring path(32768, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  const std::string folder = vcl::FromWide(path);
   return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
@@ -49,10 +49,10 @@ int OverlayTopFrom(const std::string& text) {
 }
 
 std::string DefaultPrefix() {
-  char name[MAX_COMPUTERNAME_LENGTH + 1];
-  DWORD size = sizeof name;
-  if (!GetComputerNameA(name, &size) || size == 0) return "Snap";
-  return std::string(name, size);
+  wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
+  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  if (!GetComputerNameW(name, &size) || size == 0) return "Snap";
+  return vcl::FromWide(std::wstring_view(name, size));
 }
 
 }  // namespace
@@ -226,7 +226,7 @@ bool TMain::EnsureFolderExists() {
   const std::string folder = FolderEdit.Text();
   if (DirectoryExists(folder)) return true;
   const std::string text = "The folder\r\n\r\n" + folder + "\r\n\r\ndoes not exist. Create this folder?";
-  if (MessageBoxA(Handle(), text.c_str(), "Create folder?", MB_YESNO) != IDYES) return false;
+  if (MessageBoxW(Handle(), vcl::ToWide(text).c_str(), L"Create folder?", MB_YESNO) != IDYES) return false;
   // A folder that cannot be made raises its reason, which the caller's error box shows once.
   ForceDirectories(folder);
   return true;

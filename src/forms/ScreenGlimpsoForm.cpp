@@ -28,8 +28,8 @@ class FlagScope {
   bool& flag_;
 };
 
-void PlaySoundResource(const char* name) {
-  PlaySoundA(name, GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC);
+void PlaySoundResource(const wchar_t* name) {
+  PlaySoundW(name, GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
 }
 
 // Posted to itself for every clipboard notice: the capture's slow work runs from here, after
@@ -114,7 +114,7 @@ void TScreenGlimpso::SavePendingCaptures() {
 
 void TScreenGlimpso::Capture(vcl::TBitmap& capture) {
   const CaptureSettings settings = Main->CurrentCaptureSettings();
-  if (settings.sounds) PlaySoundResource("SHUTTER");
+  if (settings.sounds) PlaySoundResource(L"SHUTTER");
   if (!Main->EnsureFolderExists()) return;
   Main->SnapListCurrent = false;
 
@@ -127,5 +127,5 @@ void TScreenGlimpso::Capture(vcl::TBitmap& capture) {
   pipeline_.Process(capture, settings, positionLine, showMessage, LastSavedFile);
   Main->ShowCapture(LastSavedFile, pipeline_.Thumbnail());
 
-  if (settings.sounds) PlaySoundResource("TRANSPORT");
+  if (settings.sounds) PlaySoundResource(L"TRANSPORT");
 }

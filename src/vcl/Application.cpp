@@ -4,6 +4,7 @@
 #include "vcl/ErrorBoxText.h"
 #include "vcl/Form.h"
 #include "vcl/Guarded.h"
+#include "vcl/WideText.h"
 
 namespace vcl {
 
@@ -31,10 +32,10 @@ void ShowCurrentException() noexcept {
     try {
       Application().ShowException(error);
     } catch (...) {
-      MessageBoxA(nullptr, "Out of memory.", "Error", MB_OK | MB_ICONERROR);
+      MessageBoxW(nullptr, L"Out of memory.", L"Error", MB_OK | MB_ICONERROR);
     }
   } catch (...) {
-    MessageBoxA(nullptr, "Unknown error.", Application().Title().c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, L"Unknown error.", ToWide(Application().Title()).c_str(), MB_OK | MB_ICONERROR);
   }
 }
 
@@ -67,10 +68,10 @@ void TApplication::Run() {
     }
   }
   MSG msg;
-  while (!terminated_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (!terminated_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (!PreTranslate(msg)) {
       TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      DispatchMessageW(&msg);
     }
   }
   terminated_ = true;
@@ -93,7 +94,7 @@ bool TApplication::PreTranslate(MSG& msg) {
     if (handled) return true;
   }
   // Tab and arrow navigation between the controls of a form.
-  return IsDialogMessageA(root, &msg) != FALSE;
+  return IsDialogMessageW(root, &msg) != FALSE;
 }
 
 void TApplication::Terminate() {
@@ -125,7 +126,7 @@ void TApplication::ShowException(const std::exception& error) {
 
 int TApplication::ShowMessageBox(const std::string& text, UINT flags, HWND owner) {
   if (!owner && mainForm_ && IsWindowVisible(mainForm_->Handle())) owner = mainForm_->Handle();
-  return ::MessageBoxA(owner, text.c_str(), Title().c_str(), flags);
+  return ::MessageBoxW(owner, ToWide(text).c_str(), ToWide(Title()).c_str(), flags);
 }
 
 }  // namespace vcl

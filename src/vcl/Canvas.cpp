@@ -6,12 +6,13 @@
 #include "vcl/Bitmap.h"
 #include "vcl/BitmapGdi.h"
 #include "vcl/Exception.h"
+#include "vcl/WideText.h"
 
 namespace vcl {
 
 UniqueFont CreatePointFont(const std::string& face, int points) {
   ScreenDc screen;
-  LOGFONTA lf{};
+  LOGFONTW lf{};
   lf.lfHeight = -MulDiv(points, GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
   lf.lfWeight = FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
@@ -19,8 +20,8 @@ UniqueFont CreatePointFont(const std::string& face, int points) {
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-  lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
-  UniqueFont font(CreateFontIndirectA(&lf));
+  lstrcpynW(lf.lfFaceName, ToWide(face).c_str(), LF_FACESIZE);
+  UniqueFont font(CreateFontIndirectW(&lf));
   if (!font) throw Exception("CreatePointFont: CreateFontIndirect failed for " + face);
   return font;
 }
@@ -30,7 +31,8 @@ SIZE TextExtent(const std::string& face, int points, const std::string& text) {
   UniqueFont font = CreatePointFont(face, points);
   SelectGuard select(dc.get(), font.get());
   SIZE size{};
-  GetTextExtentPoint32A(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+  const std::wstring wide = ToWide(text);
+  GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
   return size;
 }
 
@@ -81,12 +83,14 @@ void TCanvas::SetBrushClear(bool clear) {
 
 SIZE TCanvas::TextExtent(const std::string& text) {
   SIZE size{};
-  GetTextExtentPoint32A(dc_.get(), text.c_str(), static_cast<int>(text.size()), &size);
+  const std::wstring wide = ToWide(text);
+  GetTextExtentPoint32W(dc_.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
   return size;
 }
 
 void TCanvas::TextOutAt(int x, int y, const std::string& text) {
-  TextOutA(dc_.get(), x, y, text.c_str(), static_cast<int>(text.size()));
+  const std::wstring wide = ToWide(text);
+  TextOutW(dc_.get(), x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
 void TCanvas::Commit() {

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "vcl/Guarded.h"
+#include "vcl/WideText.h"
 #include "vcl/Win32Error.h"
 #include "vcl/Window.h"
 
@@ -13,11 +14,11 @@ namespace vcl {
 
 namespace {
 // The first layout of the tooltip record, which every comctl32 accepts; it ends with the text
-// pointer, so its size follows the pointer size. (TTTOOLINFOA_V1_SIZE computes the same, but
+// pointer, so its size follows the pointer size. (TTTOOLINFOW_V1_SIZE computes the same, but
 // not as a constant expression.)
-constexpr UINT kToolInfoV1Size = offsetof(TTTOOLINFOA, lpszText) + sizeof(LPSTR);
+constexpr UINT kToolInfoV1Size = offsetof(TTTOOLINFOW, lpszText) + sizeof(LPWSTR);
 static_assert(kToolInfoV1Size == (sizeof(void*) == 8 ? 56 : 40),
-              "TTTOOLINFOA first layout: 40 bytes, 56 on x64");
+              "TTTOOLINFOW first layout: 40 bytes, 56 on x64");
 }  // namespace
 
 TControl::~TControl() {
@@ -32,23 +33,20 @@ TControl::~TControl() {
 
 void TControl::Create(const Placement& at, const char* windowClass, DWORD style, DWORD exStyle,
                       const std::string& text) {
-  hwnd_.reset(CreateWindowExA(exStyle, windowClass, text.c_str(), WS_CHILD | style, Scale(at.left),
-                              Scale(at.top), Scale(at.width), Scale(at.height), at.parent, nullptr,
-                              GetModuleHandleA(nullptr), nullptr));
+  hwnd_.reset(CreateWindowExW(exStyle, ToWide(windowClass).c_str(), ToWide(text).c_str(), WS_CHILD | style,
+                              Scale(at.left), Scale(at.top), Scale(at.width), Scale(at.height), at.parent,
+                              nullptr, GetModuleHandleW(nullptr), nullptr));
   if (!hwnd_) throw Win32Error(std::string("CreateWindow ") + windowClass);
   AttachObject(hwnd_.get(), this);
   SendMessageA(hwnd_.get(), WM_SETFONT, SendMessageA(at.parent, WM_GETFONT, 0, 0), FALSE);
 }
 
 void TControl::SetText(const std::string& text) {
-  SetWindowTextA(hwnd_.get(), text.c_str());
+  SetWindowTextW(hwnd_.get(), ToWide(text).c_str());
 }
 
 std::string TControl::Text() const {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd_.get())) + 1, '\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextA(hwnd_.get(), text.data(), static_cast<int>(text.size()))));
-  return text;
+  return WindowText(hwnd_.get());
 }
 
 void TControl::SetVisible(bool visible) {
@@ -61,21 +59,22 @@ bool TControl::Visible() const {
 
 void TControl::SetHint(const std::string& hint) {
   if (!tooltip_) {
-    tooltip_.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(hwnd_.get(), GA_ROOT), nullptr,
-                                   GetModuleHandleA(nullptr), nullptr));
+                                   GetModuleHandleW(nullptr), nullptr));
     if (!tooltip_) return;  // a missing tooltip is no reason to fail
     SendMessageA(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scale(400));
   }
-  TTTOOLINFOA tool{};
+  std::wstring text = ToWide(hint);
+  TTTOOLINFOW tool{};
   tool.cbSize = kToolInfoV1Size;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = GetParent(hwnd_.get());
   tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.get());
-  tool.lpszText = const_cast<char*>(hint.c_str());
-  SendMessageA(tooltip_.get(), TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-  SendMessageA(tooltip_.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.lpszText = text.data();
+  SendMessageW(tooltip_.get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 bool TControl::Reflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
@@ -146,7 +145,8 @@ LRESULT CALLBACK TEdit::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
           return DefSubclassProc(hwnd, msg, wParam, lParam) | DLGC_WANTMESSAGE;
         break;
       case WM_CHAR:
-        if (self->OnKeyPress) {
+        // The handlers judge ASCII characters; any other passes as typed.
+        if (self->OnKeyPress && wParam < 0x80) {
           char key = static_cast<char>(wParam);
           self->OnKeyPress(key);
           if (key == 0) return 0;
@@ -187,7 +187,7 @@ void TComboBox::Clear() {
 }
 
 void TComboBox::Add(const std::string& item) {
-  SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(item).c_str()));
 }
 
 int TComboBox::ItemIndex() const {
@@ -263,7 +263,7 @@ TStatusBar::TStatusBar(HWND parent) {
 }
 
 void TStatusBar::SetPanelText(const std::string& text) {
-  SendMessageA(Handle(), SB_SETTEXTA, 0 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(Handle(), SB_SETTEXTW, 0 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
 }
 
 void TStatusBar::Resize() {

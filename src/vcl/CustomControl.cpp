@@ -11,12 +11,12 @@ void TCustomControl::CreateCustom(const Placement& at, const char* className, DW
 }
 
 LRESULT TCustomControl::CustomProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(Handle(), msg, wParam, lParam);
+  return DefWindowProcW(Handle(), msg, wParam, lParam);
 }
 
 LRESULT CALLBACK TCustomControl::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* self = ObjectFromHandle<TCustomControl>(hwnd);
-  if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
   return Guarded([&] { return self->CustomProc(msg, wParam, lParam); });
 }
 

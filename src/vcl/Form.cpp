@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "vcl/Application.h"
+#include "vcl/WideText.h"
 #include "vcl/Win32Error.h"
 
 namespace vcl {
 
 TForm::TForm(const FormDesign& design) : keyPreview_(design.keyPreview) {
-  LOGFONTA lf{};
+  LOGFONTW lf{};
   lf.lfHeight = -Scale(design.fontPixels);
   lf.lfWeight = FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynA(lf.lfFaceName, design.fontFace.c_str(), LF_FACESIZE);
-  font_.reset(CreateFontIndirectA(&lf));
+  lstrcpynW(lf.lfFaceName, ToWide(design.fontFace).c_str(), LF_FACESIZE);
+  font_.reset(CreateFontIndirectW(&lf));
 
   RECT r{0, 0, Scale(design.clientWidth), Scale(design.clientHeight)};
   AdjustWindowRectEx(&r, design.style, FALSE, WS_EX_CONTROLPARENT);
@@ -21,7 +22,7 @@ TForm::TForm(const FormDesign& design) : keyPreview_(design.keyPreview) {
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
   if (design.centred) {
     RECT work{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     x = work.left + std::max(0L, (work.right - work.left - width) / 2);
     y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
   }
@@ -34,13 +35,11 @@ TForm::~TForm() {
 }
 
 void TForm::SetCaption(const std::string& caption) {
-  SetWindowTextA(Handle(), caption.c_str());
+  SetWindowTextW(Handle(), ToWide(caption).c_str());
 }
 
 std::string TForm::Caption() const {
-  char buffer[1024];
-  int n = GetWindowTextA(Handle(), buffer, sizeof buffer);
-  return std::string(buffer, n > 0 ? n : 0);
+  return WindowText(Handle());
 }
 
 void TForm::Hide() {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "vcl/WideText.h"
 #include "vcl/Window.h"
 
 namespace vcl {
@@ -29,10 +30,11 @@ TPageControl::TPageControl(const Placement& at) {
 
 TTabSheet& TPageControl::AddPage(const std::string& caption) {
   pages_.push_back(std::make_unique<TTabSheet>(Handle(), caption));
-  TCITEMA item{};
+  std::wstring tabText = ToWide(caption);
+  TCITEMW item{};
   item.mask = TCIF_TEXT;
-  item.pszText = const_cast<char*>(pages_.back()->Caption().c_str());
-  SendMessageA(Handle(), TCM_INSERTITEMA, pages_.size() - 1, reinterpret_cast<LPARAM>(&item));
+  item.pszText = tabText.data();
+  SendMessageW(Handle(), TCM_INSERTITEMW, pages_.size() - 1, reinterpret_cast<LPARAM>(&item));
   LayoutPages();
   ShowSelected();
   return *pages_.back();

@@ -5,6 +5,7 @@
 #include "vcl/Control.h"
 #include "vcl/Guarded.h"
 #include "vcl/Handles.h"
+#include "vcl/WideText.h"
 #include "vcl/Win32Error.h"
 
 namespace vcl {
@@ -19,20 +20,21 @@ thread_local TWindow* creating = nullptr;
 void RegisterWindowClass(const std::string& className, WNDPROC proc, HBRUSH background) {
   static std::set<std::string> registered;
   if (registered.count(className)) return;
-  WNDCLASSEXA wc{};
+  const std::wstring wideName = ToWide(className);
+  WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = proc;
-  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hInstance = GetModuleHandleW(nullptr);
   // Each at its own size from the icon's images, so that neither is scaled from the other.
-  wc.hIcon = LoadIconA(wc.hInstance, "MAINICON");
+  wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
   wc.hIconSm =
       static_cast<HICON>(LoadImageW(wc.hInstance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                     GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
   wc.hbrBackground = background;
-  wc.lpszClassName = className.c_str();
-  if (!RegisterClassExA(&wc)) throw Win32Error("RegisterClass " + className);
+  wc.lpszClassName = wideName.c_str();
+  if (!RegisterClassExW(&wc)) throw Win32Error("RegisterClass " + className);
   registered.insert(className);
 }
 
@@ -52,8 +54,8 @@ void TWindow::CreateWindowOfClass(const std::string& className, DWORD style, DWO
                                   HBRUSH background) {
   RegisterWindowClass(className, &TWindow::StaticWndProc, background);
   creating = this;
-  HWND hwnd = CreateWindowExA(exStyle, className.c_str(), text.c_str(), style, x, y, width, height, parent,
-                              nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND hwnd = CreateWindowExW(exStyle, ToWide(className).c_str(), ToWide(text).c_str(), style, x, y, width,
+                              height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   creating = nullptr;
   if (!hwnd) throw Win32Error("CreateWindow " + className);
 }
@@ -65,7 +67,7 @@ LRESULT TWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TWindow::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd_.get(), msg, wParam, lParam);
+  return DefWindowProcW(hwnd_.get(), msg, wParam, lParam);
 }
 
 LRESULT CALLBACK TWindow::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -75,7 +77,7 @@ LRESULT CALLBACK TWindow::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     self->hwnd_.reset(hwnd);
     AttachObject(hwnd, self);
   }
-  if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
   const LRESULT result = Guarded([&] { return self->WndProc(msg, wParam, lParam); });
   if (msg == WM_NCDESTROY) {
     // Destroyed from outside (the system, a parent going): the object no longer owns it.
@@ -83,6 +85,12 @@ LRESULT CALLBACK TWindow::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     self->hwnd_.release();
   }
   return result;
+}
+
+std::string WindowText(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return FromWide(text);
 }
 
 int Scale(int units) {

@@ -33,6 +33,9 @@ class TWindow : public TWindowObject {
   UniqueWindow hwnd_;
 };
 
+// A window's text (UTF-8).
+std::string WindowText(HWND hwnd);
+
 // Registers a window class of this program once (double clicks, the program's icon).
 void RegisterWindowClass(const std::string& className, WNDPROC proc, HBRUSH background);
 

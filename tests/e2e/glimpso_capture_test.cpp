@@ -15,6 +15,7 @@
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
 #include "vcl/Bitmap.h"
+#include "vcl/WideText.h"
 
 using namespace e2e;
 
@@ -270,4 +271,26 @@ TEST_F(CaptureTest, SecondInstanceTellsTheUserAndLeavesTheFirstAlone) {
   Put({"--picture", "64x48", "--as", "ddb"});
   EXPECT_GT(WaitForStableFile(SnapName(1)), 0u);
   EXPECT_EQ(first.Unload(), 0u);
+}
+
+// Text is UTF-8 inside the program and wide at every Win32 call: a folder and a prefix outside
+// any ANSI code page, stored in the registry, name the file.
+TEST_F(CaptureTest, FolderAndPrefixInCyrillicAndChineseNameTheFile) {
+  const std::string folderName = folder.File("\xd0\xa1\xd0\xbd\xd0\xb8\xd0\xbc\xd0\xba\xd0\xb8");  // Снимки
+  const std::string prefix = "\xe6\x88\xaa\xe5\x9b\xbe";                                           // 截图
+  ASSERT_TRUE(CreateDirectoryW(vcl::ToWide(folderName).c_str(), nullptr));
+  GlimpsoRegistry::Set("Folder", folderName);
+  GlimpsoRegistry::Set("Prefix", prefix);
+  const std::wstring expected = vcl::ToWide(folderName + "\\" + prefix + "-" + UtcDate() + "-001.jpg");
+  {
+    GlimpsoProcess glimpso;
+    Put({"--picture", "64x48"});
+    EXPECT_TRUE(
+        WaitUntil([&] { return GetFileAttributesW(expected.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000));
+    EXPECT_EQ(glimpso.Unload(), 0u);
+  }
+  EXPECT_EQ(GlimpsoRegistry::Get("Folder"), folderName);  // written back as it was read
+  EXPECT_EQ(GlimpsoRegistry::Get("Prefix"), prefix);
+  DeleteFileW(expected.c_str());
+  RemoveDirectoryW(vcl::ToWide(folderName).c_str());
 }

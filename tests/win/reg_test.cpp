@@ -123,7 +123,8 @@ TEST_F(RegStore, EveryKindRoundTrips) {
   const std::string longText(100000, 'x');  // far beyond any first guess of a buffer
   for (const std::string& text :
        {std::string(), std::string("C:\\Users\\me\\Snaps\\"), std::string(" padded "), std::string("%PATH%"),
-        std::string("caf\xe9"), longText}) {
+        std::string("caf\xc3\xa9"), std::string("D:\\\xd0\xa1\xd0\xbd\xd0\xb8\xd0\xbc\xd0\xba\xd0\xb8"),
+        std::string("\xe6\x88\xaa\xe5\x9b\xbe"), longText}) {  // UTF-8: café, D:\Снимки, 截图
     ASSERT_TRUE(Reg::SetString("Text", text));
     EXPECT_EQ(Reg::GetString("Text", "default"), text);
   }

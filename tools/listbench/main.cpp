@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
   }
   // What the "All snaps" page does when it is shown: the listing, then the list filled, on a
   // visible window, as the page has it.
-  HWND page = CreateWindowExW(0, L"STATIC", L"listbench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND page = CreateWindowExW(0, L"STATIC", L"listbench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   double pageMs = 1e300;
   int shown = 0;
   {

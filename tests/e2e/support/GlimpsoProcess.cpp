@@ -1,5 +1,7 @@
 #include "e2e/support/GlimpsoProcess.h"
 
+#include "vcl/WideText.h"
+
 #include <stdexcept>
 
 #include "capture/SnapFileName.h"
@@ -31,7 +33,7 @@ void SetValue(const std::string& name, DWORD type, const void* data, DWORD size)
   if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr))
     throw std::runtime_error("cannot create the settings key");
   vcl::UniqueKey owner(key);
-  if (RegSetValueExA(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size))
+  if (RegSetValueExW(key, vcl::ToWide(name).c_str(), 0, type, static_cast<const BYTE*>(data), size))
     throw std::runtime_error("cannot set the setting " + name);
 }
 
@@ -42,7 +44,8 @@ void GlimpsoRegistry::Clear() {
 }
 
 void GlimpsoRegistry::Set(const std::string& name, const std::string& value) {
-  SetValue(name, REG_SZ, value.c_str(), static_cast<DWORD>(value.size() + 1));
+  const std::wstring text = vcl::ToWide(value);  // the program's text is UTF-8
+  SetValue(name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
 void GlimpsoRegistry::SetDword(const std::string& name, DWORD value) {
@@ -50,15 +53,18 @@ void GlimpsoRegistry::SetDword(const std::string& name, DWORD value) {
 }
 
 std::optional<std::string> GlimpsoRegistry::Get(const std::string& name) {
-  char buffer[4096];
+  wchar_t buffer[4096];
   DWORD size = sizeof buffer, type = 0;
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key)) return std::nullopt;
   vcl::UniqueKey owner(key);
-  if (RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ||
+  if (RegQueryValueExW(key, vcl::ToWide(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                       &size) ||
       type != REG_SZ)
     return std::nullopt;
-  return std::string(buffer, size > 0 && buffer[size - 1] == '\0' ? size - 1 : size);
+  std::size_t length = size / sizeof(wchar_t);
+  if (length > 0 && buffer[length - 1] == L'\0') --length;
+  return vcl::FromWide(std::wstring_view(buffer, length));
 }
 
 void PresetQuietSettings(const std::string& folder, const std::string& prefix) {
