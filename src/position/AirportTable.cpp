@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "util/Splitwords.h"
+#include "util/Text.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ std::vector<Airport> ParseAirportTable(std::string_view resourceBytes) {
     });
     if (count >= 3)
       airports.push_back(
-          {ReadNumber(words[1]), ReadNumber(words[2]), std::string(words[0]), std::string(words[3])});
+          {ReadNumber(words[1]), ReadNumber(words[2]), std::string(words[0]), Windows1252ToUtf8(words[3])});
   }
   return airports;
 }

@@ -16,7 +16,8 @@ struct Airport {
 // Reads the airport table text (the "ICAO" resource): 8-bit text, one airport a line as
 // identifier, latitude, longitude and name separated by tabs. Lines starting with ';' are
 // comments; empty lines and lines of fewer than three words are skipped; a name is optional.
-// The records come in the order of the lines; nothing is converted.
+// The records come in the order of the lines; the names are turned from Windows-1252 into the
+// program's UTF-8, nothing else is converted.
 std::vector<Airport> ParseAirportTable(std::string_view resourceBytes);
 
 // The loaded table: the records in file order, and beside them their positions packed as
