@@ -14,10 +14,7 @@
 
 namespace {
 
-constexpr COLORREF OverlayColour = 49407;  // 0x00C0FF: amber
 constexpr COLORREF ShadowColour = RGB(0, 0, 0);
-const char FontFace[] = "Arial";
-constexpr int FontPoints = 24;
 constexpr int ShadowOffset = 2;
 // Room around the measured text for glyph parts that overhang it.
 constexpr int Margin = 8;
@@ -72,15 +69,17 @@ void Refuse(const std::string& fault) {
   if (!fault.empty()) throw vcl::Exception(kSaveError + fault);
 }
 
-// The text in amber with its top-left corner at (x, y), over a black shadow 2 px right and below.
-void DrawShadowedText(vcl::TBitmap& capture, int x, int y, SIZE extent, const std::string& text) {
+// The text in its style with its top-left corner at (x, y), over a black shadow 2 px right and
+// below.
+void DrawShadowedText(vcl::TBitmap& capture, int x, int y, SIZE extent, const std::string& text,
+                      const TextStyle& style) {
   vcl::TCanvas canvas(capture, {x - Margin, y - Margin, x + extent.cx + ShadowOffset + Margin,
                                 y + extent.cy + ShadowOffset + Margin});
-  canvas.SetFont(FontFace, FontPoints);
+  canvas.SetFont(style.face, style.points);
   canvas.SetBrushClear(true);
   canvas.SetFontColor(ShadowColour);
   canvas.TextOutAt(x + ShadowOffset, y + ShadowOffset, text);
-  canvas.SetFontColor(OverlayColour);
+  canvas.SetFontColor(style.colour);
   canvas.TextOutAt(x, y, text);
   canvas.Commit();
 }
@@ -93,16 +92,16 @@ std::string UtcDateText() {
   return DateText(now.wYear, now.wMonth, now.wDay);
 }
 
-void DrawOverlayText(vcl::TBitmap& capture, const std::string& overlay, int top) {
+void DrawOverlayText(vcl::TBitmap& capture, const std::string& overlay, int top, const TextStyle& style) {
   const std::string text = TrimBlanks(overlay);
   if (text.empty() || capture.Empty()) return;
-  DrawShadowedText(capture, 14, top, vcl::TextExtent(FontFace, FontPoints, text), text);
+  DrawShadowedText(capture, 14, top, vcl::TextExtent(style.face, style.points, text), text, style);
 }
 
-void DrawPositionLine(vcl::TBitmap& capture, const std::string& line) {
+void DrawPositionLine(vcl::TBitmap& capture, const std::string& line, const TextStyle& style) {
   if (line.empty() || capture.Empty()) return;
-  const SIZE size = vcl::TextExtent(FontFace, FontPoints, line);
-  DrawShadowedText(capture, capture.Width() - size.cx - 6, capture.Height() - size.cy - 6, size, line);
+  const SIZE size = vcl::TextExtent(style.face, style.points, line);
+  DrawShadowedText(capture, capture.Width() - size.cx - 6, capture.Height() - size.cy - 6, size, line, style);
 }
 
 void CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& settings,
@@ -113,8 +112,9 @@ void CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& sett
   Refuse(settings.halfSize ? PictureSizeFault(capture.Width() / 2, capture.Height() / 2)
                            : PictureSizeFault(capture.Width(), capture.Height()));
   capture.SetPixelFormat(vcl::TPixelFormat::pf24bit);
-  DrawOverlayText(capture, settings.overlay, settings.overlayTop);
-  if (settings.simulatorLine && positionLine) DrawPositionLine(capture, positionLine(settings.latLon));
+  DrawOverlayText(capture, settings.overlay, settings.overlayTop, settings.overlayStyle);
+  if (settings.simulatorLine && positionLine)
+    DrawPositionLine(capture, positionLine(settings.latLon), settings.positionStyle);
   WriteSnapFile(capture, settings, lastSavedFile);
   HalfSize(half_, thumbnail_);
 }

@@ -41,10 +41,11 @@ class CapturePipeline {
 // The overlay text at the top left, 14 px from the left and top pixels from the top, in amber
 // over a black shadow (Arial 24 pt); blanks and control characters around the text are
 // dropped, and a text of nothing else draws nothing.
-void DrawOverlayText(vcl::TBitmap& capture, const std::string& overlay, int top = kDefaultOverlayTop);
+void DrawOverlayText(vcl::TBitmap& capture, const std::string& overlay, int top = kDefaultOverlayTop,
+                     const TextStyle& style = {});
 
 // The flight-simulator position line at the bottom right, in the same font and colours.
-void DrawPositionLine(vcl::TBitmap& capture, const std::string& line);
+void DrawPositionLine(vcl::TBitmap& capture, const std::string& line, const TextStyle& style = {});
 
 // Today's date in UTC, as the file names carry it: "2007-jun-18".
 std::string UtcDateText();

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Where the overlay text sits when no other place is set.
 inline constexpr int kDefaultOverlayTop = 14;
+
+// How a text is drawn on a capture (over a black shadow): Arial 24 pt in amber unless the user
+// chose otherwise.
+struct TextStyle {
+  std::string face = "Arial";
+  int points = 24;
+  std::uint32_t colour = 0x00C0FF;  // 0x00BBGGRR: amber
+  friend bool operator==(const TextStyle&, const TextStyle&) = default;
+};
 
 // What a capture needs of the user's settings, read once when it starts.
 struct CaptureSettings {
@@ -14,7 +24,9 @@ struct CaptureSettings {
   int monitorIndex = 0;  // item of the monitor list: 0 is the entire desktop
   std::string overlay;
   int overlayTop = kDefaultOverlayTop;  // the overlay's distance from the top, in pixels
-  bool simulatorLine = true;            // the aircraft's position at the bottom right
-  bool latLon = false;                  // with latitude and longitude
+  TextStyle overlayStyle;
+  TextStyle positionStyle;    // of the simulator line
+  bool simulatorLine = true;  // the aircraft's position at the bottom right
+  bool latLon = false;        // with latitude and longitude
   bool sounds = true;
 };

@@ -14,6 +14,7 @@
 #include "capture/Monitors.h"
 #include "capture/ScreenGrab.h"
 #include "components/BrowseForFolderDialog.h"
+#include "components/FontDialog.h"
 #include "forms/ImgViewerForm.h"
 #include "forms/ScreenGlimpsoForm.h"
 #include "imaging/Jpegvclglue.h"
@@ -40,6 +41,35 @@ std::string ProgramFolder() {
   path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
   const std::string folder = vcl::FromWide(path);
   return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+// A text style from the registry: each value that is missing or out of range keeps its default.
+TextStyle LoadTextStyle(const std::string& prefix) {
+  TextStyle style;
+  const std::string face = Reg::GetString(prefix + "FontFace", style.face);
+  if (!face.empty() && face.size() < 64) style.face = face;
+  const std::int32_t points = Reg::GetInt(prefix + "FontSize", style.points);
+  if (points >= 6 && points <= 200) style.points = points;
+  const std::int32_t colour = Reg::GetInt(prefix + "FontColor", static_cast<std::int32_t>(style.colour));
+  if (colour >= 0 && colour <= 0xFFFFFF) style.colour = static_cast<std::uint32_t>(colour);
+  return style;
+}
+
+void SaveTextStyle(const std::string& prefix, const TextStyle& style) {
+  Reg::SetString(prefix + "FontFace", style.face);
+  Reg::SetInt(prefix + "FontSize", style.points);
+  Reg::SetInt(prefix + "FontColor", static_cast<std::int32_t>(style.colour));
+}
+
+// Lets the user choose a text style; true when it changed.
+bool ChooseTextStyle(HWND owner, TextStyle& style) {
+  TFontDialog dialog;
+  dialog.Face = style.face;
+  dialog.Points = style.points;
+  dialog.Colour = style.colour;
+  if (!dialog.Execute(owner)) return false;
+  style = {dialog.Face, dialog.Points, dialog.Colour};
+  return true;
 }
 
 // The overlay's distance from the top as typed or stored; the default for anything else.
@@ -148,6 +178,8 @@ void TMain::WireEvents() {
   OkButton.OnClick = [this] { OkButtonClick(); };
   ChooseButton.OnClick = [this] { ChooseButtonClick(); };
   StartupCheck.OnClick = [this] { StartupCheckClick(); };
+  OverlayFontButton.OnClick = [this] { OverlayFontButtonClick(); };
+  LocationFontButton.OnClick = [this] { LocationFontButtonClick(); };
   Systray.OnLeftClick = [this] { SystrayLeftClick(); };
   AllSheet.OnShow = [this] { AllSheetShow(); };
   AllSheet.OnResize = [this] { AllSheetResize(); };
@@ -179,6 +211,8 @@ void TMain::LoadSettings() {
   PrefixEdit.SetText(Reg::GetString("Prefix", DefaultPrefix()));
   FillMonitorList(Reg::GetInt("Monitor", 0));
   OverlayTopEdit.SetText(std::to_string(OverlayTopFrom(Reg::GetString("OverlayTop", ""))));
+  overlayStyle_ = LoadTextStyle("Overlay");
+  positionStyle_ = LoadTextStyle("Location");
   StartupCheck.SetChecked(SystemSettings::StartsWithWindows());
   if (SystemSettings::PrintScreenOpensCaptureTool()) {
     SnippingLab.SetText(
@@ -201,6 +235,8 @@ void TMain::SaveSettings() {
   Reg::SetString("Folder", FolderEdit.Text());
   Reg::SetString("Prefix", PrefixEdit.Text());
   Reg::SetInt("OverlayTop", OverlayTopFrom(OverlayTopEdit.Text()));
+  SaveTextStyle("Overlay", overlayStyle_);
+  SaveTextStyle("Location", positionStyle_);
 }
 
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -248,6 +284,8 @@ CaptureSettings TMain::CurrentCaptureSettings() const {
   settings.monitorIndex = MonitorCombo.ItemIndex();
   settings.overlay = OverlayEdit.Text();
   settings.overlayTop = OverlayTopFrom(OverlayTopEdit.Text());
+  settings.overlayStyle = overlayStyle_;
+  settings.positionStyle = positionStyle_;
   settings.simulatorLine = FsimEnableCheck.Checked();
   settings.latLon = FsimLatLonCheck.Checked();
   settings.sounds = SoundsCheck.Checked();
@@ -358,6 +396,14 @@ void TMain::SettingsPopupItemClick() {
 
 void TMain::UnloadPopupItemClick() {
   ExitButtonClick();
+}
+
+void TMain::OverlayFontButtonClick() {
+  ChooseTextStyle(Handle(), overlayStyle_);
+}
+
+void TMain::LocationFontButtonClick() {
+  ChooseTextStyle(Handle(), positionStyle_);
 }
 
 void TMain::StartupCheckClick() {

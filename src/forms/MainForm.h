@@ -69,6 +69,8 @@ class TMain : public vcl::TForm {
   void SettingsPopupItemClick();
   void UnloadPopupItemClick();
   void StartupCheckClick();
+  void OverlayFontButtonClick();
+  void LocationFontButtonClick();
   // "All snaps" and the thumbnail on "Last snap"
   void AllSheetShow();
   void AllSheetResize();
@@ -115,11 +117,13 @@ class TMain : public vcl::TForm {
   vcl::TCheckBox SoundsCheck{SettingsSheet.At(12, 176, 560, 22), "Camera sound when making screenshot"};
   vcl::TCheckBox SaveHalfSizeCheck{SettingsSheet.At(12, 202, 560, 22),
                                    "Save screenshots half size (takes less space)"};
-  vcl::TCheckBox FsimEnableCheck{SettingsSheet.At(12, 228, 560, 22),
+  vcl::TCheckBox FsimEnableCheck{SettingsSheet.At(12, 228, 470, 22),
                                  "Show actual Flight Simulator location on screenshot"};
+  vcl::TButton LocationFontButton{SettingsSheet.At(488, 226, 82, 26), "Font..."};
   vcl::TCheckBox FsimLatLonCheck{SettingsSheet.At(32, 254, 540, 22), "Show latitude and longitude"};
   vcl::TLabel OverlayLab{SettingsSheet.At(12, 293, 235, 20), "Overlay text:"};
-  vcl::TEdit OverlayEdit{SettingsSheet.At(250, 290, 320, 24)};
+  vcl::TEdit OverlayEdit{SettingsSheet.At(250, 290, 230, 24)};
+  vcl::TButton OverlayFontButton{SettingsSheet.At(488, 289, 82, 26), "Font..."};
   vcl::TLabel OverlayTopLab{SettingsSheet.At(12, 327, 340, 20),
                             "Overlay text spacing from top of screenshot:"};
   vcl::TEdit OverlayTopEdit{SettingsSheet.At(355, 324, 50, 24), ES_AUTOHSCROLL | ES_NUMBER};
@@ -141,6 +145,10 @@ class TMain : public vcl::TForm {
   // The tray icon and its menu.
   vcl::TPopupMenu Popup;
   TSystray Systray;
+
+  // How the overlay and the simulator line are drawn, as chosen with the "Font..." buttons.
+  TextStyle overlayStyle_;
+  TextStyle positionStyle_;
 
   bool Unloading = false;
   bool anotherInstance_ = false;

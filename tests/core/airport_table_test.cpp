@@ -133,8 +133,9 @@ TEST(AirportTable, ShippedTableIsWellFormed) {
 
   for (const Airport& airport : airports) {
     EXPECT_TRUE(IsIdentifier(airport.Icao)) << airport.Icao;
-    const auto characters = std::count_if(airport.Name.begin(), airport.Name.end(),
-                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    const auto characters = std::count_if(airport.Name.begin(), airport.Name.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
     EXPECT_LE(characters, 30) << airport.Icao;  // the names are UTF-8 once read
     EXPECT_TRUE(airport.Latitude >= -90 && airport.Latitude <= 90) << airport.Icao;
     EXPECT_TRUE(airport.Longitude >= -180 && airport.Longitude <= 180) << airport.Icao;

@@ -24,10 +24,10 @@ TEST(Text, Windows1252BecomesUtf8) {
     const char* utf8;
   } cases[] = {
       {"Schiphol", "Schiphol"},
-      {"Z\xfcrich", "Z\xc3\xbcrich"},                 // Latin-1 range
+      {"Z\xfcrich", "Z\xc3\xbcrich"},  // Latin-1 range
       {"S\xe3o Paulo", "S\xc3\xa3o Paulo"},
-      {"\x80 \x9f", "\xe2\x82\xac \xc5\xb8"},        // euro sign, Y diaeresis
-      {"\x81", "\xef\xbf\xbd"},                       // undefined in the code page
+      {"\x80 \x9f", "\xe2\x82\xac \xc5\xb8"},  // euro sign, Y diaeresis
+      {"\x81", "\xef\xbf\xbd"},                // undefined in the code page
   };
   for (const Case& c : cases) EXPECT_EQ(Windows1252ToUtf8(c.cp1252), c.utf8) << c.cp1252;
 }

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "e2e/support/DesktopWindows.h"
 #include "e2e/support/GlimpsoProcess.h"
+#include "e2e/support/PictureFiles.h"
 #include "e2e/support/TestFiles.h"
+#include "imaging/Jpegvclglue.h"
 
 using namespace e2e;
 
@@ -127,4 +131,38 @@ TEST_F(SettingsTest, EndOfTheWindowsSessionWritesTheSettingsAtOnce) {
   EXPECT_EQ(WrittenValue("JpgQuality"), "90");
   EXPECT_EQ(WrittenValue("Prefix"), "Desk");
   glimpso.Process().Kill();
+}
+
+// The overlay's place and style as chosen on the settings page: drawn lower, larger and in
+// another colour; with none of these stored, the capture keeps amber Arial 24 pt at 14 px.
+TEST_F(SettingsTest, OverlayPlaceAndStyleFollowTheStoredChoice) {
+  PresetQuietSettings(folder.Path(), "Styled");
+  GlimpsoRegistry::Set("Overlay", "HHHHHHHH");
+  GlimpsoRegistry::Set("OverlayTop", "200");
+  GlimpsoRegistry::Set("OverlayFontSize", "48");
+  GlimpsoRegistry::Set("OverlayFontColor", "65280");  // 0x00FF00: green
+  {
+    GlimpsoProcess glimpso;
+    const std::string black = folder.File("black.bmp");
+    WriteBmpFile(black, vcl::TBitmap(640, 480));
+    Put({"--bmp", black});
+    ASSERT_GT(WaitForStableFile(Snap("Styled")), 0u);
+    EXPECT_EQ(glimpso.Unload(), 0u);
+  }
+  vcl::TBitmap picture;
+  LoadFromJpgFile(picture, Snap("Styled"));
+  int greenAbove = 0, greenBelow = 0, lowest = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const unsigned char* p = picture.ScanLine(y) + 3 * x;  // blue, green, red
+      if (p[1] > 180 && p[0] < 90 && p[2] < 90) {
+        (y < 200 ? greenAbove : greenBelow) += 1;
+        lowest = std::max(lowest, y);
+      }
+    }
+  EXPECT_EQ(greenAbove, 0);
+  EXPECT_GT(greenBelow, 200);
+  EXPECT_GT(lowest, 200 + 30) << "48 pt glyphs reach further down than 24 pt ones";
+  EXPECT_EQ(CountAmberPixels(picture, 0, 0, picture.Width(), picture.Height()), 0);
+  EXPECT_EQ(GlimpsoRegistry::Get("OverlayFontColor"), "65280");  // written back as read
 }
