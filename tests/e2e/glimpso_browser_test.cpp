@@ -1,0 +1,127 @@
+// Glimpso.exe end to end: the "All snaps" page, driven as a user drives it, through real
+// messages from another process.
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "e2e/support/ClipboardAccess.h"
+#include "e2e/support/DesktopWindows.h"
+#include "e2e/support/GlimpsoProcess.h"
+#include "e2e/support/TestFiles.h"
+#include "imaging/Jpegvclglue.h"
+#include "vcl/Bitmap.h"
+#include "vcl/WideText.h"
+
+using namespace e2e;
+
+namespace {
+
+class BrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PresetQuietSettings(folder.Path(), "Snap");
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+      vcl::TBitmap black(64, 48);
+      ASSERT_TRUE(SaveToJpgFile(black, folder.File(name), 90));
+    }
+    CreateDirectoryA(folder.File("folder.jpg").c_str(), nullptr);  // a folder is no snapshot
+  }
+  void TearDown() override { GlimpsoRegistry::Clear(); }
+
+  static HWND Child(HWND main, const char* className) {
+    struct Search {
+      const char* className;
+      HWND found = nullptr;
+    } search{className};
+    EnumChildWindows(
+        main,
+        [](HWND window, LPARAM param) -> BOOL {
+          auto& s = *reinterpret_cast<Search*>(param);
+          char name[64] = {};
+          GetClassNameA(window, name, sizeof name);
+          if (lstrcmpiA(name, s.className) != 0) return TRUE;
+          s.found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+  static LRESULT Send(HWND window, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, msg, wParam, lParam, SMTO_NORMAL, 10000, &result);
+    return static_cast<LRESULT>(result);
+  }
+  static std::vector<std::string> Items(HWND list) {
+    std::vector<std::string> items;
+    const int count = static_cast<int>(Send(list, LB_GETCOUNT));
+    for (int i = 0; i < count; ++i) {
+      wchar_t text[256] = {};
+      SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));  // marshalled for a list box
+      items.push_back(vcl::FromWide(text));
+    }
+    return items;
+  }
+  // Makes item the current one and tells the page, as a click does.
+  static void Click(HWND list, int item) {
+    Send(list, LB_SETSEL, FALSE, -1);
+    Send(list, LB_SETSEL, TRUE, item);
+    Send(list, LB_SETCARETINDEX, item, FALSE);
+    Send(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+         reinterpret_cast<LPARAM>(list));
+  }
+
+  TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(BrowserTest, ListsTheSnapshotsAndAClickCopiesTheQuotedPath) {
+  GlimpsoProcess glimpso;
+  const HWND main = glimpso.MainWindow();
+  Send(Child(main, "SysTabControl32"), TCM_SETCURFOCUS, 2);
+  const HWND list = Child(main, "ListBox");
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(WaitUntil([&] { return Send(list, LB_GETCOUNT) == 3; }, 10000));
+  std::vector<std::string> items = Items(list);
+  std::sort(items.begin(), items.end());
+  EXPECT_EQ(items, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+
+  const std::vector<std::string> names = Items(list);
+  const int item = static_cast<int>(std::find(names.begin(), names.end(), "b.jpg") - names.begin());
+  Click(list, item);
+  EXPECT_TRUE(WaitUntil([&] { return ReadClipboardText() == "\"" + folder.File("b.jpg") + "\""; }, 10000))
+      << ReadClipboardText().value_or("(no text)");
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+TEST_F(BrowserTest, DeleteMovesTheSelectedSnapshotsAwayAfterOneQuestion) {
+  GlimpsoProcess glimpso;
+  const HWND main = glimpso.MainWindow();
+  Send(Child(main, "SysTabControl32"), TCM_SETCURFOCUS, 2);
+  const HWND list = Child(main, "ListBox");
+  ASSERT_TRUE(WaitUntil([&] { return Send(list, LB_GETCOUNT) == 3; }, 10000));
+  Send(list, LB_SETSEL, TRUE, 0);
+  Send(list, LB_SETSEL, TRUE, 2);
+  PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
+
+  const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
+  EXPECT_NE(MessageBoxText(question).find("2 selected screenshots"), std::string::npos)
+      << MessageBoxText(question);
+  PressDialogButton(question, IDYES);
+  EXPECT_TRUE(WaitUntil([&] { return ListFiles(folder.Path(), "*.jpg").size() == 1; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return Send(list, LB_GETCOUNT) == 1; }, 10000));
+
+  // No: nothing moves.
+  Send(list, LB_SETSEL, TRUE, 0);
+  PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
+  PressDialogButton(WaitForMessageBox("Glimpso", glimpso.Process().Id()), IDNO);
+  Sleep(300);
+  EXPECT_EQ(ListFiles(folder.Path(), "*.jpg").size(), 1u);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
