@@ -245,6 +245,10 @@ LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return vcl::TForm::WndProc(msg, wParam, lParam);
 }
 
+void TMain::DpiChanged(int oldDpi) {
+  previewListWidth_ = MulDiv(previewListWidth_, Dpi(), oldDpi);
+}
+
 void TMain::Resized() {
   Status.Resize();
   RECT status;
@@ -252,10 +256,10 @@ void TMain::Resized() {
   Pages.FillParent(status.bottom - status.top);
   RECT page;
   GetClientRect(MainSheet.Handle(), &page);
-  const int snippingHeight = SnippingLab.Visible() ? vcl::Scale(46) : 0;
+  const int snippingHeight = SnippingLab.Visible() ? ScaleUnits(46) : 0;
   MoveWindow(IntroMemo.Handle(), 0, 0, page.right, page.bottom - snippingHeight, TRUE);
-  MoveWindow(SnippingLab.Handle(), vcl::Scale(8), page.bottom - snippingHeight + vcl::Scale(4),
-             page.right - vcl::Scale(16), snippingHeight - vcl::Scale(4), TRUE);
+  MoveWindow(SnippingLab.Handle(), ScaleUnits(8), page.bottom - snippingHeight + ScaleUnits(4),
+             page.right - ScaleUnits(16), snippingHeight - ScaleUnits(4), TRUE);
 }
 
 bool TMain::EnsureFolderExists() {
@@ -428,7 +432,7 @@ void TMain::AllSheetShow() {
 void TMain::LayoutAllSheet() {
   RECT page;
   GetClientRect(AllSheet.Handle(), &page);
-  const int splitter = vcl::Scale(8);
+  const int splitter = ScaleUnits(8);
   const int list = std::clamp(previewListWidth_, 0, std::max(0, static_cast<int>(page.right) - splitter));
   MoveWindow(PreviewList.Handle(), 0, 0, list, page.bottom, TRUE);
   MoveWindow(Splitter1.Handle(), list, 0, splitter, page.bottom, TRUE);

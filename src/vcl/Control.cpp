@@ -38,7 +38,15 @@ void TControl::Create(const Placement& at, const char* windowClass, DWORD style,
                               nullptr, GetModuleHandleW(nullptr), nullptr));
   if (!hwnd_) throw Win32Error(std::string("CreateWindow ") + windowClass);
   AttachObject(hwnd_.get(), this);
+  placement_ = at;
   SendMessageA(hwnd_.get(), WM_SETFONT, SendMessageA(at.parent, WM_GETFONT, 0, 0), FALSE);
+}
+
+void TControl::ApplyDpi(int dpi) {
+  const auto scale = [dpi](int units) { return MulDiv(units, dpi, 96); };
+  const UINT keepSize = placement_.width == 0 && placement_.height == 0 ? SWP_NOSIZE : 0;
+  SetWindowPos(hwnd_.get(), nullptr, scale(placement_.left), scale(placement_.top), scale(placement_.width),
+               scale(placement_.height), SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
 }
 
 void TControl::SetText(const std::string& text) {

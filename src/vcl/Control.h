@@ -37,6 +37,8 @@ class TControl : public TWindowObject {
   bool Visible() const;
   // Tooltip text shown when the mouse rests on the control.
   void SetHint(const std::string& hint);
+  // Places the control at its layout at the given DPI (one with no size keeps its size).
+  virtual void ApplyDpi(int dpi);
 
   // A notification reflected by the parent (WM_COMMAND, WM_NOTIFY, WM_HSCROLL, WM_CTLCOLOR*).
   virtual bool Reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -50,6 +52,7 @@ class TControl : public TWindowObject {
  private:
   UniqueWindow hwnd_;
   UniqueWindow tooltip_;
+  Placement placement_;
 };
 
 using TNotifyEvent = std::function<void()>;

@@ -3,18 +3,25 @@
 #include <algorithm>
 
 #include "vcl/Application.h"
+#include "vcl/Control.h"
 #include "vcl/WideText.h"
 #include "vcl/Win32Error.h"
 
 namespace vcl {
 
-TForm::TForm(const FormDesign& design) : keyPreview_(design.keyPreview) {
-  LOGFONTW lf{};
-  lf.lfHeight = -Scale(design.fontPixels);
-  lf.lfWeight = FW_NORMAL;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(lf.lfFaceName, ToWide(design.fontFace).c_str(), LF_FACESIZE);
-  font_.reset(CreateFontIndirectW(&lf));
+namespace {
+
+// Sent when a window moves to a monitor of another DPI (Windows 8.1 and later).
+constexpr UINT kDpiChangedMessage = 0x02E0;
+
+}  // namespace
+
+TForm::TForm(const FormDesign& design)
+    : fontFace_(design.fontFace),
+      fontPixels_(design.fontPixels),
+      dpi_(Scale(96)),
+      keyPreview_(design.keyPreview) {
+  MakeFont();
 
   RECT r{0, 0, Scale(design.clientWidth), Scale(design.clientHeight)};
   AdjustWindowRectEx(&r, design.style, FALSE, WS_EX_CONTROLPARENT);
@@ -32,6 +39,36 @@ TForm::TForm(const FormDesign& design) : keyPreview_(design.keyPreview) {
 
 TForm::~TForm() {
   DestroyHandle();
+}
+
+void TForm::MakeFont() {
+  LOGFONTW lf{};
+  lf.lfHeight = -ScaleUnits(fontPixels_);
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(lf.lfFaceName, ToWide(fontFace_).c_str(), LF_FACESIZE);
+  font_.reset(CreateFontIndirectW(&lf));
+}
+
+void TForm::ApplyDpi(int dpi, const RECT& suggested) {
+  const int oldDpi = dpi_;
+  dpi_ = dpi;
+  UniqueFont oldFont = std::move(font_);
+  MakeFont();
+  EnumChildWindows(
+      Handle(),
+      [](HWND child, LPARAM self) -> BOOL {
+        const auto* form = reinterpret_cast<const TForm*>(self);
+        if (auto* control = ObjectFromHandle<TControl>(child)) control->ApplyDpi(form->dpi_);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(form->font_.get()), FALSE);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(this));
+  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  DpiChanged(oldDpi);
+  Resized();
+  InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TForm::SetCaption(const std::string& caption) {
@@ -76,6 +113,9 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       Resized();
       break;
+    case kDpiChangedMessage:
+      if (lParam) ApplyDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_SYSCOMMAND:
       // The minimise box minimises the application, so that its listeners hear of it.
       if ((wParam & 0xFFF0) == SC_MINIMIZE && Application().MainForm() == this) {

@@ -43,6 +43,8 @@ class TForm : public TWindow {
   // Asks the form to close: OnClose decides; the main form's close ends the application.
   void Close();
   bool KeyPreview() const { return keyPreview_; }
+  // The DPI the form is laid out for: the screen's at first, the monitor's after a move.
+  int Dpi() const { return dpi_; }
 
   std::function<void(TCloseAction& action)> OnClose;
   // Key seen before the focused control when KeyPreview is on; setting it to 0 consumes it.
@@ -52,8 +54,19 @@ class TForm : public TWindow {
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   // Client area left for the form's own layout when it changes size.
   virtual void Resized() {}
+  // After the form moved to a monitor of another DPI: its controls are placed and its font made
+  // again at the new DPI before this runs, with the DPI it had before.
+  virtual void DpiChanged(int /*oldDpi*/) {}
+  // Layout units (96 DPI) in pixels at the form's DPI now.
+  int ScaleUnits(int units) const { return MulDiv(units, dpi_, 96); }
 
  private:
+  void MakeFont();
+  void ApplyDpi(int dpi, const RECT& suggested);
+
+  std::string fontFace_;
+  int fontPixels_;
+  int dpi_;
   UniqueFont font_;
   bool keyPreview_;
 };

@@ -8,12 +8,17 @@
 
 namespace vcl {
 
-TListBox::TListBox(const Placement& at, int itemHeight) {
+TListBox::TListBox(const Placement& at, int itemHeight) : itemHeight_(itemHeight) {
   Create(at, "LISTBOX",
          WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT,
          WS_EX_CLIENTEDGE, "");
   SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, Scale(itemHeight));
   SetWindowSubclass(Handle(), &TListBox::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TListBox::ApplyDpi(int dpi) {
+  TControl::ApplyDpi(dpi);
+  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, MulDiv(itemHeight_, dpi, 96));
 }
 
 void TListBox::SetItems(const std::vector<std::string>& items) {

@@ -20,6 +20,7 @@ class TListBox : public TControl {
   int ItemIndex() const;
   void SetItemIndex(int index);
   std::vector<int> SelectedIndices() const;
+  void ApplyDpi(int dpi) override;
 
   TNotifyEvent OnClick;     // the selection changed, by mouse or keyboard
   TNotifyEvent OnDblClick;  // an item was double-clicked
@@ -31,6 +32,7 @@ class TListBox : public TControl {
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  int itemHeight_;
 };
 
 }  // namespace vcl
