@@ -50,20 +50,19 @@ void TForm::MakeFont() {
   font_.reset(CreateFontIndirectW(&lf));
 }
 
+BOOL CALLBACK TForm::ApplyDpiToChild(HWND child, LPARAM self) {
+  const auto* form = reinterpret_cast<const TForm*>(self);
+  if (auto* control = ObjectFromHandle<TControl>(child)) control->ApplyDpi(form->dpi_);
+  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(form->font_.get()), FALSE);
+  return TRUE;
+}
+
 void TForm::ApplyDpi(int dpi, const RECT& suggested) {
   const int oldDpi = dpi_;
   dpi_ = dpi;
   UniqueFont oldFont = std::move(font_);
   MakeFont();
-  EnumChildWindows(
-      Handle(),
-      [](HWND child, LPARAM self) -> BOOL {
-        const auto* form = reinterpret_cast<const TForm*>(self);
-        if (auto* control = ObjectFromHandle<TControl>(child)) control->ApplyDpi(form->dpi_);
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(form->font_.get()), FALSE);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(this));
+  EnumChildWindows(Handle(), &TForm::ApplyDpiToChild, reinterpret_cast<LPARAM>(this));
   SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   DpiChanged(oldDpi);

@@ -63,6 +63,7 @@ class TForm : public TWindow {
  private:
   void MakeFont();
   void ApplyDpi(int dpi, const RECT& suggested);
+  static BOOL CALLBACK ApplyDpiToChild(HWND child, LPARAM self);
 
   std::string fontFace_;
   int fontPixels_;

@@ -2,11 +2,16 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "e2e/support/DesktopWindows.h"
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/TestFiles.h"
+#include "vcl/WideText.h"
 
 using namespace e2e;
 
@@ -53,4 +58,102 @@ TEST_F(MainWindowTest, AltF4EndsWhateverOtherModifiersAreHeld) {
   GlimpsoProcess glimpso;
   EXPECT_EQ(glimpso.AltF4(), 0u);
   EXPECT_EQ(GlimpsoRegistry::Get("Prefix"), "Desk");
+}
+
+namespace {
+
+HWND ChildOf(HWND parent, const char* className, const std::string& textPrefix = "") {
+  struct Search {
+    const char* className;
+    std::string textPrefix;
+    HWND found = nullptr;
+  } search{className, textPrefix};
+  EnumChildWindows(
+      parent,
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (lstrcmpiA(name, s.className) != 0 || WindowText(window).rfind(s.textPrefix, 0) != 0) return TRUE;
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The edits of the settings page in their order: folder, prefix, overlay, overlay top.
+std::vector<HWND> SettingsEdits(HWND main) {
+  std::vector<HWND> edits;
+  EnumChildWindows(
+      main,
+      [](HWND window, LPARAM param) -> BOOL {
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        const LONG style = GetWindowLongW(window, GWL_STYLE);
+        if (lstrcmpiA(name, "Edit") == 0 && !(style & ES_MULTILINE))
+          reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&edits));
+  return edits;
+}
+
+LRESULT Send(HWND window, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(window, msg, wParam, lParam, SMTO_NORMAL, 10000, &result);
+  return static_cast<LRESULT>(result);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, PrefixRefusesTheNineCharactersAFileNameCannotHold) {
+  PresetQuietSettings(folder.Path(), "Desk");
+  GlimpsoProcess glimpso;
+  const std::vector<HWND> edits = SettingsEdits(glimpso.MainWindow());
+  ASSERT_GE(edits.size(), 2u);
+  const HWND prefix = edits[1];
+  ASSERT_EQ(WindowText(prefix), "Desk");
+  Send(prefix, EM_SETSEL, 4, 4);
+  for (const char c : std::string("\\/:*?\"<>|x")) Send(prefix, WM_CHAR, static_cast<unsigned char>(c), 1);
+  EXPECT_EQ(WindowText(prefix), "Deskx");  // only the x got through
+  EXPECT_EQ(glimpso.Unload(), 0u);
+  EXPECT_EQ(GlimpsoRegistry::Get("Prefix"), "Deskx");
+}
+
+TEST_F(MainWindowTest, EnterInTheFolderFieldOffersToCreateAMissingFolder) {
+  PresetQuietSettings(folder.Path(), "Desk");
+  GlimpsoProcess glimpso;
+  const HWND folderEdit = SettingsEdits(glimpso.MainWindow()).at(0);
+  const std::string missing = folder.File("made\\by\\enter");
+  Send(folderEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(vcl::ToWide(missing).c_str()));
+  PostMessageW(folderEdit, WM_CHAR, VK_RETURN, 1);
+  const HWND question = WaitForMessageBox("Create folder?", glimpso.Process().Id());
+  EXPECT_NE(MessageBoxText(question).find(missing), std::string::npos);
+  PressDialogButton(question, IDYES);
+  EXPECT_TRUE(
+      WaitUntil([&] { return GetFileAttributesA(missing.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000));
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+TEST_F(MainWindowTest, TrayMenuSettingsBringsTheWindowBackOnItsSettingsPage) {
+  PresetQuietSettings(folder.Path(), "Desk");
+  GlimpsoProcess glimpso;
+  const HWND main = glimpso.MainWindow();
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return InTray(main); }, 10000));
+
+  const HWND tray = WaitForWindow({"TSystrayWindow", "", glimpso.Process().Id()}, 10000);
+  PostMessageW(tray, 0x0800, 1, WM_RBUTTONDOWN);  // the shell's notice of a right click on the icon
+  const HWND menu = WaitForWindow({"#32768", "", 0}, 10000);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(menu) != FALSE; }, 10000));
+  Sleep(300);  // the menu's own message loop takes over
+  // Down to the second item, "&Settings", and Enter.
+  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(menu); }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return Send(ChildOf(main, "SysTabControl32"), TCM_GETCURSEL) == 1; }, 10000));
+  EXPECT_FALSE(InTray(main));
+  EXPECT_EQ(glimpso.Unload(), 0u);
 }
