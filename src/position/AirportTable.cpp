@@ -128,10 +128,5 @@ std::vector<Airport> ParseAirportTable(std::string_view resourceBytes) {
   return airports;
 }
 
-AirportTable::AirportTable(std::vector<Airport> airports) : airports_(std::move(airports)) {
-  positions_.reserve(2 * airports_.size());
-  for (const Airport& airport : airports_) {
-    positions_.push_back(airport.Latitude);
-    positions_.push_back(airport.Longitude);
-  }
-}
+AirportTable::AirportTable(std::vector<Airport> airports)
+    : airports_(std::move(airports)), index_(airports_) {}

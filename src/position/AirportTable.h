@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "position/AirportIndex.h"
 
 // One location of the built-in airport table: positions in degrees, north and east positive.
 struct Airport {
@@ -20,9 +23,8 @@ struct Airport {
 // program's UTF-8, nothing else is converted.
 std::vector<Airport> ParseAirportTable(std::string_view resourceBytes);
 
-// The loaded table: the records in file order, and beside them their positions packed as
-// latitude, longitude pairs, so that the nearest-airport scan walks 16 bytes per airport
-// instead of whole records. Never changed once made.
+// The loaded table: the records in file order, and beside them the index that finds the nearest
+// of them on the globe, built once here. Never changed once made.
 class AirportTable {
  public:
   AirportTable() = default;
@@ -33,10 +35,12 @@ class AirportTable {
   bool Empty() const { return airports_.empty(); }
   const Airport& operator[](std::size_t index) const { return airports_[index]; }
 
-  // Latitude of airport i at 2 * i, its longitude at 2 * i + 1.
-  const std::vector<double>& Positions() const { return positions_; }
+  // The record at the smallest great-circle distance, the earliest of equals, and that distance.
+  std::optional<AirportIndex::Match> Nearest(double latitude, double longitude) const {
+    return index_.Nearest(latitude, longitude);
+  }
 
  private:
   std::vector<Airport> airports_;
-  std::vector<double> positions_;
+  AirportIndex index_;
 };

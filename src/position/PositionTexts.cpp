@@ -1,20 +1,9 @@
 #include "position/PositionTexts.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <numbers>
-#include <optional>
 
 namespace {
-
-double Radians(double degrees) {
-  return degrees * std::numbers::pi / 180.0;
-}
-
-double Degrees(double radians) {
-  return radians * 180.0 / std::numbers::pi;
-}
 
 // value with a fixed number of decimals, rounded as printf's "%.Nf" rounds, always with a
 // point: the texts end up on screenshots and must not follow the user's locale.
@@ -37,11 +26,13 @@ std::string DegreesMinutesText(double degrees, char positive, char negative) {
   return letter + FixedText(whole, 0) + "* " + minutes;
 }
 
+// Where the aircraft lies as seen from the airport, by the true bearing; nothing when it is right
+// above the reference point (the same latitude and longitude, or the same pole).
 std::string DirectionFrom(const Airport& airport, double latitude, double longitude) {
-  const double northward = airport.Latitude - latitude;
-  const double eastward = airport.Longitude - longitude;
-  if (northward == 0.0 && eastward == 0.0) return {};
-  return CompassWord(180.0 + Degrees(std::atan2(eastward, northward)));
+  if (airport.Latitude == latitude &&
+      (std::fabs(latitude) == 90.0 || std::remainder(airport.Longitude - longitude, 360.0) == 0.0))
+    return {};
+  return CompassWord(TrueBearing(airport.Latitude, airport.Longitude, latitude, longitude));
 }
 
 }  // namespace
@@ -67,16 +58,6 @@ std::string LongitudeText(double degrees) {
   return DegreesMinutesText(degrees, 'E', 'W');
 }
 
-double GreatCircleDistance(double latitude1, double longitude1, double latitude2, double longitude2) {
-  const double lat1 = Radians(latitude1);
-  const double lat2 = Radians(latitude2);
-  const double c = std::sin(lat1) * std::sin(lat2) +
-                   std::cos(lat1) * std::cos(lat2) * std::cos(Radians(longitude1) - Radians(longitude2));
-  // Rounding can push c a hair beyond 1 for two equal positions; the arc cosine would be NaN.
-  const double centralAngle = Degrees(std::acos(std::clamp(c, -1.0, 1.0)));
-  return centralAngle * 60.0 * 1.1515 * 0.8684;
-}
-
 std::string CompassWord(double bearing) {
   if (bearing >= 337.5) return "north";
   if (bearing > 292.5) return "northwest";
@@ -90,23 +71,10 @@ std::string CompassWord(double bearing) {
 }
 
 NearestAirport FindNearestAirport(const AirportTable& airports, double latitude, double longitude) {
-  const double* const positions = airports.Positions().data();
-  std::optional<std::size_t> nearestIndex;
-  double bestScore = 1e90;
-  for (std::size_t index = 0; index < airports.Count(); ++index) {
-    const double north = 69.1 * std::fabs(positions[2 * index] - latitude);
-    const double east = 53.0 * std::fabs(positions[2 * index + 1] - longitude);
-    const double score = north * north + east * east;
-    if (score < bestScore) {
-      bestScore = score;
-      nearestIndex = index;
-    }
-  }
-  if (!nearestIndex) return {{}, {}, -1.0, {}};
-  const Airport& nearest = airports[*nearestIndex];
-  return {nearest.Icao, nearest.Name,
-          GreatCircleDistance(nearest.Latitude, nearest.Longitude, latitude, longitude),
-          DirectionFrom(nearest, latitude, longitude)};
+  const auto match = airports.Nearest(latitude, longitude);
+  if (!match) return {{}, {}, -1.0, {}};
+  const Airport& nearest = airports[match->Index];
+  return {nearest.Icao, nearest.Name, match->Distance, DirectionFrom(nearest, latitude, longitude)};
 }
 
 std::string LocationText(const NearestAirport& nearest) {

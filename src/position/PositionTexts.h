@@ -5,6 +5,7 @@
 #include <string>
 
 #include "position/AirportTable.h"
+#include "position/GreatCircle.h"
 
 // The texts that tell where the simulated aircraft is: altitude, nearest airport, latitude and
 // longitude. Everything here is plain arithmetic and formatting; the simulator reads are the
@@ -22,9 +23,6 @@ double LongitudeFromHighWord(std::int32_t high);
 std::string LatitudeText(double degrees);
 std::string LongitudeText(double degrees);
 
-// Nautical miles between two positions in degrees, about 59.998 per degree of arc.
-double GreatCircleDistance(double latitude1, double longitude1, double latitude2, double longitude2);
-
 // "north", "northeast", ... for a compass bearing of 0 to 360 degrees. A bearing on a border
 // takes the sector counter-clockwise from it (22.5 is north, 292.5 west), except 337.5: north.
 std::string CompassWord(double bearing);
@@ -36,8 +34,9 @@ struct NearestAirport {
   std::string Direction;  // where the aircraft lies as seen from the airport; empty right above it
 };
 
-// The record nearest to the aircraft on a flat latitude-longitude grid (longitudes are not
-// wrapped at 180 degrees); on equal scores the earlier record wins.
+// The record nearest to the aircraft on the globe, by great-circle distance (over the poles and
+// across the 180 degree meridian alike); on equal distances the earlier record wins. The
+// direction follows the true bearing from the airport to the aircraft.
 NearestAirport FindNearestAirport(const AirportTable& airports, double latitude, double longitude);
 
 // "10.4nm northwest of EHAM Schiphol"; within 1.5 nm just "EHAM Schiphol"; empty without airport.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,43 +119,134 @@ TEST(PositionTexts, DirectionIsWhereTheAircraftLiesSeenFromTheAirport) {
   }
 }
 
-// The search walks the table's packed positions; it must pick what a plain walk over the
-// records picks, the first of the smallest scores.
-TEST(PositionTexts, NearestAirportIsTheFirstSmallestScoreOfTheRecords) {
-  const std::vector<Airport>& records = ShippedAirports().Airports();
-  for (double latitude = -85; latitude <= 85; latitude += 7.3) {
-    for (double longitude = -180; longitude <= 180; longitude += 11.7) {
-      const Airport* expected = nullptr;
-      double bestScore = 1e90;
-      for (const Airport& airport : records) {
-        const double north = 69.1 * std::fabs(airport.Latitude - latitude);
-        const double east = 53.0 * std::fabs(airport.Longitude - longitude);
-        if (north * north + east * east < bestScore) {
-          bestScore = north * north + east * east;
-          expected = &airport;
-        }
-      }
-      ASSERT_NE(expected, nullptr);
-      const NearestAirport nearest = FindNearestAirport(ShippedAirports(), latitude, longitude);
-      EXPECT_EQ(nearest.Icao, expected->Icao) << latitude << " " << longitude;
-      EXPECT_EQ(nearest.Name, expected->Name) << latitude << " " << longitude;
-    }
+// The word follows the true bearing along the great circle, where a flat grid of degrees says
+// otherwise: far north, across the 180 degree meridian, from and to the poles.
+TEST(PositionTexts, DirectionFollowsTheTrueBearing) {
+  struct Case {
+    double airportLatitude, airportLongitude, latitude, longitude;
+    const char* word;
+  };
+  const Case cases[] = {
+      {80, 0, 80, 60, "northeast"},  // the great circle starts at 60 degrees; the grid says east
+      {0, 179.5, 0, -179.5, "east"}, {0, -179.5, 0, 179.5, "west"},
+      {-90, -1, -89, 100, "north"},  // every way from the South Pole
+      {90, 0, 89, -45, "south"},     {10, 20, -90, 0, "south"},
+      {10, 20, 90, 0, "north"},      {-90, -1, -90, 0, ""},  // both at the pole: the same place
+      {0, 180, 0, -180, ""},
+  };
+  for (const Case& c : cases) {
+    const AirportTable airports({{c.airportLatitude, c.airportLongitude, "HOME", ""}});
+    EXPECT_EQ(FindNearestAirport(airports, c.latitude, c.longitude).Direction, c.word)
+        << c.airportLatitude << " " << c.airportLongitude << " to " << c.latitude << " " << c.longitude;
   }
 }
 
-TEST(PositionTexts, NearestAirportKeepsTheEarlierOfEqualScores) {
+// Where a flat grid of degrees picks another airport than the globe: across the 180 degree
+// meridian, around the poles, far south where a degree of longitude is short.
+TEST(PositionTexts, NearestAirportIsTheNearestOnTheGlobe) {
+  struct Case {
+    double latitude, longitude;
+    const char* icao;
+    const char* location;
+  };
+  const Case cases[] = {
+      {52.45, 4.6, "EHAM", "10.4nm northwest of EHAM Amsterdam Schiphol"},
+      {-16.7, 179.999, "NFNM", "7.1nm west of NFNM Matei"},  // the grid: 10.1 nm from NFFR
+      {-16.7, -179.99, "NFNM", "6.5nm west of NFNM Matei"},
+      {-90, 0, "NZSP", "NZSP Amundsen\x96Scott South Pole Stat"},
+      {-89.5, 120, "NZSP", "30.0nm north of NZSP Amundsen\x96Scott South Pole Stat"},  // the grid: AT03
+      {90, 0, "CYLT", "448.9nm north of CYLT Alert"},                                  // the grid: ENAS
+      {0, -180, "NGNU", "229.4nm east of NGNU Nikunau"},                               // the grid: PCIS
+      {0, 180, "NGNU", "229.4nm east of NGNU Nikunau"},
+      {-77.85, 166.67, "NZWD", "5.0nm west of NZWD Williams Field Skiway"},  // the grid: NZFX
+  };
+  for (const Case& c : cases) {
+    const NearestAirport nearest = FindNearestAirport(ShippedAirports(), c.latitude, c.longitude);
+    EXPECT_EQ(nearest.Icao, c.icao) << c.latitude << " " << c.longitude;
+    EXPECT_EQ(LocationText(nearest), c.location) << c.latitude << " " << c.longitude;
+  }
+}
+
+// The index of the record a plain scan finds: the smallest great-circle distance, the first of
+// equals.
+std::size_t NearestByScan(const std::vector<SpherePoint>& records, double latitude, double longitude) {
+  const SpherePoint aircraft = MakeSpherePoint(latitude, longitude);
+  std::size_t nearest = 0;
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    const double distance = GreatCircleDistance(records[index], aircraft);
+    if (distance < best) {
+      best = distance;
+      nearest = index;
+    }
+  }
+  return nearest;
+}
+
+// The search prunes the table; it must still pick exactly what a scan of every record picks,
+// at the same distance to the bit: anywhere on the globe, near the poles and the 180 degree
+// meridian, and right above airports (two positions in the table hold two records each).
+TEST(PositionTexts, NearestAirportIsWhatAScanOfEveryRecordFinds) {
+  const AirportTable& airports = ShippedAirports();
+  std::vector<SpherePoint> records;
+  for (const Airport& airport : airports.Airports())
+    records.push_back(MakeSpherePoint(airport.Latitude, airport.Longitude));
+
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<std::pair<double, double>> positions;
+  for (int i = 0; i < 2000; ++i)  // evenly over the sphere
+    positions.emplace_back(std::asin(2 * unit(random) - 1) * 180 / std::numbers::pi,
+                           360 * unit(random) - 180);
+  for (int i = 0; i < 300; ++i) {
+    positions.emplace_back(90 - 3 * unit(random), 360 * unit(random) - 180);
+    positions.emplace_back(-90 + 3 * unit(random), 360 * unit(random) - 180);
+    positions.emplace_back(120 * unit(random) - 60, (unit(random) < 0.5 ? 180 : -180) - 2 * unit(random) + 1);
+  }
+  for (int i = 0; i < 300; ++i) {
+    const Airport& airport = airports[static_cast<std::size_t>(unit(random) * airports.Count())];
+    positions.emplace_back(airport.Latitude, airport.Longitude);
+  }
+  for (const Airport& airport : airports.Airports())
+    if ((airport.Latitude == 41.3279 && airport.Longitude == -74.409897) ||
+        (airport.Latitude == -3.386 && airport.Longitude == 141.5868))
+      positions.emplace_back(airport.Latitude, airport.Longitude);
+  positions.emplace_back(90, 0);
+  positions.emplace_back(-90, 0);
+
+  for (const auto& [latitude, longitude] : positions) {
+    const std::size_t expected = NearestByScan(records, latitude, longitude);
+    const auto found = airports.Nearest(latitude, longitude);
+    ASSERT_TRUE(found) << latitude << " " << longitude;
+    EXPECT_EQ(found->Index, expected) << latitude << " " << longitude;
+    EXPECT_EQ(found->Distance, GreatCircleDistance(records[expected], MakeSpherePoint(latitude, longitude)))
+        << latitude << " " << longitude;
+  }
+}
+
+TEST(PositionTexts, NearestAirportKeepsTheEarlierOfEqualDistances) {
   const AirportTable westFirst({{0, 20, "FAR", ""}, {50, -1, "WEST", ""}, {50, 1, "EAST", ""}});
   const AirportTable eastFirst({{50, 1, "EAST", ""}, {50, -1, "WEST", ""}});
   EXPECT_EQ(FindNearestAirport(westFirst, 50, 0).Icao, "WEST");
   EXPECT_EQ(FindNearestAirport(eastFirst, 50, 0).Icao, "EAST");
+
+  // Many records at one place, spread by the search over several of its buckets in an order of
+  // its own, behind others elsewhere: still the first of them in the table.
+  std::vector<Airport> records;
+  for (int i = 0; i < 30; ++i) records.push_back({-60.0 + 4 * i, 10.0 * i, "FAR" + std::to_string(i), ""});
+  for (int i = 0; i < 40; ++i) records.push_back({50, 0, "SAME" + std::to_string(i), ""});
+  const AirportTable same(std::move(records));
+  EXPECT_EQ(FindNearestAirport(same, 50.5, 0.5).Icao, "SAME0");
+  EXPECT_EQ(FindNearestAirport(same, 50, 0).Icao, "SAME0");
 }
 
-TEST(PositionTexts, NearestAirportDoesNotWrapAt180Degrees) {
-  // -179.9 is 0.2 degrees away over the date line, but the search counts 359.8.
+// Formerly the flat grid's: an airport 0.2 degrees away across the meridian counted as 359.8.
+TEST(PositionTexts, NearestAirportLooksAcross180Degrees) {
   const AirportTable airports({{0, -179.9, "DATE", ""}, {0, 178.0, "NEAR", ""}});
   const NearestAirport nearest = FindNearestAirport(airports, 0, 179.9);
-  EXPECT_EQ(nearest.Icao, "NEAR");
-  EXPECT_EQ(nearest.Direction, "east");
+  EXPECT_EQ(nearest.Icao, "DATE");
+  EXPECT_NEAR(nearest.Distance, 0.2 * 59.998, 0.01);
+  EXPECT_EQ(nearest.Direction, "west");
 }
 
 TEST(PositionTexts, EmptyTableHasNoNearestAirport) {
@@ -162,6 +256,9 @@ TEST(PositionTexts, EmptyTableHasNoNearestAirport) {
   EXPECT_EQ(none.Distance, -1.0);
   EXPECT_EQ(none.Direction, "");
   EXPECT_EQ(LocationText(none), "");
+
+  const AirportTable airports({{10, 20, "HOME", ""}});
+  EXPECT_EQ(FindNearestAirport(airports, std::nan(""), 20).Icao, "");  // not a number: no airport
 }
 
 TEST(PositionTexts, LocationTextNamesTheDistanceFrom1Point5Miles) {

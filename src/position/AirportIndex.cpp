@@ -1,0 +1,129 @@
+#include "position/AirportIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "position/AirportTable.h"
+
+namespace {
+
+constexpr std::uint32_t kLeafSize = 8;
+
+// Slack between the chord that bounds a box and the best distance so far. The arc cosine inside
+// GreatCircleDistance is off by up to some 2e-8 radians near zero; the unit vectors' chords by
+// far less. A box is skipped only when it lies clearly beyond the best, so nothing that might tie
+// or win is ever skipped.
+constexpr double kChordSlack = 1e-6;
+
+double Square(double value) {
+  return value * value;
+}
+
+// The straight-line distance through the sphere, squared, that no point farther than the given
+// great-circle distance can undercut.
+double ChordBoundSquared(double miles) {
+  const double angle = miles / MilesPerRadian();
+  const double chord = angle >= std::numbers::pi ? 2.0 : 2.0 * std::sin(angle / 2.0);
+  return Square(chord + kChordSlack);
+}
+
+}  // namespace
+
+AirportIndex::AirportIndex(const std::vector<Airport>& airports) {
+  points_.reserve(airports.size());
+  for (std::size_t index = 0; index < airports.size(); ++index) {
+    const Airport& airport = airports[index];
+    // A position beyond a double's range can never be nearest; it would only spoil the tree.
+    if (!std::isfinite(airport.Latitude) || !std::isfinite(airport.Longitude)) continue;
+    const SpherePoint sphere = MakeSpherePoint(airport.Latitude, airport.Longitude);
+    points_.push_back({sphere.CosLatitude * std::cos(sphere.LongitudeRadians),
+                       sphere.CosLatitude * std::sin(sphere.LongitudeRadians), sphere.SinLatitude, sphere,
+                       static_cast<std::uint32_t>(index)});
+  }
+  if (points_.empty()) return;
+  nodes_.reserve(4 * points_.size() / kLeafSize + 1);
+  Build(0, static_cast<std::uint32_t>(points_.size()));
+}
+
+std::uint32_t AirportIndex::Build(std::uint32_t begin, std::uint32_t end) {
+  const auto id = static_cast<std::uint32_t>(nodes_.size());
+  nodes_.push_back({});
+  Node node{};
+  node.Begin = begin;
+  node.End = end;
+  for (int axis = 0; axis < 3; ++axis) {
+    node.Low[axis] = std::numeric_limits<double>::infinity();
+    node.High[axis] = -std::numeric_limits<double>::infinity();
+  }
+  for (std::uint32_t i = begin; i < end; ++i) {
+    const double coordinates[3] = {points_[i].X, points_[i].Y, points_[i].Z};
+    for (int axis = 0; axis < 3; ++axis) {
+      node.Low[axis] = std::min(node.Low[axis], coordinates[axis]);
+      node.High[axis] = std::max(node.High[axis], coordinates[axis]);
+    }
+  }
+  if (end - begin > kLeafSize) {
+    int widest = 0;
+    for (int axis = 1; axis < 3; ++axis)
+      if (node.High[axis] - node.Low[axis] > node.High[widest] - node.Low[widest]) widest = axis;
+    const auto coordinate = [widest](const Point& point) {
+      return widest == 0 ? point.X : widest == 1 ? point.Y : point.Z;
+    };
+    const std::uint32_t middle = begin + (end - begin) / 2;
+    std::nth_element(points_.begin() + begin, points_.begin() + middle, points_.begin() + end,
+                     [&](const Point& a, const Point& b) { return coordinate(a) < coordinate(b); });
+    node.Children[0] = Build(begin, middle);
+    node.Children[1] = Build(middle, end);
+  }
+  nodes_[id] = node;
+  return id;
+}
+
+std::optional<AirportIndex::Match> AirportIndex::Nearest(double latitude, double longitude) const {
+  // A position that is not a number is at no distance from anything, as in a plain scan.
+  if (nodes_.empty() || !std::isfinite(latitude) || !std::isfinite(longitude)) return std::nullopt;
+  const SpherePoint aircraft = MakeSpherePoint(latitude, longitude);
+  const double target[3] = {aircraft.CosLatitude * std::cos(aircraft.LongitudeRadians),
+                            aircraft.CosLatitude * std::sin(aircraft.LongitudeRadians), aircraft.SinLatitude};
+  const auto boxDistanceSquared = [&target](const Node& node) {
+    double sum = 0.0;
+    for (int axis = 0; axis < 3; ++axis)
+      sum += Square(std::max({node.Low[axis] - target[axis], target[axis] - node.High[axis], 0.0}));
+    return sum;
+  };
+
+  std::optional<Match> best;
+  double bound = std::numeric_limits<double>::infinity();
+  struct Pending {
+    std::uint32_t Node;
+    double BoxDistanceSquared;
+  };
+  Pending stack[64];  // one entry per level and one more: the tree is some 12 levels deep
+  std::size_t depth = 0;
+  stack[depth++] = {0, 0.0};
+  while (depth > 0) {
+    const Pending pending = stack[--depth];
+    if (pending.BoxDistanceSquared > bound) continue;
+    const Node& node = nodes_[pending.Node];
+    if (node.Children[0] == 0) {
+      for (std::uint32_t i = node.Begin; i < node.End; ++i) {
+        const Point& point = points_[i];
+        const double distance = GreatCircleDistance(point.Sphere, aircraft);
+        if (!best || distance < best->Distance || (distance == best->Distance && point.Index < best->Index)) {
+          best = Match{point.Index, distance};
+          bound = ChordBoundSquared(distance);
+        }
+      }
+      continue;
+    }
+    // The nearer child goes on top of the stack, to be searched first.
+    const Pending first{node.Children[0], boxDistanceSquared(nodes_[node.Children[0]])};
+    const Pending second{node.Children[1], boxDistanceSquared(nodes_[node.Children[1]])};
+    const bool firstIsNearer = first.BoxDistanceSquared <= second.BoxDistanceSquared;
+    stack[depth++] = firstIsNearer ? second : first;
+    stack[depth++] = firstIsNearer ? first : second;
+  }
+  return best;
+}
