@@ -6,7 +6,7 @@
 # For each size (2560x1440, then 3840x2160) one Wine session on a private Xvfb of that size, so
 # that a bitmap of that size is a picture of the whole virtual screen (one monitor):
 #  1. capturebench pipeline: the capture pipeline once the bitmap is in hand against
-#     SaveToJpgFile alone (target: ratio <= 1.35).
+#     SaveToJpgFile alone (target: ratio <= 1.08).
 #  2. End to end: Glimpso.exe runs with preset settings (registry), and beside it the bare
 #     reader (chainviewer --read-pixels). Each desktop-like picture is put on the clipboard
 #     twice: once with Glimpso alone in the viewer chain, once with the reader at the head of

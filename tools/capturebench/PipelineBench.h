@@ -14,7 +14,7 @@ struct PipelineBenchOptions {
   std::vector<Size> sizes{{2560, 1440}, {3840, 2160}};
   int repetitions = 15;
   std::string overlay = "Glimpso capture benchmark";
-  double target = 1.35;  // largest acceptable ratio of pipeline to plain save
+  double target = 1.08;  // largest acceptable ratio of pipeline to plain save
 };
 
 // Returns false when a judged ratio is over the target.
