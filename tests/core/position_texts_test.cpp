@@ -153,10 +153,11 @@ TEST(PositionTexts, NearestAirportIsTheNearestOnTheGlobe) {
       {52.45, 4.6, "EHAM", "10.4nm northwest of EHAM Amsterdam Schiphol"},
       {-16.7, 179.999, "NFNM", "7.1nm west of NFNM Matei"},  // the grid: 10.1 nm from NFFR
       {-16.7, -179.99, "NFNM", "6.5nm west of NFNM Matei"},
-      {-90, 0, "NZSP", "NZSP Amundsen\x96Scott South Pole Stat"},
-      {-89.5, 120, "NZSP", "30.0nm north of NZSP Amundsen\x96Scott South Pole Stat"},  // the grid: AT03
-      {90, 0, "CYLT", "448.9nm north of CYLT Alert"},                                  // the grid: ENAS
-      {0, -180, "NGNU", "229.4nm east of NGNU Nikunau"},                               // the grid: PCIS
+      {-90, 0, "NZSP", "NZSP Amundsen\xE2\x80\x93Scott South Pole Stat"},
+      {-89.5, 120, "NZSP",
+       "30.0nm north of NZSP Amundsen\xE2\x80\x93Scott South Pole Stat"},  // the grid: AT03
+      {90, 0, "CYLT", "448.9nm north of CYLT Alert"},                      // the grid: ENAS
+      {0, -180, "NGNU", "229.4nm east of NGNU Nikunau"},                   // the grid: PCIS
       {0, 180, "NGNU", "229.4nm east of NGNU Nikunau"},
       {-77.85, 166.67, "NZWD", "5.0nm west of NZWD Williams Field Skiway"},  // the grid: NZFX
   };
