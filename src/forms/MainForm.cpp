@@ -262,6 +262,11 @@ void TMain::ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail) {
   NameLab.SetText("Last saved: " + fileName);
 }
 
+void TMain::ReportMissedCapture(const std::string& reason) {
+  Status.SetPanelText("Screenshot not saved: " + reason);
+  Systray.ShowNotification("Screenshot not saved", reason);
+}
+
 void TMain::MinimizeToTray() {
   // What the user confirmed survives a later kill or crash.
   if (settingsLoaded_) SaveSettings();

@@ -27,6 +27,7 @@ struct ClipputOptions {
 
   int repeat = 1;
   int intervalMs = 0;
+  int holdMs = 0;       // after the last put, keep the clipboard open this long (a busy program)
   bool report = false;  // print the performance counter right before each SetClipboardData
 };
 

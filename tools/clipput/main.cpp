@@ -59,6 +59,11 @@ int main(int argc, char** argv) {
       if (n > 1) ServeMessagesFor(static_cast<DWORD>(options.intervalMs));
       PutOnClipboard(owner.get(), data, options.report ? stdout : nullptr, n);
     }
+    if (options.holdMs > 0) {
+      if (!OpenClipboard(owner.get())) throw vcl::Win32Error("clipput: --hold: OpenClipboard");
+      ServeMessagesFor(static_cast<DWORD>(options.holdMs));
+      CloseClipboard();
+    }
     return 0;
   });
 }
