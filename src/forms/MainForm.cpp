@@ -20,6 +20,7 @@
 #include "imaging/ShrinkToFit.h"
 #include "util/Files.h"
 #include "util/Folders.h"
+#include "util/InstanceSignal.h"
 #include "util/Reg.h"
 #include "util/RegCodec.h"
 #include "util/SystemSettings.h"
@@ -206,6 +207,11 @@ void TMain::SaveSettings() {
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Windows may end the process after this without running any destructor.
   if (msg == WM_ENDSESSION && wParam && settingsLoaded_) SaveSettings();
+  // Another start of the program asks this instance to show itself.
+  if (msg == ShowRunningInstanceMessage() && settingsLoaded_) {
+    vcl::Application().Restore();
+    return 0;
+  }
   return vcl::TForm::WndProc(msg, wParam, lParam);
 }
 
