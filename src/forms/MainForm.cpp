@@ -207,6 +207,9 @@ void TMain::SaveSettings() {
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Windows may end the process after this without running any destructor.
   if (msg == WM_ENDSESSION && wParam && settingsLoaded_) SaveSettings();
+  // A monitor plugged in or out, a laptop docked: the list follows, keeping the chosen monitor.
+  if (msg == WM_DISPLAYCHANGE && settingsLoaded_)
+    FillMonitorList(Monitors::RereadMonitors(MonitorCombo.ItemIndex()));
   // Another start of the program asks this instance to show itself.
   if (msg == ShowRunningInstanceMessage() && settingsLoaded_) {
     vcl::Application().Restore();
