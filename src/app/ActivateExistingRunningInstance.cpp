@@ -48,11 +48,12 @@ BOOL CALLBACK FindOtherProcessWindow(HWND hwnd, LPARAM lParam) {
   return FALSE;
 }
 
-// Asks the running instance's main window to come forward. Its title is not looked at: an
-// instance found through the mutex may not have loaded its settings yet, or may still be
-// making the window, which is waited for a little.
-void BringRunningInstanceForward(const std::string& className) {
-  OtherProcessWindow search{vcl::ToWide(className)};
+// Asks the running instance's main window to come forward: the window found, or else, for an
+// instance known only through the mutex, the first window of the class in another process,
+// whatever its title (its settings may not be loaded yet); that window may still be being
+// made, and is waited for a little.
+void BringRunningInstanceForward(HWND found, const std::string& className) {
+  OtherProcessWindow search{vcl::ToWide(className), found};
   for (int attempt = 0; attempt < 50 && !search.found; ++attempt) {
     if (attempt > 0) Sleep(100);
     EnumWindows(&FindOtherProcessWindow, reinterpret_cast<LPARAM>(&search));
@@ -77,6 +78,6 @@ bool ActivateExistingRunningInstance(HWND ownWindow, const std::string& classNam
       "the "
       "screen).",
       MB_OK, nullptr);
-  BringRunningInstanceForward(className);
+  BringRunningInstanceForward(info.found, className);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "support/GlimpsoProcess.h"
 #include "support/ProcessCounts.h"
 #include "support/TestFiles.h"
+#include "vcl/Handles.h"
 
 using namespace e2e;
 
@@ -21,6 +22,9 @@ void Print(const char* who, const ProcessCounts& before, const ProcessCounts& af
   std::printf("[ counts   ] %s: GDI objects %ld -> %ld, handles %ld -> %ld (%s), private %.1f -> %.1f MB\n",
               who, before.gdiObjects, after.gdiObjects, before.handles, after.handles, after.source.c_str(),
               before.privateBytes / 1048576.0, after.privateBytes / 1048576.0);
+  if (!after.gdiKinds.empty())
+    std::printf("[ counts   ] %s: GDI objects by kind %s -> %s\n", who, before.gdiKinds.c_str(),
+                after.gdiKinds.c_str());
 }
 
 long long Growth(std::uint64_t before, std::uint64_t after) {
@@ -52,16 +56,23 @@ TEST(LoadTest, TwoHundredCapturesGiveTwoHundredFilesAndLeaveNothingBehind) {
   const ProcessCounts before = ReadProcessCounts(glimpso.Process().Handle());
   const ProcessCounts readerBefore = ReadProcessCounts(reader.Process().Handle());
 
-  // Each bitmap stays on the clipboard long enough for both to take it before the next comes.
+  // The next bitmap comes once both have taken the last one: as fast as the capture goes, and
+  // none replaced on the clipboard before it was read.
+  const std::string stepName = "GlimpsoLoadStep" + std::to_string(GetCurrentProcessId());
+  vcl::UniqueKernelHandle step(CreateEventA(nullptr, FALSE, FALSE, stepName.c_str()));
+  ASSERT_TRUE(step);
   const auto start = std::chrono::steady_clock::now();
   PeerProcess put = PeerProcess::Start("clipput.exe", {"--picture", "1280x1024", "--as", "ddb", "--repeat",
-                                                       std::to_string(kCaptures), "--interval", "250"});
-  const bool allSaved = WaitUntil([&] { return saved() == kCaptures + 1; }, 100000, 200);
+                                                       std::to_string(kCaptures), "--step", stepName});
+  bool allSaved = true;
+  for (std::size_t n = 2; n <= kCaptures + 1 && allSaved; ++n) {
+    allSaved = WaitUntil([&] { return saved() == n && read() == n; }, 20000, 10);
+    SetEvent(step.get());
+  }
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   ASSERT_TRUE(put.WaitForExit(20000));
   EXPECT_TRUE(allSaved) << saved() - 1 << " of " << kCaptures << " saved";
-  ASSERT_TRUE(WaitUntil([&] { return read() == kCaptures + 1; }, 10000)) << "the reader read every bitmap";
   Sleep(500);
   const ProcessCounts after = ReadProcessCounts(glimpso.Process().Handle());
   const ProcessCounts readerAfter = ReadProcessCounts(reader.Process().Handle());

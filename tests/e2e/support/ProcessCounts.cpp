@@ -24,7 +24,7 @@ static_assert(sizeof(GdiTableEntry) == 24);
 constexpr std::size_t kGdiTableEntries = 65536;
 constexpr std::size_t kPebGdiTableOffset = 0xf8;  // GdiSharedHandleTable in the x64 PEB
 
-long CountWineGdiObjects(HANDLE process) {
+long CountWineGdiObjects(HANDLE process, std::string& kinds) {
   PROCESS_BASIC_INFORMATION basic{};
   ULONG length = 0;
   if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, &length) != 0)
@@ -40,8 +40,12 @@ long CountWineGdiObjects(HANDLE process) {
                          entries.size() * sizeof(GdiTableEntry), &read))
     return -1;
   long live = 0;
+  long byKind[256] = {};
   for (const GdiTableEntry& entry : entries)
-    if (entry.type != 0) ++live;
+    if (entry.type != 0) ++live, ++byKind[entry.type];
+  for (int kind = 1; kind < 256; ++kind)
+    if (byKind[kind])
+      kinds += (kinds.empty() ? "" : " ") + std::to_string(kind) + ":" + std::to_string(byKind[kind]);
   return live;
 }
 
@@ -93,7 +97,7 @@ ProcessCounts ReadProcessCounts(HANDLE process) {
     return counts;
   }
   counts.source = "Wine's GDI handle table of the process, the system's handle list";
-  counts.gdiObjects = CountWineGdiObjects(process);
+  counts.gdiObjects = CountWineGdiObjects(process, counts.gdiKinds);
   counts.handles = CountHandlesOfProcess(GetProcessId(process));
   return counts;
 }

@@ -17,6 +17,7 @@ struct ProcessCounts {
   long handles = -1;
   std::uint64_t privateBytes = 0;  // the commit charge (PagefileUsage), which Wine reports too
   std::string source;              // where the two counts came from, for the test's output
+  std::string gdiKinds;            // under Wine: the live GDI objects by kind ("5:15 9:42 ...")
 };
 
 ProcessCounts ReadProcessCounts(HANDLE process);
