@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "app/ActivateExistingRunningInstance.h"
+#include "app/InstanceMutex.h"
 #include "forms/FsPositionForm.h"
 #include "forms/ImgViewerForm.h"
 #include "forms/MainForm.h"
@@ -16,9 +17,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   vcl::TApplication& application = vcl::Application();
+  const InstanceMutex instanceMutex;
   vcl::Guarded([&] {
     application.SetTitle("Glimpso");
-    application.CreateForm(Main, TMain::InstanceGuard(&ActivateExistingRunningInstance));
+    application.CreateForm(Main, TMain::InstanceGuard([&](HWND ownWindow, const std::string& className,
+                                                          const std::string& titlePrefix) {
+                             return ActivateExistingRunningInstance(ownWindow, className, titlePrefix,
+                                                                    instanceMutex.HeldElsewhere());
+                           }));
     // An instance that found another one running quits here: it writes no settings, and it
     // joins no clipboard chain, so the running instance and the chain stay as they were.
     if (!Main->AnotherInstanceRunning()) {

@@ -58,6 +58,21 @@ int SelectedItem(int storedIndex, int itemCount) {
   return storedIndex >= 0 && storedIndex < itemCount ? storedIndex : 0;
 }
 
+int ItemAfterMonitorChange(int item, const std::vector<std::optional<MonitorIdentity>>& before,
+                           const std::vector<std::optional<MonitorIdentity>>& after) {
+  if (item < 1 || static_cast<std::size_t>(item) > before.size() || !before[item - 1]) return 0;
+  const MonitorIdentity& chosen = *before[item - 1];
+  const auto find = [&](auto same) {
+    for (std::size_t n = 0; n < after.size(); ++n)
+      if (after[n] && same(*after[n])) return static_cast<int>(n) + 1;
+    return 0;
+  };
+  if (!chosen.device.empty())
+    if (const int byDevice = find([&](const MonitorIdentity& m) { return m.device == chosen.device; }))
+      return byDevice;
+  return find([&](const MonitorIdentity& m) { return m.bounds == chosen.bounds; });
+}
+
 CropPlan PlanCrop(int itemIndex, const std::vector<std::optional<Rect>>& monitorRects, Size virtualScreen,
                   Size bitmap) {
   CropPlan plan;

@@ -50,6 +50,21 @@ std::vector<std::string> ComboItems(Size virtualScreen,
 // The stored item index when the list has such an item, otherwise 0 (the entire desktop).
 int SelectedItem(int storedIndex, int itemCount);
 
+// What tells one monitor from another across a change of the display arrangement.
+struct MonitorIdentity {
+  std::string device;  // the system's name for it ("\\.\DISPLAY2"); empty when unknown
+  Rect bounds;
+  friend bool operator==(const MonitorIdentity&, const MonitorIdentity&) = default;
+};
+
+// The list item that shows the chosen monitor again once the monitors changed (a monitor
+// plugged in or out, a laptop docked): the monitor of the same device name, or else the one of
+// the same rectangle; the entire desktop (0) when it has gone, for item 0, and for an item that
+// named no monitor or one whose identity was unknown. Monitors are in list order (item n is
+// entry n - 1), nothing for one that could not be read.
+int ItemAfterMonitorChange(int item, const std::vector<std::optional<MonitorIdentity>>& before,
+                           const std::vector<std::optional<MonitorIdentity>>& after);
+
 struct CropPlan {
   std::vector<std::string> messages;  // shown one after the other, in this order
   std::optional<Rect> crop;           // in bitmap coordinates; nothing keeps the whole picture

@@ -2,7 +2,8 @@
 
 // The system's monitors for the settings page's monitor list and for the crop of each capture.
 // The monitors are those the system enumerated when this was first used (at start-up, when the
-// main window fills its list): list and crop number them alike for the whole run.
+// main window fills its list) or at the latest RereadMonitors: list and crop number them alike
+// between changes of the display arrangement.
 
 #include <functional>
 #include <string>
@@ -15,6 +16,11 @@ namespace Monitors {
 // The items of the monitor list: the entire desktop, then one per monitor (MonitorGeometry.h).
 // The item to select for a stored setting is SelectedItem(stored, items.size()).
 std::vector<std::string> MonitorComboItems();
+
+// Reads the system's monitors again after the display arrangement changed, and returns the
+// list item that shows the monitor of selectedItem now (MonitorGeometry.h's
+// ItemAfterMonitorChange).
+int RereadMonitors(int selectedItem);
 
 // Crops a PrintScreen capture to the monitor of the given list item, or leaves it whole (item 0,
 // no monitors, a picture that is not of the virtual screen, an inconsistent arrangement).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "components/ProgramIcon.h"
 #include "components/TrayTip.h"
@@ -12,12 +13,19 @@
 namespace {
 
 // The first layout of the record: understood by every shell, and the tooltip buffer that the
-// tip is cut to fit.
+// tip is cut to fit. Every call but the balloon uses it, so the tip and the callback's
+// parameters mean the same on every shell.
 constexpr DWORD kIconDataSize = NOTIFYICONDATAW_V1_SIZE;
 static_assert(kIconDataSize == offsetof(NOTIFYICONDATAW, szTip) + 64 * sizeof(WCHAR));
 static_assert(kTrayTipMaxUnits + 1 == 64);
 // The first layout ends with the tip, after two handles: its size follows the pointer size.
 static_assert(kIconDataSize == (sizeof(void*) == 8 ? 168 : 152));
+// The balloon's fields (NIF_INFO) begin after the first layout's end; the second layout is
+// the smallest that holds them, and a shell reads only as much of the record as its size says.
+constexpr DWORD kBalloonDataSize = NOTIFYICONDATAW_V2_SIZE;
+static_assert(kBalloonDataSize == offsetof(NOTIFYICONDATAW, guidItem));
+static_assert(kTrayBalloonTitleMaxUnits + 1 == std::size(NOTIFYICONDATAW{}.szInfoTitle));
+static_assert(kTrayBalloonTextMaxUnits + 1 == std::size(NOTIFYICONDATAW{}.szInfo));
 
 constexpr UINT kIconId = 1;
 
@@ -189,6 +197,22 @@ bool TSystray::WndProc(UINT msg, LPARAM lParam) {
     return true;
   }
   return false;
+}
+
+bool TSystray::ShowNotification(const std::string& title, const std::string& text) {
+  if (!enabled_ || !iconShown_) return false;
+  NOTIFYICONDATAW balloon{};
+  balloon.cbSize = kBalloonDataSize;
+  balloon.hWnd = iconData_.hWnd;
+  balloon.uID = iconData_.uID;
+  balloon.uFlags = NIF_INFO;
+  const std::u16string fittedTitle = FitTrayText(title, kTrayBalloonTitleMaxUnits);
+  const std::u16string fittedText = FitTrayText(text, kTrayBalloonTextMaxUnits);
+  std::copy(fittedTitle.begin(), fittedTitle.end(), balloon.szInfoTitle);
+  std::copy(fittedText.begin(), fittedText.end(), balloon.szInfo);
+  balloon.uTimeout = 10000;  // the shell keeps it between its own bounds
+  balloon.dwInfoFlags = NIIF_WARNING;
+  return shell_.NotifyIcon(NIM_MODIFY, balloon);
 }
 
 void TSystray::SetTip() {

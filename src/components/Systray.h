@@ -40,6 +40,11 @@ class TSystray : public vcl::TComponent {
   bool IconShown() const { return iconShown_; }
   HWND MessageWindow() const;
 
+  // Shows a balloon with a warning icon at the tray icon; texts too long for the shell's
+  // buffers are cut and end in "...". Only while the icon is shown: false otherwise, and when
+  // the shell refuses it.
+  bool ShowNotification(const std::string& title, const std::string& text);
+
   vcl::TNotifyEvent OnDblClick;
   vcl::TNotifyEvent OnLeftClick;
   vcl::TNotifyEvent OnRightClick;

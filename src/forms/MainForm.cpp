@@ -21,6 +21,7 @@
 #include "imaging/ShrinkToFit.h"
 #include "util/Files.h"
 #include "util/Folders.h"
+#include "util/InstanceSignal.h"
 #include "util/Reg.h"
 #include "util/RegCodec.h"
 #include "util/SystemSettings.h"
@@ -242,6 +243,14 @@ void TMain::SaveSettings() {
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Windows may end the process after this without running any destructor.
   if (msg == WM_ENDSESSION && wParam && settingsLoaded_) SaveSettings();
+  // A monitor plugged in or out, a laptop docked: the list follows, keeping the chosen monitor.
+  if (msg == WM_DISPLAYCHANGE && settingsLoaded_)
+    FillMonitorList(Monitors::RereadMonitors(MonitorCombo.ItemIndex()));
+  // Another start of the program asks this instance to show itself.
+  if (msg == ShowRunningInstanceMessage() && settingsLoaded_) {
+    vcl::Application().Restore();
+    return 0;
+  }
   return vcl::TForm::WndProc(msg, wParam, lParam);
 }
 
@@ -302,6 +311,11 @@ void TMain::ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail) {
   SnapListCurrent = false;
   Img.SwapPicture(thumbnail);
   NameLab.SetText("Last saved: " + fileName);
+}
+
+void TMain::ReportMissedCapture(const std::string& reason) {
+  Status.SetPanelText("Screenshot not saved: " + reason);
+  Systray.ShowNotification("Screenshot not saved", reason);
 }
 
 void TMain::MinimizeToTray() {

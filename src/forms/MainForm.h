@@ -35,6 +35,10 @@ class TMain : public vcl::TForm {
   // Shows a finished capture on the "Last snap" page. thumbnail gets the previous picture back.
   void ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail);
 
+  // Tells that a picture offered on the clipboard could not be had, and why: in the status bar
+  // and, while in the tray, in a balloon at the icon.
+  void ReportMissedCapture(const std::string& reason);
+
   // Makes sure the folder in FolderEdit exists, offering to create it.
   bool EnsureFolderExists();
   // Writes the settings to the registry (at the end, and when Windows ends the session).

@@ -10,6 +10,7 @@
 #include "vcl/Application.h"
 #include "vcl/BitmapGdi.h"
 #include "vcl/Clipboard.h"
+#include "vcl/Exception.h"
 #include "vcl/Guarded.h"
 
 TScreenGlimpso* ScreenGlimpso = nullptr;
@@ -85,19 +86,34 @@ void TScreenGlimpso::TakeClipboardBitmap() {
   // read then is already the newest, and a nested reader would close the clipboard under the
   // outer one.
   if (readingClipboard_ || !IsClipboardFormatAvailable(CF_BITMAP)) return;
-  // Several notices may come for one change (Wine sends one nested in the read): one picture.
+  // Several notices may come for one change (Wine sends one nested in the read): one picture,
+  // and a picture that cannot be had is reported once.
   const DWORD change = GetClipboardSequenceNumber();
   if (change != 0 && change == lastClipboardChange_) return;
+  lastClipboardChange_ = change;
 
   // The clipboard is held only while its bitmap is copied, so that other programs can use it
   // while the capture is written.
-  FlagScope reading(readingClipboard_);
-  vcl::TClipboardLock clipboard(Handle());
-  HBITMAP clipboardBitmap = clipboard.IsOpen() ? static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)) : nullptr;
-  // A handle that is no bitmap (Wine's for a DIB section put by another process) counts as none.
-  if (!clipboardBitmap || !vcl::IsBitmap(clipboardBitmap)) return;
-  lastClipboardChange_ = change;
-  pending_.push_back(vcl::CopyBitmapPixels(clipboardBitmap));
+  std::string missed;
+  {
+    FlagScope reading(readingClipboard_);
+    vcl::TClipboardLock clipboard(Handle());
+    if (!clipboard.IsOpen()) {
+      missed = "another program kept the clipboard open.";
+    } else if (auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)); !bitmap) {
+      missed = "the program that offered the picture did not hand it over.";
+    } else if (!vcl::IsBitmap(bitmap)) {
+      // Wine's handle for a DIB section put by another process, for one.
+      missed = "the picture on the clipboard is no bitmap Glimpso can read.";
+    } else {
+      try {
+        pending_.push_back(vcl::CopyBitmapPixels(bitmap));
+      } catch (const vcl::Exception& error) {
+        missed = error.what();
+      }
+    }
+  }
+  if (!missed.empty()) Main->ReportMissedCapture(missed);
 }
 
 void TScreenGlimpso::SavePendingCaptures() {

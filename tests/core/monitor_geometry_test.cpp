@@ -236,4 +236,38 @@ TEST(MonitorList, SelectsTheStoredItemOnlyWhenItExists) {
     EXPECT_EQ(Monitors::SelectedItem(c.stored, c.items), c.selected) << c.stored << " of " << c.items;
 }
 
+TEST(MonitorList, TheChosenMonitorIsFollowedAcrossAChangeOfArrangement) {
+  using Monitors::MonitorIdentity;
+  using Monitors::Rect;
+  const MonitorIdentity laptop{"\\\\.\\DISPLAY1", {0, 0, 1920, 1080}};
+  const MonitorIdentity left{"\\\\.\\DISPLAY2", {-1280, 0, 0, 1024}};
+  const MonitorIdentity right{"\\\\.\\DISPLAY3", {1920, 0, 3200, 1024}};
+  MonitorIdentity laptopMoved = laptop;
+  laptopMoved.bounds = {1280, 0, 3200, 1080};  // the monitor left of it made primary
+  const MonitorIdentity renamedRight{"\\\\.\\DISPLAY9", right.bounds};
+  const MonitorIdentity unnamedRight{"", right.bounds};
+  using List = std::vector<std::optional<MonitorIdentity>>;
+  const List docked{laptop, left, right};
+  const struct {
+    const char* what;
+    int item;
+    List before, after;
+    int expected;
+  } cases[] = {
+      {"the entire desktop stays", 0, docked, {laptop}, 0},
+      {"unchanged", 3, docked, docked, 3},
+      {"enumerated in another order", 2, docked, {right, left, laptop}, 2},
+      {"moved, found by its device", 1, {laptop, left}, {left, laptopMoved}, 2},
+      {"renamed, found by its place", 3, docked, {laptop, renamedRight}, 2},
+      {"unnamed, found by its place", 2, {laptop, unnamedRight}, {unnamedRight, laptop}, 1},
+      {"unplugged", 2, docked, {laptop, right}, 0},
+      {"an unreadable monitor now is skipped", 3, docked, {std::nullopt, right}, 2},
+      {"one unreadable before cannot be followed", 2, {laptop, std::nullopt}, {laptop, left}, 0},
+      {"an item beyond the list", 4, docked, docked, 0},
+      {"a negative item", -1, docked, docked, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Monitors::ItemAfterMonitorChange(c.item, c.before, c.after), c.expected) << c.what;
+}
+
 }  // namespace

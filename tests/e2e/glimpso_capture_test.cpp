@@ -15,6 +15,7 @@
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
 #include "vcl/Bitmap.h"
+#include "vcl/Handles.h"
 #include "vcl/WideText.h"
 
 using namespace e2e;
@@ -252,8 +253,48 @@ TEST_F(CaptureTest, MissingFolderDeclinedWritesNothing) {
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 
-TEST_F(CaptureTest, SecondInstanceTellsTheUserAndLeavesTheFirstAlone) {
+TEST_F(CaptureTest, TheBitmapOnTheClipboardAtStartIsNoNewScreenshot) {
+  Put({"--picture", "64x48", "--as", "ddb"});
+  GlimpsoProcess glimpso(GlimpsoProcess::StartClipboard::AsItIs);
+  Sleep(1000);
+  EXPECT_TRUE(ListFiles(folder.Path()).empty());
+  Put({"--picture", "32x24", "--as", "ddb"});
+  ASSERT_GT(WaitForStableFile(SnapName(1)), 0u);
+  EXPECT_EQ(JpegSize(SnapName(1)).width, 32);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// A picture offered that cannot be had is reported, each once, and the next one is saved as
+// usual.
+TEST_F(CaptureTest, APictureThatCannotBeHadIsReportedNotDropped) {
+  struct Case {
+    std::vector<std::string> clipput;
+    std::string status;
+  } cases[] = {
+      {{"--picture", "64x48", "--hold", "1500"},
+       "Screenshot not saved: another program kept the clipboard open."},
+      // Wine hands another process no bitmap for a DIB section; Windows does.
+      {{"--picture", "64x48", "--as", "section"},
+       "Screenshot not saved: the picture on the clipboard is no bitmap Glimpso can read."},
+  };
+  GlimpsoProcess glimpso;
+  int saved = 0;
+  for (const Case& c : cases) {
+    if (c.clipput.back() == "section" && !RunningUnderWine()) continue;
+    Put({"--text", "between"});
+    Put(c.clipput);
+    EXPECT_TRUE(WaitUntil([&] { return glimpso.StatusText() == c.status; }, 5000)) << glimpso.StatusText();
+    Put({"--picture", "32x24", "--as", "ddb"});
+    ASSERT_GT(WaitForStableFile(SnapName(++saved)), 0u) << c.status;
+  }
+  EXPECT_EQ(ListFiles(folder.Path()).size(), static_cast<std::size_t>(saved));
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+TEST_F(CaptureTest, SecondInstanceTellsTheUserAndBringsTheFirstOutOfTheTray) {
   GlimpsoProcess first;
+  PostMessageA(first.MainWindow(), WM_CLOSE, 0, 0);  // into the tray
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(first.MainWindow()); }, 5000));
   GlimpsoRegistry::Set("Prefix", "Changed");  // a quitting instance must not write its defaults
   PeerProcess second = PeerProcess::Start("Glimpso.exe", {});
   HWND box = WaitForMessageBox("Glimpso", second.Id());
@@ -262,9 +303,12 @@ TEST_F(CaptureTest, SecondInstanceTellsTheUserAndLeavesTheFirstAlone) {
             "Glimpso is already running.\n\nLook for it on the taskbar,\nor in the system tray (at the "
             "bottom of the "
             "screen).");
+  EXPECT_FALSE(IsWindowVisible(first.MainWindow())) << "brought forward only once the message is read";
   PressDialogButton(box, IDOK);
   ASSERT_TRUE(second.WaitForExit(20000));
   EXPECT_EQ(second.ExitCode(), 0u);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(first.MainWindow()) != FALSE; }, 5000))
+      << "the first instance came out of the tray";
   EXPECT_EQ(GlimpsoRegistry::Get("Prefix").value_or(""), "Changed");
 
   // The first instance is still in the chain and captures.
@@ -293,4 +337,53 @@ TEST_F(CaptureTest, FolderAndPrefixInCyrillicAndChineseNameTheFile) {
   EXPECT_EQ(GlimpsoRegistry::Get("Prefix"), prefix);
   DeleteFileW(expected.c_str());
   RemoveDirectoryW(vcl::ToWide(folderName).c_str());
+}
+
+// An instance that has not yet made or titled its main window holds the session's mutex only:
+// that alone stops a second start.
+TEST_F(CaptureTest, TheSessionsInstanceMutexAloneStopsASecondStart) {
+  vcl::UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, L"Local\\Glimpso.SingleInstance"));
+  ASSERT_TRUE(mutex);
+  ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "no Glimpso left from another test";
+  Put({"--text", "before Glimpso"});
+  PeerProcess start = PeerProcess::Start("Glimpso.exe", {});
+  HWND box = WaitForMessageBox("Glimpso", start.Id());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(MessageBoxText(box).rfind("Glimpso is already running.", 0), 0u) << MessageBoxText(box);
+  PressDialogButton(box, IDOK);
+  ASSERT_TRUE(start.WaitForExit(20000));
+  EXPECT_EQ(start.ExitCode(), 0u);
+  Put({"--picture", "64x48", "--as", "ddb"});
+  Sleep(500);
+  EXPECT_TRUE(ListFiles(folder.Path()).empty());
+}
+
+// Started together, neither has its titled main window when the other looks for it: one of
+// them still quits, and each screenshot is saved once.
+TEST_F(CaptureTest, TwoStartsAtOnceLeaveOneInstance) {
+  Put({"--text", "before Glimpso"});
+  PeerProcess starts[] = {PeerProcess::StartSuspended("Glimpso.exe", {}),
+                          PeerProcess::StartSuspended("Glimpso.exe", {})};
+  for (PeerProcess& start : starts) start.Resume();
+  HWND box = nullptr;
+  int quitting = -1;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (int i = 0; i < 2 && !box; ++i)
+          if ((box = FindTopLevelWindow({"#32770", "Glimpso", starts[i].Id()}))) quitting = i;
+        return box != nullptr;
+      },
+      20000))
+      << "one start tells that Glimpso is already running";
+  EXPECT_EQ(MessageBoxText(box).rfind("Glimpso is already running.", 0), 0u) << MessageBoxText(box);
+  PressDialogButton(box, IDOK);
+  ASSERT_TRUE(starts[quitting].WaitForExit(20000));
+  EXPECT_EQ(starts[quitting].ExitCode(), 0u);
+
+  GlimpsoProcess running(std::move(starts[1 - quitting]));
+  Put({"--picture", "64x48", "--as", "ddb"});
+  ASSERT_GT(WaitForStableFile(SnapName(1)), 0u);
+  Sleep(1000);
+  EXPECT_EQ(ListFiles(folder.Path()).size(), 1u) << "saved once";
+  EXPECT_EQ(running.Unload(), 0u);
 }

@@ -157,3 +157,24 @@ TEST_F(MainWindowTest, TrayMenuSettingsBringsTheWindowBackOnItsSettingsPage) {
   EXPECT_FALSE(InTray(main));
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
+
+// The display arrangement changed: the monitor list is read again and keeps the chosen monitor.
+// Wine's monitors come from the X display once per session, so only the message is real here.
+TEST_F(MainWindowTest, ADisplayChangeRefillsTheMonitorListKeepingTheChoice) {
+  PresetQuietSettings(folder.Path(), "Desk");
+  GlimpsoRegistry::Set("Monitor", "1");
+  GlimpsoProcess glimpso;
+  HWND combo = glimpso.Control("COMBOBOX", "");
+  ASSERT_TRUE(combo);
+  ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 2);
+  ASSERT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+  // A stale item that a refill removes.
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Monitor #2, 800x600"));
+  ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 3);
+
+  SendMessageW(glimpso.MainWindow(), WM_DISPLAYCHANGE, 24, MAKELPARAM(1280, 1024));
+  EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1) << "the monitor chosen is still there";
+  EXPECT_EQ(glimpso.AltF4(), 0u);
+  EXPECT_EQ(GlimpsoRegistry::Get("Monitor"), "1");
+}

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "e2e/support/ChainViewerPeer.h"
 #include "e2e/support/FakeSimProcess.h"
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/PictureFiles.h"
@@ -107,4 +109,31 @@ TEST_F(PositionTest, NoSimulatorDrawsNothing) {
   const vcl::TBitmap picture = Capture("001");
   EXPECT_EQ(CountAmberPixels(picture, 0, 0, kWidth, kHeight), 0);
   EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// A simulator that answers with its records rewritten: the capture is saved without a position
+// line, the chain still hears of it, and the program runs on.
+TEST_F(PositionTest, RewrittenRecordsGiveNoLineAndBreakNothing) {
+  const struct {
+    const char* mode;
+    const char* from;  // the batch from which it answers so; 1 spoils the open's too
+  } cases[] = {{"kind", "2"},   {"tail", "2"}, {"size", "2"}, {"huge", "2"},
+               {"number", "2"}, {"fill", "2"}, {"kind", "1"}, {"fill", "1"}};
+  ChainViewerPeer viewer(scratch.File("viewer.log"));
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " from batch " + c.from);
+    FakeSimProcess simulator({"--garbage", c.mode, "--garbage-from", c.from});
+    GlimpsoProcess glimpso;
+    const std::size_t before = viewer.Notices();
+    char name[8];
+    std::snprintf(name, sizeof name, "%03d", ++number);
+    const vcl::TBitmap picture = Capture(name);
+    EXPECT_EQ(CountAmberPixels(picture, 0, 0, kWidth, kHeight), 0) << "no position line";
+    EXPECT_FALSE(viewer.WaitForLines("draw ", before + 1).empty());
+    const std::vector<std::string> log = simulator.LogLines();
+    EXPECT_NE(std::find(log.begin(), log.end(), "spoiled"), log.end()) << "the stand-in served garbage";
+    EXPECT_EQ(glimpso.Unload(), 0u);
+    simulator.Stop();
+  }
 }

@@ -34,6 +34,17 @@ TEST(MonitorsOnOneScreen, ListTheDesktopAndThePrimaryMonitor) {
   EXPECT_EQ(Monitors::SelectedItem(3, static_cast<int>(items.size())), 0);
 }
 
+TEST(MonitorsOnOneScreen, ReadingTheMonitorsAgainKeepsTheChoice) {
+  const std::vector<std::string> items = Monitors::MonitorComboItems();
+  for (int item : {0, 1}) EXPECT_EQ(Monitors::RereadMonitors(item), item);
+  EXPECT_EQ(Monitors::RereadMonitors(2), 0);
+  EXPECT_EQ(Monitors::MonitorComboItems(), items);
+  TBitmap capture = PatternBitmap(1280, 1024);
+  MessageLog log;
+  Monitors::CropToMonitor(capture, 1, log.Sink());
+  EXPECT_TRUE(log.shown.empty()) << "the crop reads the new list";
+}
+
 TEST(MonitorsOnOneScreen, CropToTheOnlyMonitorKeepsTheWholePicture) {
   for (TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
     TBitmap capture = PatternBitmap(1280, 1024, format);

@@ -114,6 +114,31 @@ TEST_F(SystrayTest, TheRealNotificationAreaTakesTheRecord) {
   EXPECT_EQ(shell.results, (std::vector<bool>{true, true, true}));
 }
 
+TEST_F(SystrayTest, ANotificationIsABalloonOnTheShownIconOnly) {
+  shell.forward = true;
+  TSystray tray(shell);
+  EXPECT_FALSE(tray.ShowNotification("Glimpso", "not in the tray"));
+  EXPECT_TRUE(shell.calls.empty());
+
+  vcl::Application().Minimize();
+  EXPECT_TRUE(tray.ShowNotification("Glimpso \xC3\xBC", std::string(300, 'n')));
+  ASSERT_EQ(shell.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_MODIFY}));
+  const NOTIFYICONDATAW& balloon = shell.calls[1].data;
+  EXPECT_EQ(balloon.cbSize, NOTIFYICONDATAW_V2_SIZE);  // the first layout has no balloon
+  EXPECT_EQ(balloon.hWnd, tray.MessageWindow());
+  EXPECT_EQ(balloon.uID, 1u);
+  EXPECT_EQ(balloon.uFlags, static_cast<UINT>(NIF_INFO));  // icon and tip stay as they are
+  EXPECT_EQ(balloon.dwInfoFlags, static_cast<DWORD>(NIIF_WARNING));
+  EXPECT_EQ(std::wstring(balloon.szInfoTitle), L"Glimpso \u00FC");
+  EXPECT_EQ(std::wstring(balloon.szInfo), std::wstring(252, L'n') + L"...");
+  EXPECT_EQ(shell.results, (std::vector<bool>{true, true}));
+
+  vcl::Application().Restore();
+  EXPECT_EQ(shell.calls.back().data.cbSize, NOTIFYICONDATAW_V1_SIZE);
+  EXPECT_FALSE(tray.ShowNotification("Glimpso", "back on the taskbar"));
+  EXPECT_EQ(shell.calls.size(), 3u);
+}
+
 TEST_F(SystrayTest, WithoutAnAssignedIconTheProgramsOwnShowsAtSmallIconSize) {
   TSystray tray(shell);
   vcl::Application().Minimize();

@@ -5,11 +5,13 @@
 const char kClipputUsage[] =
     "usage: clipput --text TEXT | --empty | --picture WxH [--pattern test|desktop] [--seed N] | --bmp FILE\n"
     "               [--as ddb|dib|section] [--bpp 1|4|8|16|24|32] [--bitfields] [--bottom-up|--top-down]\n"
-    "               [--repeat N] [--interval MS] [--report]\n"
+    "               [--repeat N] [--interval MS] [--step EVENT] [--hold MS] [--report]\n"
     "  --as ddb      CF_BITMAP compatible with the screen (default)\n"
     "  --as dib      CF_DIB of --bpp bits (palette up to 8 bits, 5-5-5 at 16 bits); --bitfields gives\n"
     "                5-6-5 masks at 16 bits and red-in-the-low-byte masks at 32 bits\n"
     "  --as section  CF_BITMAP holding a 24-bit DIB section\n"
+    "  --step EVENT  before each put after the first, waits until the named event is set\n"
+    "  --hold MS     opens the clipboard again right after the last put and keeps it open MS ms\n"
     "  --report      prints 'frequency <counts per second>' once, then 'set <n> <counter>' with the\n"
     "                performance counter taken right before each SetClipboardData\n";
 
@@ -82,6 +84,10 @@ ClipputOptions ParseClipputOptions(const std::vector<std::string>& args) {
       o.repeat = line.IntValue(1);
     } else if (a == "--interval") {
       o.intervalMs = line.IntValue(0);
+    } else if (a == "--step") {
+      o.stepEvent = value();
+    } else if (a == "--hold") {
+      o.holdMs = line.IntValue(0);
     } else if (a == "--report") {
       o.report = true;
     } else {

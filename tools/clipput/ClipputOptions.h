@@ -27,7 +27,9 @@ struct ClipputOptions {
 
   int repeat = 1;
   int intervalMs = 0;
-  bool report = false;  // print the performance counter right before each SetClipboardData
+  std::string stepEvent;  // before each put after the first, wait until this named event is set
+  int holdMs = 0;         // after the last put, keep the clipboard open this long (a busy program)
+  bool report = false;    // print the performance counter right before each SetClipboardData
 };
 
 // Reads the command line (without the program name). Throws tools::UsageError("clipput: ...")

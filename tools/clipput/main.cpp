@@ -11,6 +11,7 @@
 #include "clipput/ClipputOptions.h"
 #include "common/CommandLine.h"
 #include "vcl/Exception.h"
+#include "vcl/Handles.h"
 #include "vcl/Win32Error.h"
 
 namespace {
@@ -43,6 +44,14 @@ void ServeMessagesFor(DWORD ms) {
   }
 }
 
+// The same until the event is set.
+void ServeMessagesUntil(HANDLE event) {
+  while (MsgWaitForMultipleObjects(1, &event, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,9 +64,20 @@ int main(int argc, char** argv) {
       QueryPerformanceFrequency(&frequency);
       std::printf("frequency %lld\n", static_cast<long long>(frequency.QuadPart));
     }
+    vcl::UniqueKernelHandle step;
+    if (!options.stepEvent.empty()) {
+      step.reset(OpenEventA(SYNCHRONIZE, FALSE, options.stepEvent.c_str()));
+      if (!step) throw vcl::Win32Error("clipput: --step: OpenEvent '" + options.stepEvent + "'");
+    }
     for (int n = 1; n <= options.repeat; ++n) {
       if (n > 1) ServeMessagesFor(static_cast<DWORD>(options.intervalMs));
+      if (n > 1 && step) ServeMessagesUntil(step.get());
       PutOnClipboard(owner.get(), data, options.report ? stdout : nullptr, n);
+    }
+    if (options.holdMs > 0) {
+      if (!OpenClipboard(owner.get())) throw vcl::Win32Error("clipput: --hold: OpenClipboard");
+      ServeMessagesFor(static_cast<DWORD>(options.holdMs));
+      CloseClipboard();
     }
     return 0;
   });

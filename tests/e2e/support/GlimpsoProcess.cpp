@@ -81,10 +81,18 @@ std::string UtcDate() {
   return DateText(now.wYear, now.wMonth, now.wDay);
 }
 
-GlimpsoProcess::GlimpsoProcess() {
-  if (RunClipput({"--text", "before Glimpso"}).exitCode != 0)
+GlimpsoProcess::GlimpsoProcess(StartClipboard clipboard) {
+  if (clipboard == StartClipboard::Text && RunClipput({"--text", "before Glimpso"}).exitCode != 0)
     throw std::runtime_error("clipput could not put text on the clipboard");
   process_ = PeerProcess::Start("Glimpso.exe", {});
+  WaitForMainWindow();
+}
+
+GlimpsoProcess::GlimpsoProcess(PeerProcess started) : process_(std::move(started)) {
+  WaitForMainWindow();
+}
+
+void GlimpsoProcess::WaitForMainWindow() {
   main_ = WaitForWindow({"TMain", "", process_.Id()}, 20000);
   if (!main_) throw std::runtime_error("Glimpso's main window did not appear");
   // Settings are loaded once the caption has changed from the design caption.
@@ -104,6 +112,11 @@ HWND GlimpsoProcess::Control(const std::string& windowClass, const std::string& 
 std::string GlimpsoProcess::LastSavedText() const {
   HWND label = Control("STATIC", "Last saved:");
   return label ? WindowText(label) : std::string();
+}
+
+std::string GlimpsoProcess::StatusText() const {
+  HWND status = Control("msctls_statusbar32", "");
+  return status ? WindowText(status) : std::string();
 }
 
 DWORD GlimpsoProcess::WaitForExit() {

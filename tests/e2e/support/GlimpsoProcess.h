@@ -30,9 +30,12 @@ std::string UtcDate();
 
 class GlimpsoProcess {
  public:
-  // Puts text on the clipboard (so the notice on joining the chain starts no capture), starts
-  // the program and waits for its main window.
-  GlimpsoProcess();
+  enum class StartClipboard { Text, AsItIs };
+  // Puts text on the clipboard (so the notice on joining the chain starts no capture), unless
+  // told to leave it as it is, starts the program and waits for its main window.
+  explicit GlimpsoProcess(StartClipboard clipboard = StartClipboard::Text);
+  // Takes over a start made elsewhere and waits for its main window.
+  explicit GlimpsoProcess(PeerProcess started);
   ~GlimpsoProcess();
   GlimpsoProcess(const GlimpsoProcess&) = delete;
   GlimpsoProcess& operator=(const GlimpsoProcess&) = delete;
@@ -43,6 +46,8 @@ class GlimpsoProcess {
   HWND Control(const std::string& windowClass, const std::string& textPrefix) const;
   // The text of the "Last saved:" label.
   std::string LastSavedText() const;
+  // The text of the status bar.
+  std::string StatusText() const;
   // Clicks "Unload Glimpso" and returns the exit code.
   DWORD Unload();
   // Alt+F4 on the main window and returns the exit code.
@@ -50,6 +55,7 @@ class GlimpsoProcess {
 
  private:
   DWORD WaitForExit();
+  void WaitForMainWindow();
   PeerProcess process_;
   HWND main_ = nullptr;
 };

@@ -54,6 +54,21 @@ std::string QuoteCommandLine(const std::vector<std::string>& words) {
 
 PeerProcess PeerProcess::Start(const std::string& program, const std::vector<std::string>& args,
                                const std::string& outputFile) {
+  return Create(program, args, outputFile, 0);
+}
+
+PeerProcess PeerProcess::StartSuspended(const std::string& program, const std::vector<std::string>& args) {
+  return Create(program, args, {}, CREATE_SUSPENDED);
+}
+
+void PeerProcess::Resume() {
+  if (!suspendedThread_) return;
+  ResumeThread(suspendedThread_.get());
+  suspendedThread_.reset();
+}
+
+PeerProcess PeerProcess::Create(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& outputFile, DWORD flags) {
   const std::string path = BinProgram(program);
   std::vector<std::string> words{path};
   words.insert(words.end(), args.begin(), args.end());
@@ -72,11 +87,14 @@ PeerProcess PeerProcess::Start(const std::string& program, const std::vector<std
     startup.hStdError = output.get();
   }
   PROCESS_INFORMATION info{};
-  if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, output ? TRUE : FALSE, 0, nullptr,
-                      nullptr, &startup, &info))
+  if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, output ? TRUE : FALSE, flags,
+                      nullptr, nullptr, &startup, &info))
     throw vcl::Win32Error("PeerProcess: CreateProcess '" + path + "'");
-  CloseHandle(info.hThread);
   PeerProcess started;
+  if (flags & CREATE_SUSPENDED)
+    started.suspendedThread_.reset(info.hThread);
+  else
+    CloseHandle(info.hThread);
   started.process_.reset(info.hProcess);
   started.id_ = info.dwProcessId;
   started.name_ = program;

@@ -32,6 +32,9 @@ class PeerProcess {
   // `outputFile`, when given, receives the program's stdout and stderr.
   static PeerProcess Start(const std::string& program, const std::vector<std::string>& args,
                            const std::string& outputFile = {});
+  // Made but not yet run: Resume() lets it go, so that several can start at the same moment.
+  static PeerProcess StartSuspended(const std::string& program, const std::vector<std::string>& args);
+  void Resume();
   PeerProcess() = default;
   PeerProcess(PeerProcess&&) = default;
   PeerProcess& operator=(PeerProcess&&) = default;
@@ -47,7 +50,11 @@ class PeerProcess {
   void Kill();
 
  private:
+  static PeerProcess Create(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& outputFile, DWORD flags);
+
   vcl::UniqueKernelHandle process_;
+  vcl::UniqueKernelHandle suspendedThread_;
   DWORD id_ = 0;
   std::string name_;
 };
