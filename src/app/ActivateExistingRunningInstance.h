@@ -8,8 +8,8 @@
 // ones included, whose class is exactly className and whose title begins with titlePrefix
 // (ASCII case ignored), other than ownWindow. mutexHeldElsewhere says that the session's
 // instance mutex was there already, which counts as a running instance even before its window
-// has its title. If there is one, tells the user where to look and, once the message is
-// closed, asks the running instance to come forward and returns true; otherwise returns false
-// and shows nothing.
+// has its title. If there is one, tells the user where to look and returns true once the
+// message is closed; the running instance itself is left alone. Otherwise returns false and
+// shows nothing.
 bool ActivateExistingRunningInstance(HWND ownWindow, const std::string& className,
                                      const std::string& titlePrefix, bool mutexHeldElsewhere);

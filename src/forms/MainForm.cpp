@@ -21,7 +21,6 @@
 #include "imaging/ShrinkToFit.h"
 #include "util/Files.h"
 #include "util/Folders.h"
-#include "util/InstanceSignal.h"
 #include "util/Reg.h"
 #include "util/RegCodec.h"
 #include "util/SystemSettings.h"
@@ -246,11 +245,6 @@ LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // A monitor plugged in or out, a laptop docked: the list follows, keeping the chosen monitor.
   if (msg == WM_DISPLAYCHANGE && settingsLoaded_)
     FillMonitorList(Monitors::RereadMonitors(MonitorCombo.ItemIndex()));
-  // Another start of the program asks this instance to show itself.
-  if (msg == ShowRunningInstanceMessage() && settingsLoaded_) {
-    vcl::Application().Restore();
-    return 0;
-  }
   return vcl::TForm::WndProc(msg, wParam, lParam);
 }
 

@@ -291,7 +291,7 @@ TEST_F(CaptureTest, APictureThatCannotBeHadIsReportedNotDropped) {
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 
-TEST_F(CaptureTest, SecondInstanceTellsTheUserAndBringsTheFirstOutOfTheTray) {
+TEST_F(CaptureTest, SecondInstanceTellsTheUserAndLeavesTheFirstInTheTray) {
   GlimpsoProcess first;
   PostMessageA(first.MainWindow(), WM_CLOSE, 0, 0);  // into the tray
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(first.MainWindow()); }, 5000));
@@ -303,12 +303,11 @@ TEST_F(CaptureTest, SecondInstanceTellsTheUserAndBringsTheFirstOutOfTheTray) {
             "Glimpso is already running.\n\nLook for it on the taskbar,\nor in the system tray (at the "
             "bottom of the "
             "screen).");
-  EXPECT_FALSE(IsWindowVisible(first.MainWindow())) << "brought forward only once the message is read";
   PressDialogButton(box, IDOK);
   ASSERT_TRUE(second.WaitForExit(20000));
   EXPECT_EQ(second.ExitCode(), 0u);
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(first.MainWindow()) != FALSE; }, 5000))
-      << "the first instance came out of the tray";
+  Sleep(500);
+  EXPECT_FALSE(IsWindowVisible(first.MainWindow())) << "the running instance is not signalled";
   EXPECT_EQ(GlimpsoRegistry::Get("Prefix").value_or(""), "Changed");
 
   // The first instance is still in the chain and captures.
