@@ -49,6 +49,8 @@ done
 
 # A contact sheet: every file with its name, to look at rather than read about.
 sheet=$out/contact.png
-/usr/bin/montage -label '%f' "$out"/*.jpg -tile 3x -geometry 480x+10+10 -background '#f0f0f0' "$sheet"
+font=$(fc-match -f '%{file}' sans 2>/dev/null || true)
+/usr/bin/montage ${font:+-font "$font"} -label '%f' "$out"/*.jpg -tile 3x -geometry 480x+10+10 \
+  -background '#f0f0f0' "$sheet"
 echo
 echo "Contact sheet of these captures: $sheet"
