@@ -34,32 +34,9 @@ class BrowserTest : public ::testing::Test {
   }
   void TearDown() override { GlimpsoRegistry::Clear(); }
 
-  static HWND Child(HWND main, const char* className) {
-    struct Search {
-      const char* className;
-      HWND found = nullptr;
-    } search{className};
-    EnumChildWindows(
-        main,
-        [](HWND window, LPARAM param) -> BOOL {
-          auto& s = *reinterpret_cast<Search*>(param);
-          char name[64] = {};
-          GetClassNameA(window, name, sizeof name);
-          if (lstrcmpiA(name, s.className) != 0) return TRUE;
-          s.found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-  static LRESULT Send(HWND window, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, msg, wParam, lParam, SMTO_NORMAL, 10000, &result);
-    return static_cast<LRESULT>(result);
-  }
   static std::vector<std::string> Items(HWND list) {
     std::vector<std::string> items;
-    const int count = static_cast<int>(Send(list, LB_GETCOUNT));
+    const int count = static_cast<int>(SendTo(list, LB_GETCOUNT));
     for (int i = 0; i < count; ++i) {
       wchar_t text[256] = {};
       SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));  // marshalled for a list box
@@ -69,11 +46,11 @@ class BrowserTest : public ::testing::Test {
   }
   // Makes item the current one and tells the page, as a click does.
   static void Click(HWND list, int item) {
-    Send(list, LB_SETSEL, FALSE, -1);
-    Send(list, LB_SETSEL, TRUE, item);
-    Send(list, LB_SETCARETINDEX, item, FALSE);
-    Send(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
-         reinterpret_cast<LPARAM>(list));
+    SendTo(list, LB_SETSEL, FALSE, -1);
+    SendTo(list, LB_SETSEL, TRUE, item);
+    SendTo(list, LB_SETCARETINDEX, item, FALSE);
+    SendTo(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+           reinterpret_cast<LPARAM>(list));
   }
 
   TempFolder folder;
@@ -83,11 +60,10 @@ class BrowserTest : public ::testing::Test {
 
 TEST_F(BrowserTest, ListsTheSnapshotsAndAClickCopiesTheQuotedPath) {
   GlimpsoProcess glimpso;
-  const HWND main = glimpso.MainWindow();
-  Send(Child(main, "SysTabControl32"), TCM_SETCURFOCUS, 2);
-  const HWND list = Child(main, "ListBox");
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
   ASSERT_TRUE(list);
-  ASSERT_TRUE(WaitUntil([&] { return Send(list, LB_GETCOUNT) == 3; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 3; }, 10000));
   std::vector<std::string> items = Items(list);
   std::sort(items.begin(), items.end());
   EXPECT_EQ(items, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
@@ -102,12 +78,11 @@ TEST_F(BrowserTest, ListsTheSnapshotsAndAClickCopiesTheQuotedPath) {
 
 TEST_F(BrowserTest, DeleteMovesTheSelectedSnapshotsAwayAfterOneQuestion) {
   GlimpsoProcess glimpso;
-  const HWND main = glimpso.MainWindow();
-  Send(Child(main, "SysTabControl32"), TCM_SETCURFOCUS, 2);
-  const HWND list = Child(main, "ListBox");
-  ASSERT_TRUE(WaitUntil([&] { return Send(list, LB_GETCOUNT) == 3; }, 10000));
-  Send(list, LB_SETSEL, TRUE, 0);
-  Send(list, LB_SETSEL, TRUE, 2);
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 3; }, 10000));
+  SendTo(list, LB_SETSEL, TRUE, 0);
+  SendTo(list, LB_SETSEL, TRUE, 2);
   PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
 
   const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
@@ -115,10 +90,10 @@ TEST_F(BrowserTest, DeleteMovesTheSelectedSnapshotsAwayAfterOneQuestion) {
       << MessageBoxText(question);
   PressDialogButton(question, IDYES);
   EXPECT_TRUE(WaitUntil([&] { return ListFiles(folder.Path(), "*.jpg").size() == 1; }, 10000));
-  EXPECT_TRUE(WaitUntil([&] { return Send(list, LB_GETCOUNT) == 1; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
 
   // No: nothing moves.
-  Send(list, LB_SETSEL, TRUE, 0);
+  SendTo(list, LB_SETSEL, TRUE, 0);
   PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
   PressDialogButton(WaitForMessageBox("Glimpso", glimpso.Process().Id()), IDNO);
   Sleep(300);

@@ -62,26 +62,6 @@ TEST_F(MainWindowTest, AltF4EndsWhateverOtherModifiersAreHeld) {
 
 namespace {
 
-HWND ChildOf(HWND parent, const char* className, const std::string& textPrefix = "") {
-  struct Search {
-    const char* className;
-    std::string textPrefix;
-    HWND found = nullptr;
-  } search{className, textPrefix};
-  EnumChildWindows(
-      parent,
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        char name[64] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (lstrcmpiA(name, s.className) != 0 || WindowText(window).rfind(s.textPrefix, 0) != 0) return TRUE;
-        s.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // The edits of the settings page in their order: folder, prefix, overlay, overlay top.
 std::vector<HWND> SettingsEdits(HWND main) {
   std::vector<HWND> edits;
@@ -99,12 +79,6 @@ std::vector<HWND> SettingsEdits(HWND main) {
   return edits;
 }
 
-LRESULT Send(HWND window, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutW(window, msg, wParam, lParam, SMTO_NORMAL, 10000, &result);
-  return static_cast<LRESULT>(result);
-}
-
 }  // namespace
 
 TEST_F(MainWindowTest, PrefixRefusesTheNineCharactersAFileNameCannotHold) {
@@ -114,8 +88,8 @@ TEST_F(MainWindowTest, PrefixRefusesTheNineCharactersAFileNameCannotHold) {
   ASSERT_GE(edits.size(), 2u);
   const HWND prefix = edits[1];
   ASSERT_EQ(WindowText(prefix), "Desk");
-  Send(prefix, EM_SETSEL, 4, 4);
-  for (const char c : std::string("\\/:*?\"<>|x")) Send(prefix, WM_CHAR, static_cast<unsigned char>(c), 1);
+  SendTo(prefix, EM_SETSEL, 4, 4);
+  for (const char c : std::string("\\/:*?\"<>|x")) SendTo(prefix, WM_CHAR, static_cast<unsigned char>(c), 1);
   EXPECT_EQ(WindowText(prefix), "Deskx");  // only the x got through
   EXPECT_EQ(glimpso.Unload(), 0u);
   EXPECT_EQ(GlimpsoRegistry::Get("Prefix"), "Deskx");
@@ -126,7 +100,7 @@ TEST_F(MainWindowTest, EnterInTheFolderFieldOffersToCreateAMissingFolder) {
   GlimpsoProcess glimpso;
   const HWND folderEdit = SettingsEdits(glimpso.MainWindow()).at(0);
   const std::string missing = folder.File("made\\by\\enter");
-  Send(folderEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(vcl::ToWide(missing).c_str()));
+  SendTo(folderEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(vcl::ToWide(missing).c_str()));
   PostMessageW(folderEdit, WM_CHAR, VK_RETURN, 1);
   const HWND question = WaitForMessageBox("Create folder?", glimpso.Process().Id());
   EXPECT_NE(MessageBoxText(question).find(missing), std::string::npos);
@@ -153,7 +127,8 @@ TEST_F(MainWindowTest, TrayMenuSettingsBringsTheWindowBackOnItsSettingsPage) {
   PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(menu); }, 10000));
-  EXPECT_TRUE(WaitUntil([&] { return Send(ChildOf(main, "SysTabControl32"), TCM_GETCURSEL) == 1; }, 10000));
+  EXPECT_TRUE(
+      WaitUntil([&] { return SendTo(glimpso.Control("SysTabControl32", ""), TCM_GETCURSEL) == 1; }, 10000));
   EXPECT_FALSE(InTray(main));
   EXPECT_EQ(glimpso.Unload(), 0u);
 }

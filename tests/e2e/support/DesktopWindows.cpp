@@ -91,4 +91,10 @@ void PressDialogButton(HWND dialog, int buttonId, DWORD timeoutMs) {
     throw vcl::Exception("PressDialogButton: The dialog stayed after button " + std::to_string(buttonId));
 }
 
+LRESULT SendTo(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(window, msg, wParam, lParam, SMTO_NORMAL, 10000, &result);
+  return static_cast<LRESULT>(result);
+}
+
 }  // namespace e2e

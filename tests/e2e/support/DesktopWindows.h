@@ -22,6 +22,9 @@ HWND WaitForWindow(const WindowQuery& query, DWORD timeoutMs = 10000);
 // Waits until the window is destroyed; false on time-out.
 bool WaitForWindowGone(HWND window, DWORD timeoutMs = 10000);
 
+// Sends a message to another process's window and waits at most 10 s for the answer.
+LRESULT SendTo(HWND window, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
 // A window's text, also of another process's window (WM_GETTEXT with a time-out).
 std::string WindowText(HWND window);
 
