@@ -57,7 +57,7 @@ TScreenGlimpso::~TScreenGlimpso() {
 }
 
 void TScreenGlimpso::PassOn(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (NextViewer) SendMessageA(NextViewer, msg, wParam, lParam);
+  if (NextViewer) SendMessageW(NextViewer, msg, wParam, lParam);
 }
 
 LRESULT TScreenGlimpso::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -65,7 +65,7 @@ LRESULT TScreenGlimpso::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWCLIPBOARD:
       // The chain is never held up by a capture: the next viewer hears of the change first.
       PassOn(WM_DRAWCLIPBOARD, 0, 0);
-      PostMessageA(Handle(), WM_GLIMPSO_CAPTURE, 0, 0);
+      PostMessageW(Handle(), WM_GLIMPSO_CAPTURE, 0, 0);
       break;
     case WM_GLIMPSO_CAPTURE:
       TakeClipboardBitmap();

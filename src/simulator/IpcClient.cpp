@@ -138,7 +138,7 @@ bool IpcClient::IpcProcess(std::uint32_t& result) {
     // SMTO_BLOCK: this thread handles no other messages while the simulator works.
     // SMTO_ABORTIFHUNG: a simulator that is not answering any messages is not waited for.
     const UINT timeout = static_cast<UINT>(std::min<ULONGLONG>(kSendTimeoutMs, RemainingMs()));
-    delivered = SendMessageTimeoutA(SimWindow, IpcMessage, static_cast<WPARAM>(MapAtom.get()), 0,
+    delivered = SendMessageTimeoutW(SimWindow, IpcMessage, static_cast<WPARAM>(MapAtom.get()), 0,
                                     SMTO_BLOCK | SMTO_ABORTIFHUNG, timeout, &reply) != 0;
     if (!delivered) {
       lastError = GetLastError();

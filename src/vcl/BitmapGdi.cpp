@@ -31,12 +31,12 @@ void PaintBitmap(HDC dc, int x, int y, const TBitmap& bitmap) {
 
 bool IsBitmap(HBITMAP handle) {
   BITMAP info{};
-  return GetObjectA(handle, sizeof info, &info) == sizeof info;
+  return GetObjectW(handle, sizeof info, &info) == sizeof info;
 }
 
 TBitmap CopyBitmapPixels(HBITMAP source) {
   BITMAP info{};
-  if (!GetObjectA(source, sizeof info, &info)) throw Win32Error("CopyBitmapPixels: GetObject");
+  if (!GetObjectW(source, sizeof info, &info)) throw Win32Error("CopyBitmapPixels: GetObject");
   TBitmap copy(info.bmWidth, std::abs(info.bmHeight), TPixelFormat::pf24bit);
   if (copy.Empty()) return copy;
   BITMAPINFO header = DibHeader(copy);

@@ -81,13 +81,6 @@ void TCanvas::SetBrushClear(bool clear) {
   SetBkMode(dc_.get(), clear ? TRANSPARENT : OPAQUE);
 }
 
-SIZE TCanvas::TextExtent(const std::string& text) {
-  SIZE size{};
-  const std::wstring wide = ToWide(text);
-  GetTextExtentPoint32W(dc_.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
-  return size;
-}
-
 void TCanvas::TextOutAt(int x, int y, const std::string& text) {
   const std::wstring wide = ToWide(text);
   TextOutW(dc_.get(), x, y, wide.c_str(), static_cast<int>(wide.size()));

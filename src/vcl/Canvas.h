@@ -30,7 +30,6 @@ class TCanvas {
   void SetFont(const std::string& face, int points);
   void SetFontColor(COLORREF colour);
   void SetBrushClear(bool clear);  // true: text paints only its glyphs
-  SIZE TextExtent(const std::string& text);
   void TextOutAt(int x, int y, const std::string& text);
 
   void Commit();

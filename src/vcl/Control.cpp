@@ -39,7 +39,7 @@ void TControl::Create(const Placement& at, const char* windowClass, DWORD style,
   if (!hwnd_) throw Win32Error(std::string("CreateWindow ") + windowClass);
   AttachObject(hwnd_.get(), this);
   placement_ = at;
-  SendMessageA(hwnd_.get(), WM_SETFONT, SendMessageA(at.parent, WM_GETFONT, 0, 0), FALSE);
+  SendMessageW(hwnd_.get(), WM_SETFONT, SendMessageW(at.parent, WM_GETFONT, 0, 0), FALSE);
 }
 
 void TControl::ApplyDpi(int dpi) {
@@ -62,7 +62,7 @@ void TControl::SetVisible(bool visible) {
 }
 
 bool TControl::Visible() const {
-  return (GetWindowLongA(hwnd_.get(), GWL_STYLE) & WS_VISIBLE) != 0;
+  return (GetWindowLongW(hwnd_.get(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 void TControl::SetHint(const std::string& hint) {
@@ -72,7 +72,7 @@ void TControl::SetHint(const std::string& hint) {
                                    CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(hwnd_.get(), GA_ROOT), nullptr,
                                    GetModuleHandleW(nullptr), nullptr));
     if (!tooltip_) return;  // a missing tooltip is no reason to fail
-    SendMessageA(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scale(400));
+    SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scale(400));
   }
   std::wstring text = ToWide(hint);
   TTTOOLINFOW tool{};
@@ -119,7 +119,7 @@ TCheckBox::TCheckBox(const Placement& at, const std::string& caption) {
 }
 
 bool TCheckBox::Checked() const {
-  return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TCheckBox::Command(WORD code) {
@@ -127,7 +127,7 @@ void TCheckBox::Command(WORD code) {
 }
 
 void TCheckBox::SetChecked(bool checked) {
-  SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 // --- TEdit
@@ -191,7 +191,7 @@ TComboBox::TComboBox(const Placement& at) {
 }
 
 void TComboBox::Clear() {
-  SendMessageA(Handle(), CB_RESETCONTENT, 0, 0);
+  SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
 }
 
 void TComboBox::Add(const std::string& item) {
@@ -199,11 +199,11 @@ void TComboBox::Add(const std::string& item) {
 }
 
 int TComboBox::ItemIndex() const {
-  return static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
+  return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
 }
 
 void TComboBox::SetItemIndex(int index) {
-  SendMessageA(Handle(), CB_SETCURSEL, index, 0);
+  SendMessageW(Handle(), CB_SETCURSEL, index, 0);
   if (OnChange) OnChange();
 }
 
@@ -267,7 +267,7 @@ bool TScrollBar::Reflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
 TStatusBar::TStatusBar(HWND parent) {
   Create(Placement{parent, 0, 0, 0, 0}, STATUSCLASSNAMEA, WS_VISIBLE | SBARS_SIZEGRIP, 0, "");
   int right = -1;
-  SendMessageA(Handle(), SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&right));
+  SendMessageW(Handle(), SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&right));
 }
 
 void TStatusBar::SetPanelText(const std::string& text) {
@@ -275,7 +275,7 @@ void TStatusBar::SetPanelText(const std::string& text) {
 }
 
 void TStatusBar::Resize() {
-  SendMessageA(Handle(), WM_SIZE, 0, 0);
+  SendMessageW(Handle(), WM_SIZE, 0, 0);
 }
 
 }  // namespace vcl

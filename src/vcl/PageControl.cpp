@@ -14,7 +14,7 @@ TTabSheet::TTabSheet(HWND pageControl, const std::string& caption) : caption_(ca
 LRESULT TTabSheet::CustomProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (ReflectToControl(msg, wParam, lParam, result)) return result;
-  if (msg == WM_GETFONT) return SendMessageA(GetParent(Handle()), WM_GETFONT, 0, 0);
+  if (msg == WM_GETFONT) return SendMessageW(GetParent(Handle()), WM_GETFONT, 0, 0);
   if (msg == WM_SIZE && OnResize) OnResize();
   if (msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN) {
     // Labels and check boxes share the page's background.
@@ -42,12 +42,12 @@ TTabSheet& TPageControl::AddPage(const std::string& caption) {
 
 void TPageControl::SetActivePage(TTabSheet& page) {
   for (std::size_t i = 0; i < pages_.size(); ++i)
-    if (pages_[i].get() == &page) SendMessageA(Handle(), TCM_SETCURSEL, i, 0);
+    if (pages_[i].get() == &page) SendMessageW(Handle(), TCM_SETCURSEL, i, 0);
   ShowSelected();
 }
 
 TTabSheet* TPageControl::ActivePage() const {
-  LRESULT selected = SendMessageA(Handle(), TCM_GETCURSEL, 0, 0);
+  LRESULT selected = SendMessageW(Handle(), TCM_GETCURSEL, 0, 0);
   if (selected < 0 || static_cast<std::size_t>(selected) >= pages_.size()) return nullptr;
   return pages_[selected].get();
 }
@@ -62,7 +62,7 @@ void TPageControl::FillParent(int bottomMargin) {
 void TPageControl::LayoutPages() {
   RECT r;
   GetClientRect(Handle(), &r);
-  SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+  SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
   for (auto& page : pages_)
     MoveWindow(page->Handle(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }

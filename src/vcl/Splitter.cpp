@@ -11,7 +11,7 @@ TSplitter::TSplitter(const Placement& at) {
 LRESULT TSplitter::CustomProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_SETCURSOR:
-      SetCursor(LoadCursorA(nullptr, IDC_SIZEWE));
+      SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32644)));  // the west-east arrows
       return TRUE;
     case WM_PAINT: {
       PAINTSTRUCT ps;

@@ -35,6 +35,11 @@ class CaptureTest : public ::testing::Test {
   static void Put(const std::vector<std::string>& clipputArgs) {
     ASSERT_EQ(RunClipput(clipputArgs).exitCode, 0u);
   }
+  // Puts a picture on the clipboard while the folder is missing: the question that Glimpso asks.
+  static HWND CaptureIntoMissingFolder(GlimpsoProcess& glimpso) {
+    Put({"--picture", "64x48", "--as", "ddb"});
+    return WaitForMessageBox("Create folder?", glimpso.Process().Id());
+  }
   static void PutBlack(int width, int height, const std::string& bmp) {
     WriteBmpFile(bmp, vcl::TBitmap(width, height));
     Put({"--bmp", bmp});
@@ -184,8 +189,7 @@ TEST_F(CaptureTest, MissingFolderIsCreatedWithItsParentsOnYes) {
   const std::string target = folder.File("new\\deeper");
   GlimpsoRegistry::Set("Folder", target);
   GlimpsoProcess glimpso;
-  Put({"--picture", "64x48", "--as", "ddb"});
-  HWND box = WaitForMessageBox("Create folder?", glimpso.Process().Id());
+  const HWND box = CaptureIntoMissingFolder(glimpso);
   ASSERT_TRUE(box);
   EXPECT_EQ(MessageBoxText(box),
             "The folder\r\n\r\n" + target + "\r\n\r\ndoes not exist. Create this folder?");
@@ -202,8 +206,7 @@ TEST_F(CaptureTest, ASecondNoticeDuringTheFolderQuestionIsItsOwnPicture) {
   ChainViewerPeer viewer(scratch.File("viewer.log"));
   GlimpsoProcess glimpso;
   const std::size_t before = viewer.Notices();
-  Put({"--picture", "64x48", "--as", "ddb"});
-  HWND box = WaitForMessageBox("Create folder?", glimpso.Process().Id());
+  const HWND box = CaptureIntoMissingFolder(glimpso);
   ASSERT_TRUE(box);
   Put({"--picture", "32x24", "--as", "ddb"});
   EXPECT_EQ(viewer.WaitForLines("draw ", before + 2).size(), before + 2)
@@ -243,8 +246,7 @@ TEST_F(CaptureTest, MissingFolderDeclinedWritesNothing) {
   ChainViewerPeer viewer(scratch.File("viewer.log"));
   GlimpsoProcess glimpso;
   const std::size_t before = viewer.Notices();
-  Put({"--picture", "64x48", "--as", "ddb"});
-  HWND box = WaitForMessageBox("Create folder?", glimpso.Process().Id());
+  const HWND box = CaptureIntoMissingFolder(glimpso);
   ASSERT_TRUE(box);
   PressDialogButton(box, IDNO);
   EXPECT_FALSE(viewer.WaitForLines("draw ", before + 1).empty());
