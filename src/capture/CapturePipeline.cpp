@@ -36,15 +36,15 @@ class PartialFile {
   PartialFile(const PartialFile&) = delete;
   PartialFile& operator=(const PartialFile&) = delete;
 
-  // Writes the picture to a fresh temporary name.
-  void Write(vcl::TBitmap& picture, int quality) {
+  // Writes the picture to a fresh temporary name, making the reduced copy on the way.
+  void Write(vcl::TBitmap& picture, int quality, StreamingHalfSize& reducedCopy) {
     static unsigned counter = 0;
     std::string stem = folder_;
     if (stem.empty() || (stem.back() != '\\' && stem.back() != '/')) stem += '\\';
     stem += "~glimpso-" + std::to_string(GetCurrentProcessId()) + "-";
     for (;;) {
       name_ = stem + std::to_string(++counter) + ".tmp";
-      if (SaveToJpgFile(picture, name_, quality, FileCreation::New)) return;
+      if (SaveToJpgFile(picture, name_, quality, FileCreation::New, &reducedCopy)) return;
       name_.clear();  // somebody else's file
     }
   }
@@ -116,20 +116,21 @@ void CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& sett
   if (settings.simulatorLine && positionLine)
     DrawPositionLine(capture, positionLine(settings.latLon), settings.positionStyle);
   WriteSnapFile(capture, settings, lastSavedFile);
-  HalfSize(half_, thumbnail_);
 }
 
 void CapturePipeline::WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings,
                                     std::string& lastSavedFile) {
   if (settings.halfSize) HalfSize(capture, half_);
   vcl::TBitmap& picture = settings.halfSize ? half_ : capture;
+  // The thumbnail, a quarter of the capture, is made from the rows as the writer reads them:
+  // a separate pass over a full-screen picture would cost as much again as the halving itself.
+  StreamingHalfSize thumbnail(thumbnail_, picture.Width(), picture.Height(), settings.halfSize ? 1 : 2);
   // The file gets its numbered name only once it is complete, so no screenshot name ever
   // holds a broken file. A name taken meanwhile by another file is never overwritten: the
   // next number is tried.
   PartialFile file(settings.folder);
-  file.Write(picture, settings.quality);
+  file.Write(picture, settings.quality, thumbnail);
   do {
     lastSavedFile = numbering_.NextFreeName(settings.folder, settings.prefix, UtcDateText, FileExists);
   } while (!file.MoveTo(lastSavedFile));
-  if (!settings.halfSize) HalfSize(capture, half_);
 }

@@ -32,8 +32,9 @@ class CapturePipeline {
   void WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings, std::string& lastSavedFile);
 
   SnapNumbering numbering_;
-  // The half-size picture and the thumbnail, kept between captures: a capture of the same size
-  // then writes into memory the program already has, which costs less than fresh pages.
+  // The half-size picture (when the settings want one) and the thumbnail, kept between
+  // captures: a capture of the same size then writes into memory the program already has,
+  // which costs less than fresh pages.
   vcl::TBitmap half_;
   vcl::TBitmap thumbnail_;
 };

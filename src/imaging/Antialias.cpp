@@ -80,11 +80,21 @@ HalveRows FastestRoutine() {
   return HalveRowsPortable;
 }
 
+const HalveRows& Fastest() {
+  static const HalveRows fastest = FastestRoutine();
+  return fastest;
+}
+
+// Gives the bitmap the size at 24 bits per pixel, keeping its memory when it has them already.
+void Prepare(TBitmap& bitmap, int width, int height) {
+  if (bitmap.PixelFormat() != TPixelFormat::pf24bit || bitmap.Width() != width || bitmap.Height() != height)
+    bitmap = TBitmap(width, height, TPixelFormat::pf24bit);
+}
+
 }  // namespace
 
 void HalfSize(TBitmap& source, TBitmap& destination, HalfSizeRoutine routine) {
-  static const HalveRows fastest = FastestRoutine();
-  const HalveRows halve = routine == HalfSizeRoutine::Fastest ? fastest : HalveRowsPortable;
+  const HalveRows halve = routine == HalfSizeRoutine::Fastest ? Fastest() : HalveRowsPortable;
 
   source.SetPixelFormat(TPixelFormat::pf24bit);
   const int width = source.Width() / 2;
@@ -92,8 +102,7 @@ void HalfSize(TBitmap& source, TBitmap& destination, HalfSizeRoutine routine) {
 
   TBitmap separate;  // only when both are the same bitmap: the source must outlive the pass
   TBitmap& target = &source == &destination ? separate : destination;
-  if (target.PixelFormat() != TPixelFormat::pf24bit || target.Width() != width || target.Height() != height)
-    target = TBitmap(width, height, TPixelFormat::pf24bit);
+  Prepare(target, width, height);
 
   for (int y = 0; y < height; ++y)
     halve(source.ScanLine(2 * y), source.ScanLine(2 * y + 1), target.ScanLine(y), width);
@@ -103,4 +112,33 @@ void HalfSize(TBitmap& source, TBitmap& destination, HalfSizeRoutine routine) {
 
 void HalfSize(TBitmap& source, TBitmap& destination) {
   HalfSize(source, destination, HalfSizeRoutine::Fastest);
+}
+
+StreamingHalfSize::StreamingHalfSize(TBitmap& destination, int sourceWidth, int sourceHeight, int halvings)
+    : destination_(destination), stages_(static_cast<std::size_t>(halvings)) {
+  int width = sourceWidth, height = sourceHeight;
+  for (Stage& stage : stages_) {
+    width /= 2;
+    height /= 2;
+    stage.width = width;
+    if (&stage != &stages_.back())
+      for (std::vector<std::uint8_t>& row : stage.made) row.resize(static_cast<std::size_t>(width) * 3);
+  }
+  Prepare(destination, width, height);
+}
+
+void StreamingHalfSize::Feed(std::size_t index, const std::uint8_t* row) {
+  if (index == stages_.size()) return;
+  Stage& stage = stages_[index];
+  const int rowIn = stage.rowsIn++;
+  if (rowIn % 2 == 0) {
+    stage.pending = row;
+    return;
+  }
+  const int rowOut = rowIn / 2;
+  const bool last = index + 1 == stages_.size();
+  if (last && rowOut >= destination_.Height()) return;
+  std::uint8_t* out = last ? destination_.ScanLine(rowOut) : stage.made[rowOut % 2].data();
+  Fastest()(stage.pending, row, out, stage.width);
+  if (!last) Feed(index + 1, out);
 }

@@ -1,5 +1,8 @@
-// Antialias: the half-size scaler HalfSize (a 2 x 2 box filter), and nothing else.
+// Antialias: the half-size scaler HalfSize (a 2 x 2 box filter), whole or row by row.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "vcl/Bitmap.h"
 
@@ -14,3 +17,27 @@ void HalfSize(vcl::TBitmap& source, vcl::TBitmap& destination);
 // Portable is the plain C++ one that every processor runs. Both give the same bytes.
 enum class HalfSizeRoutine { Fastest, Portable };
 void HalfSize(vcl::TBitmap& source, vcl::TBitmap& destination, HalfSizeRoutine routine);
+
+// Makes the picture that HalfSize applied `halvings` times gives, byte for byte, from 24-bit
+// source rows handed over one at a time from the top: beside a pass that reads the rows anyway
+// (the JPEG writer), it reads each row while the processor still holds it. A row handed over
+// must stay unchanged until the next one is; rows past the last that halving keeps are ignored.
+// At least one halving.
+class StreamingHalfSize {
+ public:
+  StreamingHalfSize(vcl::TBitmap& destination, int sourceWidth, int sourceHeight, int halvings);
+  void AddRow(const std::uint8_t* row) { Feed(0, row); }
+
+ private:
+  // One halving: the rows it has been given and the first row of the pair it waits to complete.
+  struct Stage {
+    int rowsIn = 0;
+    int width = 0;  // of the rows it makes
+    const std::uint8_t* pending = nullptr;
+    std::vector<std::uint8_t> made[2];  // the rows it hands on, alternately, when not the last
+  };
+  void Feed(std::size_t stage, const std::uint8_t* row);
+
+  vcl::TBitmap& destination_;
+  std::vector<Stage> stages_;
+};

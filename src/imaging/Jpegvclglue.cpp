@@ -214,7 +214,8 @@ void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), co
 
 }  // namespace
 
-bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, FileCreation creation) {
+bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, FileCreation creation,
+                   StreamingHalfSize* reducedCopy) {
   imaging::CreateResult created;
   imaging::StdioFile file = imaging::CreateForWriting(fileName, creation == FileCreation::New, created);
   if (created == imaging::CreateResult::AlreadyExists) return false;
@@ -238,6 +239,7 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = bitmap.ScanLine(static_cast<int>(info.next_scanline));
     jpeg_write_scanlines(&info, &row, 1);
+    if (reducedCopy) reducedCopy->AddRow(row);
   }
   jpeg_finish_compress(&info);
   return true;

@@ -9,14 +9,17 @@
 
 enum class FileCreation { Replace, New };
 
+class StreamingHalfSize;
+
 // Writes the bitmap as a baseline JFIF file at the given quality (libjpeg keeps it within 1 to
 // 100). The bitmap is set to 24 bits per pixel first and stays so. Replace overwrites a file of
 // that name. New writes only when no file of that name exists: otherwise nothing is written and
 // the result is false. Every other failure raises vcl::Exception: "SaveToJpgFile: Can't create
 // output file '<name>'" or "SaveToJpgFile: Error: <libjpeg's message>" (the partly written file
-// then stays on disk).
+// then stays on disk). Given a reduced copy to make, each row goes to it right after the writer
+// has read it.
 bool SaveToJpgFile(vcl::TBitmap& bitmap, const std::string& fileName, int quality,
-                   FileCreation creation = FileCreation::Replace);
+                   FileCreation creation = FileCreation::Replace, StreamingHalfSize* reducedCopy = nullptr);
 
 // A box the reader fits the picture in, the way ShrinkToFit does: the picture comes out as if
 // read at full size and halved with HalfSize until it fits, at far less cost.

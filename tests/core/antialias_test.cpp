@@ -152,3 +152,21 @@ TEST(HalfSize, SourceAndDestinationMayBeTheSameBitmap) {
   HalfSize(bitmap, bitmap);
   ExpectSamePixels(expected, bitmap);
 }
+
+TEST(StreamingHalfSize, GivesWhatRepeatedHalfSizeGives) {
+  std::mt19937 random(11);
+  const std::pair<int, int> sizes[] = {{1, 1}, {3, 3}, {4, 4}, {7, 13}, {13, 7}, {33, 18}, {1283, 723}};
+  TBitmap streamed(5, 5, TPixelFormat::pf32bit);  // reused from one case to the next, as the pipeline does
+  for (auto [width, height] : sizes)
+    for (int halvings : {1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << width << "x" << height << ", " << halvings << " halvings");
+      TBitmap source = RandomBitmap(width, height, random);
+      TBitmap expected;
+      HalfSize(source, expected);
+      for (int i = 1; i < halvings; ++i) HalfSize(expected, expected);
+
+      StreamingHalfSize stream(streamed, width, height, halvings);
+      for (int y = 0; y < height; ++y) stream.AddRow(source.ScanLine(y));
+      ExpectSamePixels(expected, streamed);
+    }
+}

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
 #include "capture/CapturePipeline.h"
+#include "imaging/Antialias.h"
 #include "vcl/Exception.h"
 #include "vcl/WideText.h"
 
@@ -95,4 +97,34 @@ TEST(CapturePipeline, WritesIntoACyrillicFolderUnderACyrillicPrefix) {
   EXPECT_EQ(files, 1) << "no temporary file stays";
   DeleteFileW(vcl::ToWide(saved).c_str());
   RemoveDirectoryW(vcl::ToWide(settings.folder).c_str());
+}
+
+// The "Last snap" thumbnail is a quarter of the capture whether the file is written at full or
+// at half size, and the same bytes two halvings give; odd sizes lose their last column and row.
+TEST(CapturePipeline, TheThumbnailIsAQuarterOfTheCapture) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  CaptureSettings settings;
+  settings.folder = temp;
+  settings.prefix = "Thumb" + std::to_string(GetCurrentProcessId());
+  settings.simulatorLine = false;
+  settings.overlay.clear();
+  CapturePipeline pipeline;
+  for (const bool halfSize : {false, true, false}) {
+    SCOPED_TRACE(halfSize ? "half size" : "full size");
+    settings.halfSize = halfSize;
+    vcl::TBitmap capture = Noise(103, 61), expected;
+    HalfSize(capture, expected);
+    HalfSize(expected, expected);
+    std::string saved;
+    pipeline.Process(
+        capture, settings, nullptr, [](const std::string&) {}, saved);
+    DeleteFileA(saved.c_str());
+
+    const vcl::TBitmap& thumbnail = pipeline.Thumbnail();
+    ASSERT_EQ(thumbnail.Width(), 25);
+    ASSERT_EQ(thumbnail.Height(), 15);
+    for (int y = 0; y < 15; ++y)
+      ASSERT_EQ(std::memcmp(thumbnail.ScanLine(y), expected.ScanLine(y), 25 * 3), 0) << "row " << y;
+  }
 }
