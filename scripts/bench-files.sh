@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The folder listing of the "All snaps" page under Wine: TFiles on a folder of many snapshots
-# against the bare wide file search it stands on (target: ratio <= 1.25, so that the names cost
-# little beside the search itself), and the page's whole listing with its list filled (target:
-# under 0.3 s).
+# The "All snaps" page under Wine: TFiles on a folder of many snapshots against the bare wide file
+# search it stands on (target: ratio <= 1.25, so that the names cost little beside the search
+# itself), the page's whole listing with its list filled (target: under 0.3 s), and the preview
+# of a 3840x2160 snapshot in 600x450 against a full decode and halving (target: ratio <= 0.35).
+# Exit code 1 when a target is missed.
 #   bash scripts/bench-files.sh [files] [repetitions]    (default 10000 and 15)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,5 +27,9 @@ print(f"TFiles listing of {values['files']} snapshots: {float(values['listing_ms
       f"(target <= {target:.2f}: {'ok' if ratio <= target else 'OVER'})")
 print(f"The page shown: listing and list filled in {page:.1f} ms "
       f"(target < {page_target:.0f} ms: {'ok' if page < page_target else 'OVER'})")
-sys.exit(0 if ratio <= target and page < page_target else 1)
+preview, preview_target = float(values["preview_ratio"]), 0.35
+print(f"Preview of a 3840x2160 snapshot in 600x450: {float(values['preview_ms']):.1f} ms, full decode and "
+      f"halving {float(values['full_decode_ms']):.1f} ms, ratio {preview:.2f} "
+      f"(target <= {preview_target:.2f}: {'ok' if preview <= preview_target else 'OVER'})")
+sys.exit(0 if ratio <= target and page < page_target and preview <= preview_target else 1)
 PY

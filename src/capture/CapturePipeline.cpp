@@ -69,21 +69,6 @@ void Refuse(const std::string& fault) {
   if (!fault.empty()) throw vcl::Exception(kSaveError + fault);
 }
 
-// The text in its style with its top-left corner at (x, y), over a black shadow 2 px right and
-// below.
-void DrawShadowedText(vcl::TBitmap& capture, int x, int y, SIZE extent, const std::string& text,
-                      const TextStyle& style) {
-  vcl::TCanvas canvas(capture, {x - Margin, y - Margin, x + extent.cx + ShadowOffset + Margin,
-                                y + extent.cy + ShadowOffset + Margin});
-  canvas.SetFont(style.face, style.points);
-  canvas.SetBrushClear(true);
-  canvas.SetFontColor(ShadowColour);
-  canvas.TextOutAt(x + ShadowOffset, y + ShadowOffset, text);
-  canvas.SetFontColor(style.colour);
-  canvas.TextOutAt(x, y, text);
-  canvas.Commit();
-}
-
 }  // namespace
 
 std::string UtcDateText() {
@@ -92,16 +77,36 @@ std::string UtcDateText() {
   return DateText(now.wYear, now.wMonth, now.wDay);
 }
 
-void DrawOverlayText(vcl::TBitmap& capture, const std::string& overlay, int top, const TextStyle& style) {
-  const std::string text = TrimBlanks(overlay);
-  if (text.empty() || capture.Empty()) return;
-  DrawShadowedText(capture, 14, top, vcl::TextExtent(style.face, style.points, text), text, style);
+// The text in its style with its top-left corner at (x, y), over a black shadow 2 px right and
+// below.
+void CapturePipeline::DrawShadowedText(vcl::TBitmap& capture, int x, int y, SIZE extent,
+                                       const std::string& text, const TextStyle& style, StyledFont& font) {
+  vcl::TCanvas canvas(
+      capture,
+      {x - Margin, y - Margin, x + extent.cx + ShadowOffset + Margin, y + extent.cy + ShadowOffset + Margin},
+      canvasMemory_);
+  canvas.SetFont(font.Font(style));
+  canvas.SetBrushClear(true);
+  canvas.SetFontColor(ShadowColour);
+  canvas.TextOutAt(x + ShadowOffset, y + ShadowOffset, text);
+  canvas.SetFontColor(style.colour);
+  canvas.TextOutAt(x, y, text);
+  canvas.Commit();
 }
 
-void DrawPositionLine(vcl::TBitmap& capture, const std::string& line, const TextStyle& style) {
+void CapturePipeline::DrawOverlayText(vcl::TBitmap& capture, const std::string& overlay, int top,
+                                      const TextStyle& style) {
+  const std::string text = TrimBlanks(overlay);
+  if (text.empty() || capture.Empty()) return;
+  DrawShadowedText(capture, 14, top, overlayFont_.Measure(text, style), text, style, overlayFont_);
+}
+
+void CapturePipeline::DrawPositionLine(vcl::TBitmap& capture, const std::string& line,
+                                       const TextStyle& style) {
   if (line.empty() || capture.Empty()) return;
-  const SIZE size = vcl::TextExtent(style.face, style.points, line);
-  DrawShadowedText(capture, capture.Width() - size.cx - 6, capture.Height() - size.cy - 6, size, line, style);
+  const SIZE size = positionFont_.Measure(line, style);
+  DrawShadowedText(capture, capture.Width() - size.cx - 6, capture.Height() - size.cy - 6, size, line, style,
+                   positionFont_);
 }
 
 void CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& settings,

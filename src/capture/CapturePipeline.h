@@ -5,7 +5,9 @@
 
 #include "capture/CaptureSettings.h"
 #include "capture/SnapFileName.h"
+#include "capture/StyledFont.h"
 #include "vcl/Bitmap.h"
+#include "vcl/Canvas.h"
 
 // The steps of a capture once its bitmap is off the clipboard: crop to the chosen monitor,
 // 24 bits per pixel, overlay text, position line, a free numbered file, the thumbnail. It knows
@@ -30,23 +32,27 @@ class CapturePipeline {
 
  private:
   void WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings, std::string& lastSavedFile);
+  // The overlay text at the top left, 14 px from the left and top pixels from the top, in its
+  // style over a black shadow; blanks and control characters around the text are dropped, and a
+  // text of nothing else draws nothing.
+  void DrawOverlayText(vcl::TBitmap& capture, const std::string& overlay, int top, const TextStyle& style);
+  // The flight-simulator position line at the bottom right, in its style over the same shadow.
+  void DrawPositionLine(vcl::TBitmap& capture, const std::string& line, const TextStyle& style);
+  void DrawShadowedText(vcl::TBitmap& capture, int x, int y, SIZE extent, const std::string& text,
+                        const TextStyle& style, StyledFont& font);
 
   SnapNumbering numbering_;
+  // Kept between captures too: making a font ready and a DC with a DIB to draw in costs more
+  // than drawing the text.
+  StyledFont overlayFont_;
+  StyledFont positionFont_;
+  vcl::CanvasMemory canvasMemory_;
   // The half-size picture (when the settings want one) and the thumbnail, kept between
   // captures: a capture of the same size then writes into memory the program already has,
   // which costs less than fresh pages.
   vcl::TBitmap half_;
   vcl::TBitmap thumbnail_;
 };
-
-// The overlay text at the top left, 14 px from the left and top pixels from the top, in amber
-// over a black shadow (Arial 24 pt); blanks and control characters around the text are
-// dropped, and a text of nothing else draws nothing.
-void DrawOverlayText(vcl::TBitmap& capture, const std::string& overlay, int top = kDefaultOverlayTop,
-                     const TextStyle& style = {});
-
-// The flight-simulator position line at the bottom right, in the same font and colours.
-void DrawPositionLine(vcl::TBitmap& capture, const std::string& line, const TextStyle& style = {});
 
 // Today's date in UTC, as the file names carry it: "2007-jun-18".
 std::string UtcDateText();

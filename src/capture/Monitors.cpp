@@ -31,16 +31,22 @@ std::vector<std::optional<MonitorIdentity>> Identities(const std::vector<HMONITO
   return identities;
 }
 
+Size VirtualScreen() {
+  return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 struct MonitorList {
   std::vector<HMONITOR> handles;
   // Taken with the handles: once the arrangement has changed, old handles may read as nothing.
   std::vector<std::optional<MonitorIdentity>> identities;
+  Size virtualScreen;
 };
 
 MonitorList EnumerateMonitors() {
   MonitorList list;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list.handles));
   list.identities = Identities(list.handles);
+  list.virtualScreen = VirtualScreen();
   return list;
 }
 
@@ -64,10 +70,6 @@ std::optional<MonitorInfo> ReadMonitorInfo(HMONITOR monitor) {
   return MonitorInfo{{r.left, r.top, r.right, r.bottom}, (info.dwFlags & MONITORINFOF_PRIMARY) != 0};
 }
 
-Size VirtualScreen() {
-  return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
-
 }  // namespace
 
 std::vector<std::string> MonitorComboItems() {
@@ -86,12 +88,24 @@ int RereadMonitors(int selectedItem) {
 
 void CropToMonitor(vcl::TBitmap& bitmap, int itemIndex,
                    const std::function<void(const std::string&)>& showMessage) {
+  const MonitorList& monitors = CurrentMonitors();
   std::vector<std::optional<Rect>> rects;
-  for (HMONITOR monitor : SystemMonitors()) {
-    const std::optional<MonitorInfo> info = ReadMonitorInfo(monitor);
-    rects.push_back(info ? std::optional<Rect>(info->bounds) : std::nullopt);
+  Size screen = monitors.virtualScreen;
+  if (screen.width == bitmap.Width() && screen.height == bitmap.Height()) {
+    // The arrangement as read at start or at the last display change. Asking the system again
+    // for every capture costs more than all the rest of the pipeline but the JPEG encoding.
+    for (const std::optional<MonitorIdentity>& identity : monitors.identities)
+      rects.push_back(identity ? std::optional<Rect>(identity->bounds) : std::nullopt);
+  } else {
+    // Not a picture of the screen as known: the screen may have changed before the program heard
+    // of it, so ask the system.
+    for (HMONITOR monitor : monitors.handles) {
+      const std::optional<MonitorInfo> info = ReadMonitorInfo(monitor);
+      rects.push_back(info ? std::optional<Rect>(info->bounds) : std::nullopt);
+    }
+    screen = VirtualScreen();
   }
-  const CropPlan plan = PlanCrop(itemIndex, rects, VirtualScreen(), {bitmap.Width(), bitmap.Height()});
+  const CropPlan plan = PlanCrop(itemIndex, rects, screen, {bitmap.Width(), bitmap.Height()});
   for (const std::string& message : plan.messages) showMessage(message);
   if (plan.crop) CropBitmap(bitmap, *plan.crop);
 }

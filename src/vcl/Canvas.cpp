@@ -26,74 +26,90 @@ UniqueFont CreatePointFont(const std::string& face, int points) {
   return font;
 }
 
-SIZE TextExtent(const std::string& face, int points, const std::string& text) {
+SIZE TextExtent(HFONT font, const std::string& text) {
   UniqueDc dc(CreateCompatibleDC(nullptr));
-  UniqueFont font = CreatePointFont(face, points);
-  SelectGuard select(dc.get(), font.get());
+  SelectGuard select(dc.get(), font);
   SIZE size{};
   const std::wstring wide = ToWide(text);
   GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
   return size;
 }
 
-TCanvas::TCanvas(TBitmap& target, RECT area) : target_(target), dc_(CreateCompatibleDC(nullptr)) {
-  if (!dc_) throw Exception("TCanvas: CreateCompatibleDC failed");
-  area_ = {std::max(0L, area.left), std::max(0L, area.top), std::min<LONG>(target.Width(), area.right),
-           std::min<LONG>(target.Height(), area.bottom)};
-  const int width = std::max(0L, area_.right - area_.left), height = std::max(0L, area_.bottom - area_.top);
-  if (width > 0 && height > 0) {
-    BITMAPINFO info = DibHeader(width, height, target.BytesPerPixel());
-    void* bits = nullptr;
-    dib_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!dib_) throw Exception("TCanvas: Out of memory for the drawing area");
-    dibBits_ = static_cast<unsigned char*>(bits);
-    dibRowBytes_ = DibRowBytes(width, target.BytesPerPixel());
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * target.BytesPerPixel();
-    for (int y = 0; y < height; ++y)
-      std::memcpy(
-          dibBits_ + y * dibRowBytes_,
-          target.ScanLine(area_.top + y) + static_cast<std::size_t>(area_.left) * target.BytesPerPixel(),
-          rowBytes);
-    oldBitmap_ = SelectObject(dc_.get(), dib_.get());
-  }
-  // Drawing coordinates are the bitmap's: its point (area.left, area.top) is the DIB's (0, 0).
-  SetWindowOrgEx(dc_.get(), area_.left, area_.top, nullptr);
-  SetBkMode(dc_.get(), OPAQUE);
-}
-
-TCanvas::~TCanvas() {
-  if (oldFont_) SelectObject(dc_.get(), oldFont_);
+CanvasMemory::~CanvasMemory() {
   if (oldBitmap_) SelectObject(dc_.get(), oldBitmap_);
 }
 
-void TCanvas::SetFont(const std::string& face, int points) {
-  UniqueFont font = CreatePointFont(face, points);
-  HGDIOBJ previous = SelectObject(dc_.get(), font.get());
+void CanvasMemory::Prepare(int width, int height, int bytesPerPixel) {
+  if (!dc_) {
+    dc_.reset(CreateCompatibleDC(nullptr));
+    if (!dc_) throw Exception("TCanvas: CreateCompatibleDC failed");
+  }
+  if (dib_ && width <= width_ && height <= height_ && bytesPerPixel == bytesPerPixel_) return;
+  width = std::max(width, bytesPerPixel == bytesPerPixel_ ? width_ : 0);
+  height = std::max(height, bytesPerPixel == bytesPerPixel_ ? height_ : 0);
+  BITMAPINFO info = DibHeader(width, height, bytesPerPixel);
+  void* bits = nullptr;
+  UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!dib) throw Exception("TCanvas: Out of memory for the drawing area");
+  const HGDIOBJ previous = SelectObject(dc_.get(), dib.get());
+  if (!oldBitmap_) oldBitmap_ = previous;
+  dib_ = std::move(dib);  // the one before, deselected now, is deleted
+  bits_ = static_cast<unsigned char*>(bits);
+  rowBytes_ = DibRowBytes(width, bytesPerPixel);
+  width_ = width;
+  height_ = height;
+  bytesPerPixel_ = bytesPerPixel;
+}
+
+TCanvas::TCanvas(TBitmap& target, RECT area) : TCanvas(target, area, ownMemory_) {}
+
+TCanvas::TCanvas(TBitmap& target, RECT area, CanvasMemory& memory) : target_(target), memory_(memory) {
+  area_ = {std::max(0L, area.left), std::max(0L, area.top), std::min<LONG>(target.Width(), area.right),
+           std::min<LONG>(target.Height(), area.bottom)};
+  const int width = std::max(0L, area_.right - area_.left), height = std::max(0L, area_.bottom - area_.top);
+  memory_.Prepare(std::max(width, 1), std::max(height, 1), target.BytesPerPixel());
+  drawable_ = width > 0 && height > 0;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * target.BytesPerPixel();
+  for (int y = 0; y < height; ++y)
+    std::memcpy(
+        memory_.Row(y),
+        target.ScanLine(area_.top + y) + static_cast<std::size_t>(area_.left) * target.BytesPerPixel(),
+        rowBytes);
+  // Drawing coordinates are the bitmap's: its point (area.left, area.top) is the DIB's (0, 0).
+  SetWindowOrgEx(memory_.Dc(), area_.left, area_.top, nullptr);
+  SetBkMode(memory_.Dc(), OPAQUE);
+}
+
+TCanvas::~TCanvas() {
+  if (oldFont_) SelectObject(memory_.Dc(), oldFont_);
+}
+
+void TCanvas::SetFont(HFONT font) {
+  HGDIOBJ previous = SelectObject(memory_.Dc(), font);
   if (!oldFont_) oldFont_ = previous;
-  font_ = std::move(font);  // the previous font of ours, if any, is deleted after it was deselected
 }
 
 void TCanvas::SetFontColor(COLORREF colour) {
-  SetTextColor(dc_.get(), colour);
+  SetTextColor(memory_.Dc(), colour);
 }
 
 void TCanvas::SetBrushClear(bool clear) {
-  SetBkMode(dc_.get(), clear ? TRANSPARENT : OPAQUE);
+  SetBkMode(memory_.Dc(), clear ? TRANSPARENT : OPAQUE);
 }
 
 void TCanvas::TextOutAt(int x, int y, const std::string& text) {
   const std::wstring wide = ToWide(text);
-  TextOutW(dc_.get(), x, y, wide.c_str(), static_cast<int>(wide.size()));
+  TextOutW(memory_.Dc(), x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
 void TCanvas::Commit() {
-  if (!dib_) return;
+  if (!drawable_) return;
   GdiFlush();
   const std::size_t rowBytes = static_cast<std::size_t>(area_.right - area_.left) * target_.BytesPerPixel();
   for (int y = 0; y < area_.bottom - area_.top; ++y)
     std::memcpy(
         target_.ScanLine(area_.top + y) + static_cast<std::size_t>(area_.left) * target_.BytesPerPixel(),
-        dibBits_ + y * dibRowBytes_, rowBytes);
+        memory_.Row(y), rowBytes);
 }
 
 }  // namespace vcl

@@ -96,7 +96,7 @@ TEST_F(PositionTest, LineWithAltitudeLocationAndPositionAtTheBottomRight) {
       PositionLine(texts.Altitude, texts.Location, texts.Latitude, texts.Longitude, true);
 
   // Drawn right-aligned 6 pixels from the bottom right corner, as wide as the line is in the font.
-  const SIZE extent = vcl::TextExtent("Arial", 24, line);
+  const SIZE extent = vcl::TextExtent(vcl::CreatePointFont("Arial", 24).get(), line);
   const Box box = AmberBox(picture, kHeight / 2);
   EXPECT_NEAR(box.right, kWidth - 6, 4);
   EXPECT_NEAR(box.left, kWidth - 6 - extent.cx, 6);

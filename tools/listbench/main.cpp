@@ -1,7 +1,8 @@
 // Times TFiles on a folder of many snapshots against the bare file search it stands on, both
-// reading the same folder in one run, repetitions alternating.
+// reading the same folder in one run, repetitions alternating; then the page's preview of a
+// 3840x2160 snapshot in a 600x450 area against a full decode followed by halving.
 //   listbench [files] [repetitions]    (default 10000 and 15)
-// Prints the fastest time of each and their ratio; the folder is removed afterwards.
+// Prints the fastest time of each and their ratios; the folder is removed afterwards.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "imaging/Jpegvclglue.h"
+#include "imaging/ShrinkToFit.h"
+#include "pictures/DesktopImage.h"
 #include "util/Files.h"
 #include "vcl/ListBox.h"
 #include "vcl/WideText.h"
@@ -51,6 +55,31 @@ std::vector<std::wstring> MakeSnapshots(const std::wstring& folder, int count) {
     CloseHandle(file);
   }
   return made;
+}
+
+// The preview against the full decode and halving, on a desktop-like 4K snapshot; the fastest
+// repetition of each, alternating.
+void TimePreview(const std::wstring& folder, int repetitions, double& preview, double& full) {
+  const std::string snapshot = vcl::FromWide(folder) + "\\preview-3840.jpg";
+  vcl::TBitmap desktop = testsupport::MakeDesktopImage(3840, 2160);
+  SaveToJpgFile(desktop, snapshot, 90);
+  constexpr int kAreaWidth = 600, kAreaHeight = 450;
+  preview = full = 1e300;
+  vcl::TBitmap shown;
+  for (int r = 0; r < repetitions; ++r) {
+    for (int which = 0; which < 2; ++which) {
+      const double start = NowMs();
+      if ((which == 0) == (r % 2 == 0)) {
+        LoadJpgPreview(shown, snapshot, kAreaWidth, kAreaHeight);
+        preview = std::min(preview, NowMs() - start);
+      } else {
+        LoadFromJpgFile(shown, snapshot);
+        ShrinkToFit(shown, kAreaWidth, kAreaHeight);
+        full = std::min(full, NowMs() - start);
+      }
+    }
+  }
+  DeleteFileW(vcl::ToWide(snapshot).c_str());
 }
 
 }  // namespace
@@ -101,6 +130,8 @@ int main(int argc, char** argv) {
     }
   }
   DestroyWindow(page);
+  double preview = 0, full = 0;
+  TimePreview(folder, repetitions, preview, full);
   for (const std::wstring& file : made) DeleteFileW(file.c_str());
   RemoveDirectoryW(folder.c_str());
 
@@ -110,5 +141,6 @@ int main(int argc, char** argv) {
   }
   std::printf("files %d\nlisting_ms %.2f\nbare_search_ms %.2f\nratio %.2f\npage_ms %.2f\n", count, listing,
               bare, listing / bare, pageMs);
+  std::printf("preview_ms %.2f\nfull_decode_ms %.2f\npreview_ratio %.2f\n", preview, full, preview / full);
   return 0;
 }
