@@ -22,6 +22,16 @@ void TListBox::ApplyDpi(int dpi) {
 }
 
 void TListBox::SetItems(const std::vector<std::string>& items) {
+  // The key handler is lifted while the list is filled: under Wine every message through a
+  // subclassed list box costs some 0.2 ms, 2 s for a folder of 10,000 snapshots. No key can
+  // arrive meanwhile.
+  RemoveWindowSubclass(Handle(), &TListBox::SubclassProc, 1);
+  struct Resubclass {
+    TListBox* list;
+    ~Resubclass() {
+      SetWindowSubclass(list->Handle(), &TListBox::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(list));
+    }
+  } resubclass{this};
   SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
   SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
   std::size_t bytes = 0;
