@@ -128,3 +128,36 @@ TEST(CapturePipeline, TheThumbnailIsAQuarterOfTheCapture) {
       ASSERT_EQ(std::memcmp(thumbnail.ScanLine(y), expected.ScanLine(y), 25 * 3), 0) << "row " << y;
   }
 }
+
+// A file that has the next number already is left as it is: the capture takes the number after
+// it, and no temporary file stays.
+TEST(CapturePipeline, AnExistingFileKeepsItsNameAndContent) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  CaptureSettings settings;
+  settings.folder = std::string(temp) + "glimpso-taken-" + std::to_string(GetCurrentProcessId());
+  settings.prefix = "Taken";
+  settings.simulatorLine = false;
+  ASSERT_TRUE(CreateDirectoryA(settings.folder.c_str(), nullptr));
+  const std::string first = settings.folder + "\\Taken-" + UtcDateText() + "-001.jpg";
+  const HANDLE file = CreateFileA(first.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, "mine", 4, &written, nullptr);
+  CloseHandle(file);
+
+  CapturePipeline pipeline;
+  std::string saved;
+  vcl::TBitmap picture = Noise(40, 30);
+  pipeline.Process(
+      picture, settings, nullptr, [](const std::string&) {}, saved);
+  EXPECT_EQ(saved, settings.folder + "\\Taken-" + UtcDateText() + "-002.jpg");
+  WIN32_FILE_ATTRIBUTE_DATA kept{};
+  ASSERT_TRUE(GetFileAttributesExA(first.c_str(), GetFileExInfoStandard, &kept));
+  EXPECT_EQ(kept.nFileSizeLow, 4u);
+  EXPECT_EQ(FilesIn(settings.folder), 2u);
+
+  DeleteFileA(first.c_str());
+  DeleteFileA(saved.c_str());
+  RemoveDirectoryA(settings.folder.c_str());
+}
