@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
 #include "pictures/DesktopImage.h"
 
@@ -94,6 +95,20 @@ void BM_SaveToJpgFile(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(fs::file_size(path));
 }
 
+// The capture's writing: the quarter-size thumbnail made from the rows as the writer reads them.
+void BM_SaveToJpgFileWithThumbnail(benchmark::State& state) {
+  vcl::TBitmap desktop = DesktopFor(state);
+  const std::string path = FileFor("save-thumbnail", state);
+  vcl::TBitmap thumbnail;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(path);
+    state.ResumeTiming();
+    StreamingHalfSize quarter(thumbnail, desktop.Width(), desktop.Height(), 2);
+    SaveToJpgFile(desktop, path, kQuality, FileCreation::New, &quarter);
+  }
+}
+
 void BM_PlainEncode(benchmark::State& state) {
   vcl::TBitmap desktop = DesktopFor(state);
   const std::string path = FileFor("plain-encode", state);
@@ -133,6 +148,7 @@ void DesktopSizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_SaveToJpgFile)->Apply(DesktopSizes);
+BENCHMARK(BM_SaveToJpgFileWithThumbnail)->Apply(DesktopSizes);
 BENCHMARK(BM_PlainEncode)->Apply(DesktopSizes);
 BENCHMARK(BM_LoadFromJpgFile)->Apply(DesktopSizes);
 BENCHMARK(BM_PlainDecode)->Apply(DesktopSizes);
