@@ -16,12 +16,12 @@ namespace {
 
 std::size_t FilesIn(const std::string& folder) {
   std::size_t count = 0;
-  WIN32_FIND_DATAA entry;
-  const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW(vcl::ToWide(folder + "\\*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return 0;
   do {
     if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
-  } while (FindNextFileA(search, &entry));
+  } while (FindNextFileW(search, &entry));
   FindClose(search);
   return count;
 }
@@ -36,6 +36,19 @@ vcl::TBitmap Noise(int width, int height) {
     for (int x = 0; x < width * 3; ++x) row[x] = static_cast<std::uint8_t>(random());
   }
   return bitmap;
+}
+
+// Settings that write into a new folder of that name in the temporary folder, without the
+// simulator line.
+CaptureSettings SettingsForNewFolder(const std::string& folderName, const std::string& prefix) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  CaptureSettings settings;
+  settings.folder = vcl::FromWide(temp) + folderName + "-" + std::to_string(GetCurrentProcessId());
+  settings.prefix = prefix;
+  settings.simulatorLine = false;
+  EXPECT_TRUE(CreateDirectoryW(vcl::ToWide(settings.folder).c_str(), nullptr)) << settings.folder;
+  return settings;
 }
 
 }  // namespace
@@ -71,13 +84,7 @@ TEST(CapturePipeline, AFullDiskLeavesNoBrokenFile) {
 // Folder and prefix outside the ANSI code page: the file is written under its true name, and
 // only the numbered file is left in the folder.
 TEST(CapturePipeline, WritesIntoACyrillicFolderUnderACyrillicPrefix) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  CaptureSettings settings;
-  settings.folder = vcl::FromWide(temp) + "Снимки-" + std::to_string(GetCurrentProcessId());
-  settings.prefix = "Кадр";
-  settings.simulatorLine = false;
-  ASSERT_TRUE(CreateDirectoryW(vcl::ToWide(settings.folder).c_str(), nullptr));
+  const CaptureSettings settings = SettingsForNewFolder("Снимки", "Кадр");
   CapturePipeline pipeline;
   std::string saved;
   vcl::TBitmap picture = Noise(32, 16);
@@ -86,15 +93,7 @@ TEST(CapturePipeline, WritesIntoACyrillicFolderUnderACyrillicPrefix) {
 
   EXPECT_EQ(saved, settings.folder + "\\Кадр-" + UtcDateText() + "-001.jpg");
   EXPECT_NE(GetFileAttributesW(vcl::ToWide(saved).c_str()), INVALID_FILE_ATTRIBUTES);
-  WIN32_FIND_DATAW entry;
-  const HANDLE search = FindFirstFileW(vcl::ToWide(settings.folder + "\\*.*").c_str(), &entry);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE);
-  int files = 0;
-  do {
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
-  } while (FindNextFileW(search, &entry));
-  FindClose(search);
-  EXPECT_EQ(files, 1) << "no temporary file stays";
+  EXPECT_EQ(FilesIn(settings.folder), 1u) << "no temporary file stays";
   DeleteFileW(vcl::ToWide(saved).c_str());
   RemoveDirectoryW(vcl::ToWide(settings.folder).c_str());
 }
@@ -102,12 +101,7 @@ TEST(CapturePipeline, WritesIntoACyrillicFolderUnderACyrillicPrefix) {
 // The "Last snap" thumbnail is a quarter of the capture whether the file is written at full or
 // at half size, and the same bytes two halvings give; odd sizes lose their last column and row.
 TEST(CapturePipeline, TheThumbnailIsAQuarterOfTheCapture) {
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  CaptureSettings settings;
-  settings.folder = temp;
-  settings.prefix = "Thumb" + std::to_string(GetCurrentProcessId());
-  settings.simulatorLine = false;
+  CaptureSettings settings = SettingsForNewFolder("glimpso-thumbnail", "Thumb");
   settings.overlay.clear();
   CapturePipeline pipeline;
   for (const bool halfSize : {false, true, false}) {
@@ -127,18 +121,13 @@ TEST(CapturePipeline, TheThumbnailIsAQuarterOfTheCapture) {
     for (int y = 0; y < 15; ++y)
       ASSERT_EQ(std::memcmp(thumbnail.ScanLine(y), expected.ScanLine(y), 25 * 3), 0) << "row " << y;
   }
+  RemoveDirectoryW(vcl::ToWide(settings.folder).c_str());
 }
 
 // A file that has the next number already is left as it is: the capture takes the number after
 // it, and no temporary file stays.
 TEST(CapturePipeline, AnExistingFileKeepsItsNameAndContent) {
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  CaptureSettings settings;
-  settings.folder = std::string(temp) + "glimpso-taken-" + std::to_string(GetCurrentProcessId());
-  settings.prefix = "Taken";
-  settings.simulatorLine = false;
-  ASSERT_TRUE(CreateDirectoryA(settings.folder.c_str(), nullptr));
+  const CaptureSettings settings = SettingsForNewFolder("glimpso-taken", "Taken");
   const std::string first = settings.folder + "\\Taken-" + UtcDateText() + "-001.jpg";
   const HANDLE file = CreateFileA(first.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
