@@ -1,7 +1,5 @@
 #include "vcl/ListBox.h"
 
-#include <commctrl.h>
-
 #include "vcl/Guarded.h"
 #include "vcl/WideText.h"
 #include "vcl/Window.h"
@@ -10,10 +8,10 @@ namespace vcl {
 
 TListBox::TListBox(const Placement& at, int itemHeight) : itemHeight_(itemHeight) {
   Create(at, "LISTBOX",
-         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT,
+         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT |
+             LBS_WANTKEYBOARDINPUT,
          WS_EX_CLIENTEDGE, "");
   SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, Scale(itemHeight));
-  SetWindowSubclass(Handle(), &TListBox::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void TListBox::ApplyDpi(int dpi) {
@@ -22,16 +20,6 @@ void TListBox::ApplyDpi(int dpi) {
 }
 
 void TListBox::SetItems(const std::vector<std::string>& items) {
-  // The key handler is lifted while the list is filled: under Wine every message through a
-  // subclassed list box costs some 0.2 ms, 2 s for a folder of 10,000 snapshots. No key can
-  // arrive meanwhile.
-  RemoveWindowSubclass(Handle(), &TListBox::SubclassProc, 1);
-  struct Resubclass {
-    TListBox* list;
-    ~Resubclass() {
-      SetWindowSubclass(list->Handle(), &TListBox::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(list));
-    }
-  } resubclass{this};
   SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
   SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
   std::size_t bytes = 0;
@@ -82,22 +70,20 @@ void TListBox::Command(WORD code) {
   if (code == LBN_DBLCLK && OnDblClick) OnDblClick();
 }
 
-LRESULT CALLBACK TListBox::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR data) {
-  auto* self = reinterpret_cast<TListBox*>(data);
-  if (msg == WM_KEYDOWN && self->OnKeyDown) {
-    WORD key = static_cast<WORD>(wParam);
-    if (Guarded(
-            [&] {
-              self->OnKeyDown(key);
-              return key == 0;
-            },
-            true))
-      return 0;
-  } else if (msg == WM_NCDESTROY) {
-    RemoveWindowSubclass(hwnd, &TListBox::SubclassProc, 1);
-  }
-  return DefSubclassProc(hwnd, msg, wParam, lParam);
+// The list asks its parent about each key it is to act on (LBS_WANTKEYBOARDINPUT): -2 consumes
+// the key, -1 lets the list act as usual. This needs no subclass, which under Wine would cost
+// some 0.2 ms for every message to the list, 2 s to fill it with 10,000 names.
+bool TListBox::Reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (msg != WM_VKEYTOITEM) return TControl::Reflected(msg, wParam, lParam, result);
+  WORD key = LOWORD(wParam);
+  const bool consumed = OnKeyDown && Guarded(
+                                         [&] {
+                                           OnKeyDown(key);
+                                           return key == 0;
+                                         },
+                                         true);
+  result = consumed ? -2 : -1;
+  return true;
 }
 
 }  // namespace vcl

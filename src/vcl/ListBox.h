@@ -27,11 +27,12 @@ class TListBox : public TControl {
   // A key pressed while the list has the focus; setting it to 0 consumes it.
   std::function<void(WORD& key)> OnKeyDown;
 
+  bool Reflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
  protected:
   void Command(WORD code) override;
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   int itemHeight_;
 };
 

@@ -112,6 +112,7 @@ bool ReflectToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
       break;
     case WM_HSCROLL:
     case WM_VSCROLL:
+    case WM_VKEYTOITEM:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
