@@ -29,6 +29,13 @@ double ChordBoundSquared(double miles) {
   return Square(chord + kChordSlack);
 }
 
+// The position as a point on the unit sphere.
+void UnitVector(const SpherePoint& point, double (&xyz)[3]) {
+  xyz[0] = point.CosLatitude * std::cos(point.LongitudeRadians);
+  xyz[1] = point.CosLatitude * std::sin(point.LongitudeRadians);
+  xyz[2] = point.SinLatitude;
+}
+
 }  // namespace
 
 AirportIndex::AirportIndex(const std::vector<Airport>& airports) {
@@ -37,10 +44,10 @@ AirportIndex::AirportIndex(const std::vector<Airport>& airports) {
     const Airport& airport = airports[index];
     // A position beyond a double's range can never be nearest; it would only spoil the tree.
     if (!std::isfinite(airport.Latitude) || !std::isfinite(airport.Longitude)) continue;
-    const SpherePoint sphere = MakeSpherePoint(airport.Latitude, airport.Longitude);
-    points_.push_back({sphere.CosLatitude * std::cos(sphere.LongitudeRadians),
-                       sphere.CosLatitude * std::sin(sphere.LongitudeRadians), sphere.SinLatitude, sphere,
-                       static_cast<std::uint32_t>(index)});
+    Point& point = points_.emplace_back();
+    point.Sphere = MakeSpherePoint(airport.Latitude, airport.Longitude);
+    point.Index = static_cast<std::uint32_t>(index);
+    UnitVector(point.Sphere, point.Xyz);
   }
   if (points_.empty()) return;
   nodes_.reserve(4 * points_.size() / kLeafSize + 1);
@@ -58,22 +65,18 @@ std::uint32_t AirportIndex::Build(std::uint32_t begin, std::uint32_t end) {
     node.High[axis] = -std::numeric_limits<double>::infinity();
   }
   for (std::uint32_t i = begin; i < end; ++i) {
-    const double coordinates[3] = {points_[i].X, points_[i].Y, points_[i].Z};
     for (int axis = 0; axis < 3; ++axis) {
-      node.Low[axis] = std::min(node.Low[axis], coordinates[axis]);
-      node.High[axis] = std::max(node.High[axis], coordinates[axis]);
+      node.Low[axis] = std::min(node.Low[axis], points_[i].Xyz[axis]);
+      node.High[axis] = std::max(node.High[axis], points_[i].Xyz[axis]);
     }
   }
   if (end - begin > kLeafSize) {
     int widest = 0;
     for (int axis = 1; axis < 3; ++axis)
       if (node.High[axis] - node.Low[axis] > node.High[widest] - node.Low[widest]) widest = axis;
-    const auto coordinate = [widest](const Point& point) {
-      return widest == 0 ? point.X : widest == 1 ? point.Y : point.Z;
-    };
     const std::uint32_t middle = begin + (end - begin) / 2;
     std::nth_element(points_.begin() + begin, points_.begin() + middle, points_.begin() + end,
-                     [&](const Point& a, const Point& b) { return coordinate(a) < coordinate(b); });
+                     [widest](const Point& a, const Point& b) { return a.Xyz[widest] < b.Xyz[widest]; });
     node.Children[0] = Build(begin, middle);
     node.Children[1] = Build(middle, end);
   }
@@ -85,8 +88,8 @@ std::optional<AirportIndex::Match> AirportIndex::Nearest(double latitude, double
   // A position that is not a number is at no distance from anything, as in a plain scan.
   if (nodes_.empty() || !std::isfinite(latitude) || !std::isfinite(longitude)) return std::nullopt;
   const SpherePoint aircraft = MakeSpherePoint(latitude, longitude);
-  const double target[3] = {aircraft.CosLatitude * std::cos(aircraft.LongitudeRadians),
-                            aircraft.CosLatitude * std::sin(aircraft.LongitudeRadians), aircraft.SinLatitude};
+  double target[3];
+  UnitVector(aircraft, target);
   const auto boxDistanceSquared = [&target](const Node& node) {
     double sum = 0.0;
     for (int axis = 0; axis < 3; ++axis)

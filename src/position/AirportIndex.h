@@ -28,7 +28,7 @@ class AirportIndex {
 
  private:
   struct Point {
-    double X, Y, Z;  // unit vector
+    double Xyz[3];  // unit vector
     SpherePoint Sphere;
     std::uint32_t Index;  // in the table
   };
