@@ -177,6 +177,28 @@ void TImgViewer::ScrollByWheel(int bar, short delta) {
     ScrollTo(scrollX_, scrollY_ - step);  // a forward turn moves the picture down
 }
 
+bool TImgViewer::ScrollByKey(WPARAM key) {
+  struct KeyScroll {
+    WPARAM key;
+    int bar;
+    WORD request;
+  };
+  static constexpr KeyScroll kKeys[] = {{VK_LEFT, SB_HORZ, SB_LINEUP},  {VK_RIGHT, SB_HORZ, SB_LINEDOWN},
+                                        {VK_UP, SB_VERT, SB_LINEUP},    {VK_DOWN, SB_VERT, SB_LINEDOWN},
+                                        {VK_PRIOR, SB_VERT, SB_PAGEUP}, {VK_NEXT, SB_VERT, SB_PAGEDOWN},
+                                        {VK_END, SB_VERT, SB_BOTTOM}};
+  if (key == VK_HOME) {  // back to the top left corner
+    ScrollTo(0, 0);
+    return true;
+  }
+  for (const KeyScroll& entry : kKeys) {
+    if (entry.key != key) continue;
+    Scroll(entry.bar, entry.request);
+    return true;
+  }
+  return false;
+}
+
 LRESULT TImgViewer::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_LBUTTONDOWN:
@@ -203,32 +225,7 @@ LRESULT TImgViewer::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       ScrollByWheel(SB_HORZ, GET_WHEEL_DELTA_WPARAM(wParam));
       return 0;
     case WM_KEYDOWN:
-      switch (wParam) {
-        case VK_LEFT:
-          Scroll(SB_HORZ, SB_LINEUP);
-          return 0;
-        case VK_RIGHT:
-          Scroll(SB_HORZ, SB_LINEDOWN);
-          return 0;
-        case VK_UP:
-          Scroll(SB_VERT, SB_LINEUP);
-          return 0;
-        case VK_DOWN:
-          Scroll(SB_VERT, SB_LINEDOWN);
-          return 0;
-        case VK_PRIOR:
-          Scroll(SB_VERT, SB_PAGEUP);
-          return 0;
-        case VK_NEXT:
-          Scroll(SB_VERT, SB_PAGEDOWN);
-          return 0;
-        case VK_HOME:
-          ScrollTo(0, 0);
-          return 0;
-        case VK_END:
-          ScrollTo(scrollX_, Img.Picture().Height());
-          return 0;
-      }
+      if (ScrollByKey(wParam)) return 0;
       break;
   }
   return vcl::TForm::WndProc(msg, wParam, lParam);

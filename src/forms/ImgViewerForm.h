@@ -32,6 +32,8 @@ class TImgViewer : public vcl::TForm {
   void FitToPicture(HWND centreOver);
   void ScrollTo(int x, int y);
   void Scroll(int bar, WORD request);
+  // Arrows, page keys, Home and End; false for any other key.
+  bool ScrollByKey(WPARAM key);
   void ScrollByWheel(int bar, short delta);
 
   bool placed_ = false;   // shown before: stays where the user left it

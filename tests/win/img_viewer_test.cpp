@@ -180,6 +180,17 @@ TEST_F(ImgViewerTest, PictureLargerThanTheWorkAreaScrollsAtActualSize) {
   SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);  // nothing above the top
   EXPECT_EQ(ChildOrigin(viewer_.Img.Handle()).y, 0);
 
+  // The keyboard: a line to the right, the last row with End, back to the top left with Home.
+  SendMessageW(window, WM_HSCROLL, SB_LEFT, 0);
+  SendMessageW(window, WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(ChildOrigin(viewer_.Img.Handle()).x, -40);
+  SendMessageW(window, WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(ChildOrigin(viewer_.Img.Handle()).y, view.cy - 1500);
+  EXPECT_EQ(ChildOrigin(viewer_.Img.Handle()).x, -40);
+  SendMessageW(window, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(ChildOrigin(viewer_.Img.Handle()).x, 0);
+  EXPECT_EQ(ChildOrigin(viewer_.Img.Handle()).y, 0);
+
   viewer_.ShowFile(Picture(200, 150), anchor_);  // a small one afterwards: no bars, no offset
   EXPECT_FALSE(GetWindowLongPtrW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
   EXPECT_EQ(ChildOrigin(viewer_.Img.Handle()).x, 0);
