@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "imaging/Jpegvclglue.h"
+#include "vcl/Rect.h"
 
 TImgViewer* ImgViewer = nullptr;
 
 namespace {
+
+using vcl::Height;
+using vcl::Width;
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // no minimise or maximise box
 constexpr int kLineStep = 40;                                      // pixels per arrow or wheel line
@@ -15,13 +19,6 @@ RECT WorkAreaNear(HWND window) {
   MONITORINFO monitor{sizeof monitor, {}, {}, 0};
   GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
   return monitor.rcWork;
-}
-
-int Width(const RECT& r) {
-  return r.right - r.left;
-}
-int Height(const RECT& r) {
-  return r.bottom - r.top;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "vcl/Application.h"
 #include "vcl/Control.h"
+#include "vcl/Rect.h"
 #include "vcl/WideText.h"
 #include "vcl/Win32Error.h"
 
@@ -25,13 +26,13 @@ TForm::TForm(const FormDesign& design)
 
   RECT r{0, 0, Scale(design.clientWidth), Scale(design.clientHeight)};
   AdjustWindowRectEx(&r, design.style, FALSE, WS_EX_CONTROLPARENT);
-  const int width = r.right - r.left, height = r.bottom - r.top;
+  const int width = Width(r), height = Height(r);
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
   if (design.centred) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    x = work.left + std::max(0L, (work.right - work.left - width) / 2);
-    y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
+    x = work.left + std::max(0, (Width(work) - width) / 2);
+    y = work.top + std::max(0, (Height(work) - height) / 2);
   }
   CreateWindowOfClass(design.className, design.style, WS_EX_CONTROLPARENT, design.caption, x, y, width,
                       height, nullptr, GetSysColorBrush(COLOR_BTNFACE));
@@ -63,8 +64,8 @@ void TForm::ApplyDpi(int dpi, const RECT& suggested) {
   UniqueFont oldFont = std::move(font_);
   MakeFont();
   EnumChildWindows(Handle(), &TForm::ApplyDpiToChild, reinterpret_cast<LPARAM>(this));
-  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, Width(suggested), Height(suggested),
+               SWP_NOZORDER | SWP_NOACTIVATE);
   DpiChanged(oldDpi);
   Resized();
   InvalidateRect(Handle(), nullptr, TRUE);

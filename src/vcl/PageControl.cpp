@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "vcl/Rect.h"
 #include "vcl/WideText.h"
 #include "vcl/Window.h"
 
@@ -63,8 +64,7 @@ void TPageControl::LayoutPages() {
   RECT r;
   GetClientRect(Handle(), &r);
   SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
-  for (auto& page : pages_)
-    MoveWindow(page->Handle(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  for (auto& page : pages_) MoveWindow(page->Handle(), r.left, r.top, Width(r), Height(r), TRUE);
 }
 
 void TPageControl::ShowSelected() {
