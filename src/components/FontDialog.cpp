@@ -2,16 +2,11 @@
 
 #include <commdlg.h>
 
-#include "vcl/Handles.h"
+#include "vcl/Canvas.h"
 #include "vcl/WideText.h"
 
 bool TFontDialog::Execute(HWND owner) {
-  vcl::ScreenDc screen;
-  LOGFONTW font{};
-  font.lfHeight = -MulDiv(Points, GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(font.lfFaceName, vcl::ToWide(Face).c_str(), LF_FACESIZE);
+  LOGFONTW font = vcl::PointFontDescription(Face, Points);
 
   CHOOSEFONTW choose{};
   choose.lStructSize = sizeof choose;

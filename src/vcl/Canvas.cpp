@@ -6,11 +6,12 @@
 #include "vcl/Bitmap.h"
 #include "vcl/BitmapGdi.h"
 #include "vcl/Exception.h"
+#include "vcl/Rect.h"
 #include "vcl/WideText.h"
 
 namespace vcl {
 
-UniqueFont CreatePointFont(const std::string& face, int points) {
+LOGFONTW PointFontDescription(const std::string& face, int points) {
   ScreenDc screen;
   LOGFONTW lf{};
   lf.lfHeight = -MulDiv(points, GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
@@ -21,6 +22,11 @@ UniqueFont CreatePointFont(const std::string& face, int points) {
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   lstrcpynW(lf.lfFaceName, ToWide(face).c_str(), LF_FACESIZE);
+  return lf;
+}
+
+UniqueFont CreatePointFont(const std::string& face, int points) {
+  const LOGFONTW lf = PointFontDescription(face, points);
   UniqueFont font(CreateFontIndirectW(&lf));
   if (!font) throw Exception("CreatePointFont: CreateFontIndirect failed for " + face);
   return font;
@@ -66,7 +72,7 @@ TCanvas::TCanvas(TBitmap& target, RECT area) : TCanvas(target, area, ownMemory_)
 TCanvas::TCanvas(TBitmap& target, RECT area, CanvasMemory& memory) : target_(target), memory_(memory) {
   area_ = {std::max(0L, area.left), std::max(0L, area.top), std::min<LONG>(target.Width(), area.right),
            std::min<LONG>(target.Height(), area.bottom)};
-  const int width = std::max(0L, area_.right - area_.left), height = std::max(0L, area_.bottom - area_.top);
+  const int width = std::max(0, Width(area_)), height = std::max(0, Height(area_));
   memory_.Prepare(std::max(width, 1), std::max(height, 1), target.BytesPerPixel());
   drawable_ = width > 0 && height > 0;
   const std::size_t rowBytes = static_cast<std::size_t>(width) * target.BytesPerPixel();
@@ -105,8 +111,8 @@ void TCanvas::TextOutAt(int x, int y, const std::string& text) {
 void TCanvas::Commit() {
   if (!drawable_) return;
   GdiFlush();
-  const std::size_t rowBytes = static_cast<std::size_t>(area_.right - area_.left) * target_.BytesPerPixel();
-  for (int y = 0; y < area_.bottom - area_.top; ++y)
+  const std::size_t rowBytes = static_cast<std::size_t>(Width(area_)) * target_.BytesPerPixel();
+  for (int y = 0; y < Height(area_); ++y)
     std::memcpy(
         target_.ScanLine(area_.top + y) + static_cast<std::size_t>(area_.left) * target_.BytesPerPixel(),
         memory_.Row(y), rowBytes);

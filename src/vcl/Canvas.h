@@ -11,6 +11,7 @@ namespace vcl {
 class TBitmap;
 
 // A font at a size in points, as the toolkit measures them (at the screen's logical DPI).
+LOGFONTW PointFontDescription(const std::string& face, int points);
 UniqueFont CreatePointFont(const std::string& face, int points);
 
 // The size of a line of text in a font.
