@@ -37,10 +37,8 @@ namespace {
 const char kContactLine[] = "Questions or suggestions? Send them by mail to the maker of Glimpso.";
 
 std::string ProgramFolder() {
-  std::wstring path(32768, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  const std::string folder = vcl::FromWide(path);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
+  const std::string path = vcl::ProgramPath();
+  return path.substr(0, path.find_last_of('\\') + 1);
 }
 
 // A text style from the registry: each value that is missing or out of range keeps its default.

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "vcl/Application.h"
 #include "vcl/Handles.h"
+#include "vcl/WideText.h"
 
 namespace SystemSettings {
 
@@ -14,10 +16,7 @@ const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t kRunValue[] = L"Glimpso";
 
 std::wstring QuotedProgramPath() {
-  std::wstring path(32768, L'\0');
-  const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  path.resize(n);
-  return L"\"" + path + L"\"";
+  return L"\"" + vcl::ToWide(vcl::ProgramPath()) + L"\"";
 }
 
 vcl::UniqueKey OpenRunKey(REGSAM access) {

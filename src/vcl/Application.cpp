@@ -129,4 +129,10 @@ int TApplication::ShowMessageBox(const std::string& text, UINT flags, HWND owner
   return ::MessageBoxW(owner, ToWide(text).c_str(), ToWide(Title()).c_str(), flags);
 }
 
+std::string ProgramPath() {
+  std::wstring path(32768, L'\0');  // the longest path Windows has
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  return FromWide(path);
+}
+
 }  // namespace vcl

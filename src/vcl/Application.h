@@ -56,4 +56,7 @@ class TApplication {
 
 TApplication& Application();
 
+// The full path of the running program's file.
+std::string ProgramPath();
+
 }  // namespace vcl
