@@ -6,6 +6,7 @@
 #include "capture/Monitors.h"
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
+#include "util/Folders.h"
 #include "util/Text.h"
 #include "vcl/Canvas.h"
 #include "vcl/Exception.h"
@@ -20,10 +21,6 @@ constexpr int ShadowOffset = 2;
 constexpr int Margin = 8;
 
 constexpr char kSaveError[] = "Save screenshot: ";
-
-bool FileExists(const std::string& name) {
-  return GetFileAttributesW(vcl::ToWide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 // The JPEG being written, under a name no screenshot has, in the screenshot's folder (so the
 // rename at the end stays on one volume). Deleted unless kept: a failed save leaves nothing.
@@ -136,6 +133,6 @@ void CapturePipeline::WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings
   PartialFile file(settings.folder);
   file.Write(picture, settings.quality, thumbnail);
   do {
-    lastSavedFile = numbering_.NextFreeName(settings.folder, settings.prefix, UtcDateText, FileExists);
+    lastSavedFile = numbering_.NextFreeName(settings.folder, settings.prefix, UtcDateText, PathExists);
   } while (!file.MoveTo(lastSavedFile));
 }

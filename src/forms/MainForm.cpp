@@ -59,15 +59,13 @@ void SaveTextStyle(const std::string& prefix, const TextStyle& style) {
   Reg::SetInt(prefix + "FontColor", static_cast<std::int32_t>(style.colour));
 }
 
-// Lets the user choose a text style; true when it changed.
-bool ChooseTextStyle(HWND owner, TextStyle& style) {
+// Lets the user choose a text style; Cancel keeps it.
+void ChooseTextStyle(HWND owner, TextStyle& style) {
   TFontDialog dialog;
   dialog.Face = style.face;
   dialog.Points = style.points;
   dialog.Colour = style.colour;
-  if (!dialog.Execute(owner)) return false;
-  style = {dialog.Face, dialog.Points, dialog.Colour};
-  return true;
+  if (dialog.Execute(owner)) style = {dialog.Face, dialog.Points, dialog.Colour};
 }
 
 // The overlay's distance from the top as typed or stored; the default for anything else.
@@ -469,8 +467,7 @@ void TMain::LoadTimTimer() {
   const int item = PreviewList.ItemIndex();
   if (item < 0 || item >= PreviewList.Count()) return;
   const std::string path = SnapPath(item);
-  const DWORD attributes = GetFileAttributesW(vcl::ToWide(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+  if (!FileExists(path)) {
     PreviewImg.Clear();
     return;
   }

@@ -25,6 +25,15 @@ bool DirectoryExists(const std::string& path) {
   return IsDirectory(Attributes(path));
 }
 
+bool FileExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool PathExists(const std::string& path) {
+  return Attributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
 void ForceDirectories(const std::string& path) {
   if (path.empty()) throw vcl::Exception(kCreateError);
   for (const std::string& folder : FolderChain(path)) {
