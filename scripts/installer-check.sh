@@ -56,7 +56,7 @@ shortcut="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Glimpso
 pictures=$profile/Pictures/Glimpso
 pictures_win="C:\\users\\$user\\Pictures\\Glimpso\\"
 
-echo "installer-check: 1. silent install into a fresh prefix"
+echo "installer-check: [${SECONDS} s] 1. silent install into a fresh prefix"
 wine "$setup" /S || fail "the silent install ended with exit code $?"
 [ "$(ls "$program_dir" 2>/dev/null | tr '\n' ' ')" = "Glimpso.exe LICENSE NOTICE Uninstall.exe " ] ||
   fail "$program_dir holds: $(ls "$program_dir" 2>&1 | tr '\n' ' ')"
@@ -84,7 +84,7 @@ size_kb=$(($(value_of EstimatedSize <<<"$entry")))
   fail "screenshot folder: '$(reg_values "$settings" | value_of Folder)', not '$pictures_win'"
 [ -d "$pictures" ] || fail "$pictures was not made"
 
-echo "installer-check: 2. the installed Glimpso saves a picture into Pictures\\Glimpso"
+echo "installer-check: [${SECONDS} s] 2. the installed Glimpso saves a picture into Pictures\\Glimpso"
 for setting in "Prefix Installed" "SoundsCheck false" "FsimEnable false" "Monitor 0"; do
   read -r name data <<<"$setting"
   wine reg.exe add "$settings" /v "$name" /t REG_SZ /d "$data" /f >/dev/null
@@ -102,7 +102,7 @@ sleep 0.5 # let the writer finish the file it has begun
 shots=$(find "$pictures" -name 'Installed-*.jpg' -size +0 | wc -l)
 [ "$shots" = 1 ] || fail "expected one screenshot in $pictures, found: $(ls "$pictures" | tr '\n' ' ')"
 
-echo "installer-check: 3. an upgrade over the running Glimpso"
+echo "installer-check: [${SECONDS} s] 3. an upgrade over the running Glimpso"
 # Changed behind its back: only Glimpso's own end writes its value back over this one.
 wine reg.exe add "$settings" /v Prefix /t REG_SZ /d Stale /f >/dev/null
 touch -d '2000-01-01' "$program_dir/Glimpso.exe"
@@ -121,7 +121,7 @@ wait "$glimpso" || ended=$?
 [ -n "$(find "$program_dir/Glimpso.exe" -newermt '2001-01-01')" ] || fail "the upgrade did not replace Glimpso.exe"
 [ "$(reg_values "$uninstall" | value_of InstallLocation)" = "$program_win" ] || fail "the upgrade lost its Uninstall entry"
 
-echo "installer-check: 4. silent uninstall"
+echo "installer-check: [${SECONDS} s] 4. silent uninstall"
 # The uninstaller returns at once and finishes from a copy of itself: the entry goes last.
 wine "$program_win\\Uninstall.exe" /S || fail "the silent uninstall ended with exit code $?"
 for _ in $(seq 100); do
@@ -135,9 +135,9 @@ done
 [ "$(reg_values "$settings" | value_of Prefix)" = Installed ] || fail "the uninstall did not keep the settings"
 [ "$(find "$pictures" -name 'Installed-*.jpg' -size +0 | wc -l)" = 1 ] || fail "the uninstall did not keep the screenshot"
 
-echo "installer-check: 5. a stored folder stays as it is"
+echo "installer-check: [${SECONDS} s] 5. a stored folder stays as it is"
 wine reg.exe add "$settings" /v Folder /t REG_SZ /d 'D:\Elsewhere\' /f >/dev/null
 wine "$setup" /S || fail "the install after the uninstall ended with exit code $?"
 [ "$(reg_values "$settings" | value_of Folder)" = 'D:\Elsewhere\' ] ||
   fail "the install replaced the stored folder with '$(reg_values "$settings" | value_of Folder)'"
-echo "installer-check: OK"
+echo "installer-check: OK in ${SECONDS} s of the session"
