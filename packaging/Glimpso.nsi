@@ -195,7 +195,7 @@ Section "Uninstall"
     DeleteRegValue HKCU "${RUN_KEY}" "Glimpso"
   ${EndIf}
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
-  MessageBox MB_YESNO|MB_ICONQUESTION "Remove Glimpso's settings too?$\n$\nYour screenshots stay where they \
+  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "Remove Glimpso's settings too?$\n$\nYour screenshots stay where they \
       are either way." /SD IDNO IDNO keepSettings
   DeleteRegKey HKCU "${SETTINGS_KEY}"
   keepSettings:
