@@ -24,12 +24,15 @@ RequestExecutionLevel user
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define SETTINGS_KEY "Software\Glimpso"
 !define PUBLISHER "The Glimpso developers"
+!define STILL_RUNNING "Glimpso is still running. Close its open dialog or end it with $\"Unload Glimpso$\", then choose Retry."
+!define REMOVE_SETTINGS "Remove Glimpso's settings too?$\n$\nYour screenshots stay where they are either way."
 
 Name "Glimpso"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Glimpso"
 ; An upgrade goes where the previous version went.
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "Glimpso ${VERSION}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
@@ -102,8 +105,7 @@ Function ${prefix}EndRunningGlimpso
     ${EndIf}
   ${Loop}
   stillRunning:
-  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Glimpso is still running. Close its open dialog or end it \
-      with $\"Unload Glimpso$\", then choose Retry." /SD IDCANCEL IDRETRY search
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${STILL_RUNNING}" /SD IDCANCEL IDRETRY search
   SetErrorLevel 2
   Quit
   done:
@@ -195,8 +197,7 @@ Section "Uninstall"
     DeleteRegValue HKCU "${RUN_KEY}" "Glimpso"
   ${EndIf}
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
-  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "Remove Glimpso's settings too?$\n$\nYour screenshots stay where they \
-      are either way." /SD IDNO IDNO keepSettings
+  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "${REMOVE_SETTINGS}" /SD IDNO IDNO keepSettings
   DeleteRegKey HKCU "${SETTINGS_KEY}"
   keepSettings:
 SectionEnd
