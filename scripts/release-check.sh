@@ -101,10 +101,12 @@ shots=("$work"/snaps/Release-*.jpg)
 picture=$(/usr/bin/identify -format '%m %wx%h' "${shots[0]}") || fail "$(basename "${shots[0]}") is no readable picture"
 [ "$picture" = "JPEG 1280x1024" ] || fail "$(basename "${shots[0]}") is '$picture', not a JPEG of 1280x1024"
 
+started=$SECONDS
 bash scripts/installer-check.sh "dist/$setup" "$work/app/Glimpso.exe" "$version" "$root/build/win64/bin" ||
   fail "the installer under Wine"
+installer_seconds=$((SECONDS - started))
 
 echo "release-check: OK: Glimpso $version: $win64 (${sizes[0]}) and $win32 (${sizes[1]}) hold the exe," \
   "README.txt, NOTICE and LICENSE; $setup ($((setup_size / 1024)) KB) installs, upgrades and" \
-  "uninstalls; SHA256SUMS and the manifests match; the 64-bit exe from its archive saved" \
+  "uninstalls (checked in $installer_seconds s); SHA256SUMS and the manifests match; the 64-bit exe from its archive saved" \
   "$(basename "${shots[0]}") and ended with exit code 0"
