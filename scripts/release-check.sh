@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Makes the release (scripts/release.sh) and checks what it made:
-#  - dist holds exactly Glimpso-<version>-win64.zip, Glimpso-<version>-win32.zip and SHA256SUMS;
-#  - each archive holds exactly Glimpso.exe, README.txt, NOTICE and LICENSE, and is under 2 MB;
-#  - SHA256SUMS names both archives and matches them;
+#  - dist holds exactly Glimpso-<version>-win64.zip, -win32.zip, -setup.exe, SHA256SUMS, and the
+#    manifests winget/Glimpso.Glimpso{,.installer,.locale.en-US}.yaml and scoop/glimpso.json;
+#  - each archive holds exactly Glimpso.exe, README.txt, NOTICE and LICENSE; archives and
+#    installer are under 2 MB each;
+#  - SHA256SUMS names the archives and the installer and matches them;
+#  - the manifests parse, carry the version, and name the installer (winget) and the 64-bit
+#    archive (Scoop) with their checksums;
 #  - the 64-bit Glimpso.exe, taken out of its archive, starts under Wine (a private display and
 #    a Wine prefix of its own, build/wineprefix-release), saves one picture put on the clipboard
-#    as a JPEG file and ends with exit code 0 through its "Unload Glimpso" button.
+#    as a JPEG file and ends with exit code 0 through its "Unload Glimpso" button;
+#  - the installer installs, upgrades and uninstalls under Wine (scripts/installer-check.sh).
 # The clipboard and unload helpers (clipput, glimpsoctl) come from the win64 preset.
 # Ends with one summary line; exit code 1 on the first failed check.
 set -euo pipefail
@@ -52,10 +57,15 @@ bash scripts/release.sh
 version=$(sed -n 's/^#define GLIMPSO_VERSION "\(.*\)"$/\1/p' build/release-win64/generated/GlimpsoVersion.h)
 win64=Glimpso-$version-win64.zip
 win32=Glimpso-$version-win32.zip
+setup=Glimpso-$version-setup.exe
 
-# Names, contents and sizes of the archives.
-[ "$(ls dist | sort | tr '\n' ' ')" = "$win32 $win64 SHA256SUMS " ] ||
-  fail "dist should hold $win64, $win32 and SHA256SUMS, holds: $(ls dist | tr '\n' ' ')"
+# Names, contents and sizes of the archives and the installer.
+listing=$(cd dist && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
+expected="$setup $win32 $win64 SHA256SUMS scoop/glimpso.json winget/Glimpso.Glimpso.installer.yaml"
+expected+=" winget/Glimpso.Glimpso.locale.en-US.yaml winget/Glimpso.Glimpso.yaml "
+[ "$listing" = "$expected" ] || fail "dist should hold $expected; holds: $listing"
+setup_size=$(stat -c %s "dist/$setup")
+[ "$setup_size" -lt $((2 * 1024 * 1024)) ] || fail "$setup is $setup_size bytes, 2 MB at most"
 sizes=()
 for zip in "$win64" "$win32"; do
   contents=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "dist/$zip") ||
@@ -66,10 +76,13 @@ for zip in "$win64" "$win32"; do
   sizes+=("$((size / 1024)) KB")
 done
 
-# Checksums: both archives listed, both matching.
-[ "$(awk '{print $2}' dist/SHA256SUMS | sort | tr '\n' ' ')" = "$win32 $win64 " ] ||
+# Checksums: archives and installer listed, all matching.
+[ "$(awk '{print $2}' dist/SHA256SUMS | LC_ALL=C sort | tr '\n' ' ')" = "$setup $win32 $win64 " ] ||
   fail "SHA256SUMS lists: $(awk '{print $2}' dist/SHA256SUMS | tr '\n' ' ')"
-(cd dist && sha256sum --check --strict --quiet SHA256SUMS) || fail "SHA256SUMS does not match the archives"
+(cd dist && sha256sum --check --strict --quiet SHA256SUMS) || fail "SHA256SUMS does not match the files"
+
+# The manifests, against the files they describe.
+python3 scripts/lib/check_manifests.py dist "$version" || fail "the package manager manifests do not match dist"
 
 # The 64-bit exe out of its archive, under Wine.
 cmake --preset win64 >/dev/null
@@ -88,6 +101,12 @@ shots=("$work"/snaps/Release-*.jpg)
 picture=$(/usr/bin/identify -format '%m %wx%h' "${shots[0]}") || fail "$(basename "${shots[0]}") is no readable picture"
 [ "$picture" = "JPEG 1280x1024" ] || fail "$(basename "${shots[0]}") is '$picture', not a JPEG of 1280x1024"
 
+started=$SECONDS
+bash scripts/installer-check.sh "dist/$setup" "$work/app/Glimpso.exe" "$version" "$root/build/win64/bin" ||
+  fail "the installer under Wine"
+installer_seconds=$((SECONDS - started))
+
 echo "release-check: OK: Glimpso $version: $win64 (${sizes[0]}) and $win32 (${sizes[1]}) hold the exe," \
-  "README.txt, NOTICE and LICENSE; SHA256SUMS matches; the 64-bit exe from its archive saved" \
+  "README.txt, NOTICE and LICENSE; $setup ($((setup_size / 1024)) KB) installs, upgrades and" \
+  "uninstalls (checked in $installer_seconds s); SHA256SUMS and the manifests match; the 64-bit exe from its archive saved" \
   "$(basename "${shots[0]}") and ended with exit code 0"

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Makes the release archives from clean builds of their own (build/release-win64 and
-# build/release-win32: Release, no tests):
-#   dist/Glimpso-<version>-win64.zip, dist/Glimpso-<version>-win32.zip, dist/SHA256SUMS
+# Makes the release from clean builds of its own (build/release-win64 and build/release-win32:
+# Release, no tests):
+#   dist/Glimpso-<version>-win64.zip, dist/Glimpso-<version>-win32.zip
+#   dist/Glimpso-<version>-setup.exe   the installer of the 64-bit program (packaging/Glimpso.nsi)
+#   dist/SHA256SUMS                    the checksums of these three
+#   dist/winget/*.yaml, dist/scoop/glimpso.json
+#                                      package manager manifests, from the templates in
+#                                      packaging/ with the version and the checksums filled in
 # Each archive holds Glimpso.exe (static, stripped), README.txt, NOTICE and LICENSE. The version
 # is that of project(Glimpso VERSION ...) in CMakeLists.txt, read back from the generated
 # GlimpsoVersion.h. Before packing, each exe's PE header must show the right machine, the GUI
 # subsystem and imports from Windows' own DLLs only; otherwise the script stops with the reason.
+# The manifests point at GLIMPSO_RELEASE_URL/<version>/<file>; set it to where the files of dist/
+# are published (the default is a placeholder).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -71,7 +78,7 @@ version=$(version_of win64)
 stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 
 mkdir -p dist
-rm -f dist/Glimpso-*-win64.zip dist/Glimpso-*-win32.zip dist/SHA256SUMS
+rm -rf dist/Glimpso-*-win64.zip dist/Glimpso-*-win32.zip dist/Glimpso-*-setup.exe dist/SHA256SUMS dist/winget dist/scoop
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
@@ -104,5 +111,28 @@ EOF
   echo "release: $zip ($(stat -c %s "$zip") bytes)"
 done
 
-(cd dist && sha256sum "Glimpso-$version-win64.zip" "Glimpso-$version-win32.zip" >SHA256SUMS)
-echo "release: Glimpso $version: dist/Glimpso-$version-win64.zip, dist/Glimpso-$version-win32.zip, dist/SHA256SUMS"
+# The installer packs the 64-bit exe, NOTICE and LICENSE as staged for the zip; the files carry
+# the commit's time, so that the same sources give the same installer.
+setup=dist/Glimpso-$version-setup.exe
+touch -d "@$stamp" "$stage/win64/Glimpso.exe" "$stage/win64/NOTICE" "$stage/win64/LICENSE"
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage/win64" -DICON="$root/src/resources/Glimpso.ico" \
+  -DOUTFILE="$root/$setup" packaging/Glimpso.nsi >"$stage/makensis.log" 2>&1 ||
+  { cat "$stage/makensis.log" >&2; fail "makensis could not build $setup"; }
+echo "release: $setup ($(stat -c %s "$setup") bytes)"
+
+(cd dist && sha256sum "Glimpso-$version-win64.zip" "Glimpso-$version-win32.zip" "Glimpso-$version-setup.exe" >SHA256SUMS)
+
+# Package manager manifests: winget takes hashes in capitals, Scoop in small letters.
+sha_of() { awk -v name="$1" '$2 == name {print $1}' dist/SHA256SUMS; }
+home=${GLIMPSO_RELEASE_URL:-https://glimpso.example/releases}
+fill() {
+  sed -e "s|@VERSION@|$version|g" -e "s|@URL@|$home/$version|g" -e "s|@HOME@|$home|g" \
+    -e "s|@SETUP_SHA256@|$(sha_of "Glimpso-$version-setup.exe" | tr a-f A-F)|g" \
+    -e "s|@ZIP_SHA256@|$(sha_of "Glimpso-$version-win64.zip")|g" "$1" >"$2"
+}
+mkdir -p dist/winget dist/scoop
+for manifest in packaging/winget/*.yaml; do fill "$manifest" "dist/winget/$(basename "$manifest")"; done
+fill packaging/scoop/glimpso.json dist/scoop/glimpso.json
+
+echo "release: Glimpso $version: dist/Glimpso-$version-win64.zip, dist/Glimpso-$version-win32.zip," \
+  "dist/$(basename "$setup"), dist/SHA256SUMS, dist/winget, dist/scoop"

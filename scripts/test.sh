@@ -30,5 +30,5 @@ if mount -t tmpfs -o size=64k tmpfs "$small_disk" 2>/dev/null; then
   export GLIMPSO_SMALL_DISK="Z:${small_disk//\//\\}"
 fi
 GLIMPSO_PRIVATE_X=1 bash scripts/wine-session.sh ctest --preset win64
-echo "== release: the zips, their content, and the 64-bit exe from its zip under Wine"
+echo "== release: the zips, the installer and the manifests; the 64-bit exe and the installer under Wine"
 bash scripts/release-check.sh

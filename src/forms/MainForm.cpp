@@ -17,6 +17,7 @@
 #include "components/FontDialog.h"
 #include "forms/ImgViewerForm.h"
 #include "forms/ScreenGlimpsoForm.h"
+#include "forms/UnloadRequest.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
 #include "util/Files.h"
@@ -238,6 +239,11 @@ void TMain::SaveSettings() {
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Windows may end the process after this without running any destructor.
   if (msg == WM_ENDSESSION && wParam && settingsLoaded_) SaveSettings();
+  // The installer and the uninstaller end a running Glimpso this way before they touch its files.
+  if (msg != 0 && msg == UnloadRequestMessage() && settingsLoaded_) {
+    ExitButtonClick();
+    return kUnloadRequestAccepted;
+  }
   // A monitor plugged in or out, a laptop docked: the list follows, keeping the chosen monitor.
   if (msg == WM_DISPLAYCHANGE && settingsLoaded_)
     FillMonitorList(Monitors::RereadMonitors(MonitorCombo.ItemIndex()));

@@ -133,6 +133,21 @@ TEST_F(SettingsTest, EndOfTheWindowsSessionWritesTheSettingsAtOnce) {
   glimpso.Process().Kill();
 }
 
+// The installer ends a running Glimpso this way before it replaces the program's files.
+TEST_F(SettingsTest, AnUnloadRequestFromAnotherProgramEndsItWithTheSettingsSaved) {
+  PresetQuietSettings(folder.Path(), "Desk");
+  GlimpsoProcess glimpso;
+  GlimpsoRegistry::Set("Prefix", "Stale");  // changed behind its back: the program's own value wins
+  DWORD_PTR answer = 0;
+  ASSERT_NE(SendMessageTimeoutW(glimpso.MainWindow(), RegisterWindowMessageW(L"Glimpso.Unload"), 0, 0,
+                                SMTO_ABORTIFHUNG, 5000, &answer),
+            0);
+  EXPECT_EQ(answer, 1u) << "the answer that tells the sender it reached Glimpso";
+  ASSERT_TRUE(glimpso.Process().WaitForExit(20000));
+  EXPECT_EQ(glimpso.Process().ExitCode(), 0u);
+  EXPECT_EQ(WrittenValue("Prefix"), "Desk");
+}
+
 // The overlay's place and style as chosen on the settings page: drawn lower, larger and in
 // another colour; with none of these stored, the capture keeps amber Arial 24 pt at 14 px.
 TEST_F(SettingsTest, OverlayPlaceAndStyleFollowTheStoredChoice) {

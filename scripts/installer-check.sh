@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Checks the installer under Wine, in a fresh prefix (build/wineprefix-install, made anew each
+# time) on a private display:
+#  1. a silent install puts the program files, the Start menu shortcut, the Uninstall entry,
+#     the Run value and a screenshot folder in Pictures in place;
+#  2. the installed Glimpso starts and saves a picture from the clipboard into Pictures\Glimpso;
+#  3. a silent install over the running Glimpso (an upgrade) ends it with exit code 0, its
+#     settings saved, and replaces the files;
+#  4. a silent uninstall leaves no program file, shortcut, Run value or Uninstall entry, and
+#     keeps the settings and the screenshots;
+#  5. a later install leaves a stored screenshot folder alone.
+#   scripts/installer-check.sh SETUP.EXE GLIMPSO.EXE VERSION BIN
+# GLIMPSO.EXE is the exe the installer must install; BIN holds clipput.exe and glimpsoctl.exe.
+# Exit code 1 on the first failed check.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+fail() {
+  echo "installer-check: FAILED: $*" >&2
+  exit 1
+}
+
+if [ "${1:-}" != --in-session ]; then
+  setup=$(realpath "$1") exe=$(realpath "$2")
+  prefix=$root/build/wineprefix-install
+  rm -rf "$prefix"
+  # A home of its own: Wine links the prefix's Pictures to the home's, if there is one.
+  home=$(mktemp -d)
+  trap 'rm -rf "$home"' EXIT
+  HOME=$home GLIMPSO_WINEPREFIX=$prefix GLIMPSO_PRIVATE_X=1 \
+    bash "$root/scripts/wine-session.sh" bash "$root/scripts/installer-check.sh" --in-session \
+    "$setup" "$exe" "$3" "$(realpath "$4")"
+  rm -rf "$prefix"
+  exit 0
+fi
+
+setup=$2 exe=$3 version=$4 bin=$5
+wine() { "$WINE64" "$@"; }
+# reg_values KEY: the key's values as "name<TAB>type<TAB>data" lines; nothing when it is missing.
+reg_values() {
+  { wine reg.exe query "$1" 2>/dev/null || true; } | tr -d '\r' |
+    sed -n 's/^    \([^ ].*[^ ]\)    \(REG_[A-Z_]*\)    \?\(.*\)$/\1\t\2\t\3/p'
+}
+# value_of NAME: the data of that value in the lines on stdin.
+value_of() { awk -F'\t' -v name="$1" '$1 == name {print $3}'; }
+
+settings='HKCU\Software\Glimpso'
+uninstall='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Glimpso'
+run='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+profile=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public)
+[ "$(wc -l <<<"$profile")" = 1 ] || fail "no single user folder in the prefix: $profile"
+user=$(basename "$profile")
+program_dir=$profile/AppData/Local/Programs/Glimpso
+program_win="C:\\users\\$user\\AppData\\Local\\Programs\\Glimpso"
+shortcut="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Glimpso.lnk"
+pictures=$profile/Pictures/Glimpso
+pictures_win="C:\\users\\$user\\Pictures\\Glimpso\\"
+
+echo "installer-check: [${SECONDS} s] 1. silent install into a fresh prefix"
+wine "$setup" /S || fail "the silent install ended with exit code $?"
+[ "$(ls "$program_dir" 2>/dev/null | tr '\n' ' ')" = "Glimpso.exe LICENSE NOTICE Uninstall.exe " ] ||
+  fail "$program_dir holds: $(ls "$program_dir" 2>&1 | tr '\n' ' ')"
+cmp -s "$exe" "$program_dir/Glimpso.exe" || fail "the installed Glimpso.exe is not the one of the release"
+[ -s "$shortcut" ] || fail "no Start menu shortcut; .lnk files: $(find "$profile" -name '*.lnk' | tr '\n' ' ')"
+entry=$(reg_values "$uninstall")
+expect_entry() {
+  local got
+  got=$(value_of "$1" <<<"$entry")
+  [ "$got" = "$2" ] || fail "Uninstall entry: $1 is '$got', not '$2'"
+}
+expect_entry DisplayName Glimpso
+expect_entry DisplayVersion "$version"
+expect_entry Publisher "The Glimpso developers"
+expect_entry DisplayIcon "$program_win\\Glimpso.exe,0"
+expect_entry InstallLocation "$program_win"
+expect_entry UninstallString "\"$program_win\\Uninstall.exe\""
+expect_entry QuietUninstallString "\"$program_win\\Uninstall.exe\" /S"
+size_kb=$(($(value_of EstimatedSize <<<"$entry")))
+[ "$size_kb" -ge $(($(du -sk --apparent-size "$program_dir" | cut -f1) - 8)) ] ||
+  fail "Uninstall entry: EstimatedSize $size_kb KB is less than the program folder"
+[ "$(reg_values "$run" | value_of Glimpso)" = "\"$program_win\\Glimpso.exe\"" ] ||
+  fail "Run value: '$(reg_values "$run" | value_of Glimpso)'"
+[ "$(reg_values "$settings" | value_of Folder)" = "$pictures_win" ] ||
+  fail "screenshot folder: '$(reg_values "$settings" | value_of Folder)', not '$pictures_win'"
+[ -d "$pictures" ] || fail "$pictures was not made"
+
+echo "installer-check: [${SECONDS} s] 2. the installed Glimpso saves a picture into Pictures\\Glimpso"
+for setting in "Prefix Installed" "SoundsCheck false" "FsimEnable false" "Monitor 0"; do
+  read -r name data <<<"$setting"
+  wine reg.exe add "$settings" /v "$name" /t REG_SZ /d "$data" /f >/dev/null
+done
+wine "$bin/clipput.exe" --text "installer check" >/dev/null
+wine "$program_win\\Glimpso.exe" &
+glimpso=$!
+wine "$bin/glimpsoctl.exe" wait || fail "the installed Glimpso did not come up"
+wine "$bin/clipput.exe" --picture 800x600 --pattern desktop --seed 3 --as ddb >/dev/null
+for _ in $(seq 300); do
+  [ -n "$(find "$pictures" -name 'Installed-*.jpg' -size +0)" ] && break
+  sleep 0.1
+done
+sleep 0.5 # let the writer finish the file it has begun
+shots=$(find "$pictures" -name 'Installed-*.jpg' -size +0 | wc -l)
+[ "$shots" = 1 ] || fail "expected one screenshot in $pictures, found: $(ls "$pictures" | tr '\n' ' ')"
+
+echo "installer-check: [${SECONDS} s] 3. an upgrade over the running Glimpso"
+# Changed behind its back: only Glimpso's own end writes its value back over this one.
+wine reg.exe add "$settings" /v Prefix /t REG_SZ /d Stale /f >/dev/null
+touch -d '2000-01-01' "$program_dir/Glimpso.exe"
+wine "$setup" /S || fail "the upgrade ended with exit code $?"
+for _ in $(seq 50); do
+  kill -0 "$glimpso" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$glimpso" 2>/dev/null && fail "Glimpso still runs after the upgrade"
+ended=0
+wait "$glimpso" || ended=$?
+[ "$ended" = 0 ] || fail "Glimpso ended with exit code $ended during the upgrade"
+[ "$(reg_values "$settings" | value_of Prefix)" = Installed ] ||
+  fail "Glimpso did not save its settings when the upgrade ended it: Prefix is '$(reg_values "$settings" | value_of Prefix)'"
+[ "$(reg_values "$settings" | value_of Folder)" = "$pictures_win" ] || fail "the upgrade changed the folder"
+[ -n "$(find "$program_dir/Glimpso.exe" -newermt '2001-01-01')" ] || fail "the upgrade did not replace Glimpso.exe"
+[ "$(reg_values "$uninstall" | value_of InstallLocation)" = "$program_win" ] || fail "the upgrade lost its Uninstall entry"
+
+echo "installer-check: [${SECONDS} s] 4. silent uninstall"
+# The uninstaller returns at once and finishes from a copy of itself: the entry goes last.
+wine "$program_win\\Uninstall.exe" /S || fail "the silent uninstall ended with exit code $?"
+for _ in $(seq 100); do
+  [ -z "$(reg_values "$uninstall")" ] && break
+  sleep 0.2
+done
+[ -z "$(reg_values "$uninstall")" ] || fail "the Uninstall entry is still there"
+[ ! -e "$program_dir" ] || fail "$program_dir is still there, holding: $(ls "$program_dir" | tr '\n' ' ')"
+[ ! -e "$shortcut" ] || fail "the Start menu shortcut is still there"
+[ -z "$(reg_values "$run" | value_of Glimpso)" ] || fail "the Run value is still there"
+[ "$(reg_values "$settings" | value_of Prefix)" = Installed ] || fail "the uninstall did not keep the settings"
+[ "$(find "$pictures" -name 'Installed-*.jpg' -size +0 | wc -l)" = 1 ] || fail "the uninstall did not keep the screenshot"
+
+echo "installer-check: [${SECONDS} s] 5. a stored folder stays as it is"
+wine reg.exe add "$settings" /v Folder /t REG_SZ /d 'D:\Elsewhere\' /f >/dev/null
+wine "$setup" /S || fail "the install after the uninstall ended with exit code $?"
+[ "$(reg_values "$settings" | value_of Folder)" = 'D:\Elsewhere\' ] ||
+  fail "the install replaced the stored folder with '$(reg_values "$settings" | value_of Folder)'"
+echo "installer-check: OK in ${SECONDS} s of the session"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <windows.h>
+
+// How another program, such as the installer before it replaces Glimpso.exe, asks a running
+// Glimpso to end as "Unload Glimpso" ends it, settings saved: it sends this registered message
+// ("Glimpso.Unload") to the main window, found as the single-instance guard finds it. The main
+// window answers kUnloadRequestAccepted, so that the sender knows it reached Glimpso and not
+// another program's window of the same class (which answers 0), then ends.
+// 0 when the message could not be registered.
+UINT UnloadRequestMessage();
+
+constexpr LRESULT kUnloadRequestAccepted = 1;
