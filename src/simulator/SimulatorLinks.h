@@ -15,9 +15,9 @@
 class SimulatorLinks {
  public:
   static constexpr std::chrono::milliseconds FsuipcBudget{IpcClient::DefaultBudgetMs};
-  // With the socket's set-up and the ending of the subscriptions, a silent X-Plane costs a
-  // capture less than 0.3 s.
-  static constexpr std::chrono::milliseconds XPlaneBudget{250};
+  // X-Plane answers within one period of the asked frequency (50 ms); the rest is room for a busy
+  // computer, so that a silent X-Plane costs a capture less than 0.3 s all told.
+  static constexpr std::chrono::milliseconds XPlaneBudget{200};
 
   // Nothing when no chosen simulator could be reached.
   std::optional<PositionReading> ReadPosition(const SimulatorSettings& settings);

@@ -8,8 +8,8 @@
 // frequency, "RREF," and the (index, float value) pairs due: the altitude in feet for
 // sim/cockpit2/gauges/indicators/altitude_ft_pilot, latitude and longitude in degrees for
 // sim/flightmodel/position/latitude and .../longitude, 0 for any other name. A request with
-// frequency 0 ends the subscription. It runs until its thread gets WM_QUIT or --lifetime
-// seconds have passed.
+// frequency 0 ends the subscription. It runs until its thread gets WM_QUIT, the --quit event is
+// set, or --lifetime seconds have passed.
 //
 // For tests:
 //   --silent          never send a sound answer
@@ -17,6 +17,7 @@
 //   --garbage MODE    before each sound answer, send a spoiled one (see FakeXPlaneOptions.h)
 //   --log FILE        "subscribe INDEX FREQUENCY NAME", "unsubscribe INDEX NAME" per request
 //   --ready EVENT     set this named event once the port is open
+//   --quit EVENT      end once this named event is set
 //   --lifetime S      end after S seconds
 
 #include <winsock2.h>
@@ -59,9 +60,10 @@ std::uint64_t NowMs() {
   return GetTickCount64();
 }
 
-bool QuitPosted() {
+bool QuitAsked(HANDLE quitEvent) {
   MSG message;
-  return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+  if (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return true;
+  return quitEvent && WaitForSingleObject(quitEvent, 0) == WAIT_OBJECT_0;
 }
 
 int Run(const FakeXPlaneOptions& options) {
@@ -82,6 +84,12 @@ int Run(const FakeXPlaneOptions& options) {
       throw std::runtime_error("fakexplane: OpenEventA: cannot open the ready event " + options.ReadyEvent);
     SetEvent(ready.get());
   }
+  vcl::UniqueKernelHandle quit;
+  if (!options.QuitEvent.empty()) {
+    quit.reset(OpenEventA(SYNCHRONIZE, FALSE, options.QuitEvent.c_str()));
+    if (!quit)
+      throw std::runtime_error("fakexplane: OpenEventA: cannot open the quit event " + options.QuitEvent);
+  }
   std::printf("fakexplane: listening on 127.0.0.1:%u, aircraft at %.6f %.6f, %.0f ft\n", options.Port,
               options.Latitude, options.Longitude, options.Altitude);
   std::fflush(stdout);
@@ -89,7 +97,7 @@ int Run(const FakeXPlaneOptions& options) {
   const std::uint64_t endMs =
       options.LifetimeSeconds ? NowMs() + options.LifetimeSeconds * 1000ull : UINT64_MAX;
   std::uint8_t buffer[2048];
-  while (NowMs() < endMs && !QuitPosted()) {
+  while (NowMs() < endMs && !QuitAsked(quit.get())) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(listener.get(), &readable);

@@ -5,7 +5,7 @@
 const char kFakeXPlaneUsage[] =
     "usage: fakexplane [--port N] [--lat DEG] [--lon DEG] [--alt FEET] [--silent] [--late MS]\n"
     "                  [--garbage header|short|truncated|oversized|index|nan|inf|range|port|address]\n"
-    "                  [--log FILE] [--ready EVENT] [--lifetime SECONDS]\n";
+    "                  [--log FILE] [--ready EVENT] [--quit EVENT] [--lifetime SECONDS]\n";
 
 namespace {
 
@@ -49,6 +49,8 @@ FakeXPlaneOptions ParseFakeXPlaneOptions(const std::vector<std::string>& argumen
       options.LogFile = line.Value();
     } else if (option == "--ready") {
       options.ReadyEvent = line.Value();
+    } else if (option == "--quit") {
+      options.QuitEvent = line.Value();
     } else if (option == "--lifetime") {
       options.LifetimeSeconds = line.WordValue();
     } else {

@@ -31,6 +31,7 @@ struct FakeXPlaneOptions {
   Spoil SpoilMode = Spoil::None;
   std::string LogFile;
   std::string ReadyEvent;
+  std::string QuitEvent;
   std::uint32_t LifetimeSeconds = 0;  // 0: until ended
 };
 

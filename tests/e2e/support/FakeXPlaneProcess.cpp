@@ -45,8 +45,10 @@ FakeXPlaneProcess::FakeXPlaneProcess(const std::vector<std::string>& arguments) 
   const std::string tag = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++startedCount);
   logPath_ = TempFolder() + "glimpso-fakexplane-" + tag + ".log";
   const std::string readyName = "glimpso-fakexplane-ready-" + tag;
+  const std::string quitName = "glimpso-fakexplane-quit-" + tag;
   vcl::UniqueKernelHandle ready(CreateEventA(nullptr, TRUE, FALSE, readyName.c_str()));
-  if (!ready) throw vcl::Win32Error("FakeXPlaneProcess: CreateEventA");
+  quit_.reset(CreateEventA(nullptr, TRUE, FALSE, quitName.c_str()));
+  if (!ready || !quit_) throw vcl::Win32Error("FakeXPlaneProcess: CreateEventA");
 
   std::vector<std::string> args = {"--port",  std::to_string(port_), "--log",         logPath_, "--ready",
                                    readyName, "--lifetime",          kLifetimeSeconds};
@@ -59,7 +61,9 @@ FakeXPlaneProcess::FakeXPlaneProcess(const std::vector<std::string>& arguments) 
 }
 
 FakeXPlaneProcess::~FakeXPlaneProcess() {
-  process_.Kill();
+  // Asked to end, it closes its sockets itself; one that does not is ended after 2 s.
+  SetEvent(quit_.get());
+  if (!process_.WaitForExit(2000)) process_.Kill();
   DeleteFileA(logPath_.c_str());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/support/PeerProcess.h"
+#include "vcl/Handles.h"
 
 // A UDP port of 127.0.0.1 that nothing listens on at the moment.
 std::uint16_t FreeUdpPort();
@@ -30,5 +31,6 @@ class FakeXPlaneProcess {
  private:
   std::uint16_t port_ = 0;
   std::string logPath_;
+  vcl::UniqueKernelHandle quit_;
   e2e::PeerProcess process_;
 };
