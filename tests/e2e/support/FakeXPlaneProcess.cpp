@@ -50,8 +50,9 @@ FakeXPlaneProcess::FakeXPlaneProcess(const std::vector<std::string>& arguments) 
   quit_.reset(CreateEventA(nullptr, TRUE, FALSE, quitName.c_str()));
   if (!ready || !quit_) throw vcl::Win32Error("FakeXPlaneProcess: CreateEventA");
 
-  std::vector<std::string> args = {"--port",  std::to_string(port_), "--log",         logPath_, "--ready",
-                                   readyName, "--lifetime",          kLifetimeSeconds};
+  std::vector<std::string> args = {
+      "--port", std::to_string(port_), "--log",         logPath_, "--ready", readyName, "--quit",
+      quitName, "--lifetime",          kLifetimeSeconds};
   args.insert(args.end(), arguments.begin(), arguments.end());
   process_ = e2e::PeerProcess::Start("fakexplane.exe", args);
   const HANDLE waitFor[] = {ready.get(), process_.Handle()};
