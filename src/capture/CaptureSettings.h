@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "simulator/SimulatorSettings.h"
+
 // Where the overlay text sits when no other place is set.
 inline constexpr int kDefaultOverlayTop = 14;
 
@@ -25,8 +27,9 @@ struct CaptureSettings {
   std::string overlay;
   int overlayTop = kDefaultOverlayTop;  // the overlay's distance from the top, in pixels
   TextStyle overlayStyle;
-  TextStyle positionStyle;    // of the simulator line
-  bool simulatorLine = true;  // the aircraft's position at the bottom right
-  bool latLon = false;        // with latitude and longitude
+  TextStyle positionStyle;      // of the simulator line
+  bool simulatorLine = true;    // the aircraft's position at the bottom right
+  bool latLon = false;          // with latitude and longitude
+  SimulatorSettings simulator;  // which simulator tells the position
   bool sounds = true;
 };

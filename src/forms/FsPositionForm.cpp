@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "simulator/SimulatorPosition.h"
 #include "vcl/Guarded.h"
 #include "vcl/Resource.h"
 
@@ -28,7 +27,7 @@ void TFsPosition::FormCreate() {
 }
 
 void TFsPosition::FormClose(vcl::TCloseAction&) {
-  simulator_.IpcClose();
+  simulators_.Close();
 }
 
 void TFsPosition::Timer1Timer() {
@@ -39,8 +38,8 @@ void TFsPosition::Timer1Timer() {
   LongitudeLab.SetText(texts.Longitude);
 }
 
-std::optional<PositionTexts> TFsPosition::GetPositionTexts() {
-  const SimulatorReading reading = ReadSimulatorPosition(simulator_);
-  if (!reading.Reached()) return std::nullopt;
-  return MakePositionTexts(reading.altitude, reading.latitudeHigh, reading.longitudeHigh, airports_);
+std::optional<PositionTexts> TFsPosition::GetPositionTexts(const SimulatorSettings& settings) {
+  const std::optional<PositionReading> reading = simulators_.ReadPosition(settings);
+  if (!reading) return std::nullopt;
+  return MakePositionTexts(*reading, airports_);
 }

@@ -5,7 +5,8 @@
 
 #include "position/AirportTable.h"
 #include "position/PositionTexts.h"
-#include "simulator/IpcClient.h"
+#include "simulator/SimulatorLinks.h"
+#include "simulator/SimulatorSettings.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 
@@ -17,8 +18,9 @@ class TFsPosition : public vcl::TForm {
   ~TFsPosition() override;
 
   // Altitude, location, latitude and longitude texts, each empty when it could not be read;
-  // nothing when the simulator cannot be reached.
-  std::optional<PositionTexts> GetPositionTexts();
+  // nothing when no simulator the settings choose can be reached. The same position gives the
+  // same texts from either simulator.
+  std::optional<PositionTexts> GetPositionTexts(const SimulatorSettings& settings = {});
 
   const AirportTable& Airports() const { return airports_; }
 
@@ -38,7 +40,7 @@ class TFsPosition : public vcl::TForm {
   vcl::TLabel Label1{{Handle(), 504, 16, 300, 20}, "This form will normally be not visible"};
 
   AirportTable airports_;
-  IpcClient simulator_;
+  SimulatorLinks simulators_;
 };
 
 extern TFsPosition* FsPosition;

@@ -88,7 +88,7 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
     : vcl::TForm({.className = "TMain",
                   .caption = "ScreenGlimpso",
                   .clientWidth = 609,
-                  .clientHeight = 499,
+                  .clientHeight = 529,
                   .keyPreview = true}) {
   IntroMemo.SetLines({
       "Welcome to Glimpso, version June 18, 2007",
@@ -116,9 +116,17 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   NameLab.SetVisible(false);
   SnippingLab.SetVisible(false);
   Img.SetHint("Last taken screenshot, click to enlarge");
-  const char kFsimHint[] = "Needs FSUIPC installed in Flight Simulator";
+  const char kFsimHint[] =
+      "Needs FSUIPC in Microsoft Flight Simulator, Prepar3D or FSX, or X-Plane 10 or later (nothing to "
+      "install)";
   FsimEnableCheck.SetHint(kFsimHint);
   FsimLatLonCheck.SetHint(kFsimHint);
+  SimulatorCombo.SetHint(kFsimHint);
+  // In the order of SimulatorChoice.
+  SimulatorCombo.Add("Automatic (FSUIPC first, then X-Plane)");
+  SimulatorCombo.Add("FSUIPC (Microsoft Flight Simulator, Prepar3D, FSX)");
+  SimulatorCombo.Add("X-Plane");
+  SimulatorCombo.SetItemIndex(0);
   MonitorCombo.Add("Entire desktop");
   MonitorCombo.SetItemIndex(0);
   JpgQualityBar.SetPosition(90);
@@ -204,6 +212,10 @@ void TMain::LoadSettings() {
   Systray.SetHint(ClickShotCheck.Checked() ? "Glimpso - Click to make screenshot" : Caption());
   FsimEnableCheck.SetChecked(Reg::GetBool("FsimEnable", true));
   FsimLatLonCheck.SetChecked(Reg::GetBool("FsimLatLon", false));
+  const SimulatorSettings simulator = SimulatorSettingsFrom(
+      Reg::GetString("Simulator", ""), Reg::GetString("XPlaneHost", ""), Reg::GetString("XPlanePort", ""));
+  SimulatorCombo.SetItemIndex(static_cast<int>(simulator.choice));
+  xplaneAddress_ = simulator.xplane;
   FolderEdit.SetText(Reg::GetString("Folder", ProgramFolder()));
   PrefixEdit.SetText(Reg::GetString("Prefix", DefaultPrefix()));
   FillMonitorList(Reg::GetInt("Monitor", 0));
@@ -229,6 +241,7 @@ void TMain::SaveSettings() {
   Reg::SetString("Overlay", OverlayEdit.Text());
   Reg::SetBool("FsimEnable", FsimEnableCheck.Checked());
   Reg::SetBool("FsimLatLon", FsimLatLonCheck.Checked());
+  Reg::SetString("Simulator", SimulatorChoiceText(CurrentSimulatorChoice()));
   Reg::SetString("Folder", FolderEdit.Text());
   Reg::SetString("Prefix", PrefixEdit.Text());
   Reg::SetInt("OverlayTop", OverlayTopFrom(OverlayTopEdit.Text()));
@@ -297,8 +310,20 @@ CaptureSettings TMain::CurrentCaptureSettings() const {
   settings.positionStyle = positionStyle_;
   settings.simulatorLine = FsimEnableCheck.Checked();
   settings.latLon = FsimLatLonCheck.Checked();
+  settings.simulator = {CurrentSimulatorChoice(), xplaneAddress_};
   settings.sounds = SoundsCheck.Checked();
   return settings;
+}
+
+SimulatorChoice TMain::CurrentSimulatorChoice() const {
+  switch (SimulatorCombo.ItemIndex()) {
+    case 1:
+      return SimulatorChoice::Fsuipc;
+    case 2:
+      return SimulatorChoice::XPlane;
+    default:
+      return SimulatorChoice::Automatic;
+  }
 }
 
 void TMain::ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail) {

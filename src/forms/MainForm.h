@@ -5,6 +5,7 @@
 
 #include "capture/CaptureSettings.h"
 #include "components/Systray.h"
+#include "simulator/SimulatorSettings.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
@@ -55,6 +56,7 @@ class TMain : public vcl::TForm {
  private:
   void LoadSettings();
   void FillMonitorList(int storedIndex);
+  SimulatorChoice CurrentSimulatorChoice() const;
   void WireEvents();
 
   void FormClose(vcl::TCloseAction& action);
@@ -126,16 +128,18 @@ class TMain : public vcl::TForm {
                                  "Show actual Flight Simulator location on screenshot"};
   vcl::TButton LocationFontButton{SettingsSheet.At(488, 226, 82, 26), "Font..."};
   vcl::TCheckBox FsimLatLonCheck{SettingsSheet.At(32, 254, 540, 22), "Show latitude and longitude"};
-  vcl::TLabel OverlayLab{SettingsSheet.At(12, 293, 235, 20), "Overlay text:"};
-  vcl::TEdit OverlayEdit{SettingsSheet.At(250, 290, 230, 24)};
-  vcl::TButton OverlayFontButton{SettingsSheet.At(488, 289, 82, 26), "Font..."};
-  vcl::TLabel OverlayTopLab{SettingsSheet.At(12, 327, 340, 20),
+  vcl::TLabel SimulatorLab{SettingsSheet.At(32, 285, 130, 20), "Flight simulator:"};
+  vcl::TComboBox SimulatorCombo{SettingsSheet.At(165, 282, 405, 24)};
+  vcl::TLabel OverlayLab{SettingsSheet.At(12, 323, 235, 20), "Overlay text:"};
+  vcl::TEdit OverlayEdit{SettingsSheet.At(250, 320, 230, 24)};
+  vcl::TButton OverlayFontButton{SettingsSheet.At(488, 319, 82, 26), "Font..."};
+  vcl::TLabel OverlayTopLab{SettingsSheet.At(12, 357, 340, 20),
                             "Overlay text spacing from top of screenshot:"};
-  vcl::TEdit OverlayTopEdit{SettingsSheet.At(355, 324, 50, 24), ES_AUTOHSCROLL | ES_NUMBER};
-  vcl::TLabel OverlayTopPixelsLab{SettingsSheet.At(413, 327, 60, 20), "pixels"};
-  vcl::TCheckBox StartupCheck{SettingsSheet.At(12, 360, 560, 22), "Start Glimpso with Windows"};
-  vcl::TButton ExitButton{SettingsSheet.At(12, 400, 130, 28), "Unload Glimpso"};
-  vcl::TButton OkButton{SettingsSheet.At(480, 400, 90, 28), "&Ok"};
+  vcl::TEdit OverlayTopEdit{SettingsSheet.At(355, 354, 50, 24), ES_AUTOHSCROLL | ES_NUMBER};
+  vcl::TLabel OverlayTopPixelsLab{SettingsSheet.At(413, 357, 60, 20), "pixels"};
+  vcl::TCheckBox StartupCheck{SettingsSheet.At(12, 390, 560, 22), "Start Glimpso with Windows"};
+  vcl::TButton ExitButton{SettingsSheet.At(12, 430, 130, 28), "Unload Glimpso"};
+  vcl::TButton OkButton{SettingsSheet.At(480, 430, 90, 28), "&Ok"};
 
   // "All snaps"
   vcl::TListBox PreviewList{AllSheet.At(0, 0, 263, 400), 18};
@@ -154,6 +158,8 @@ class TMain : public vcl::TForm {
   // How the overlay and the simulator line are drawn, as chosen with the "Font..." buttons.
   TextStyle overlayStyle_;
   TextStyle positionStyle_;
+  // Where X-Plane listens: from the registry only, for a simulator on another computer.
+  XPlaneAddress xplaneAddress_;
 
   bool Unloading = false;
   bool anotherInstance_ = false;

@@ -134,8 +134,8 @@ void TScreenGlimpso::Capture(vcl::TBitmap& capture) {
   if (!Main->EnsureFolderExists()) return;
   Main->SnapListCurrent = false;
 
-  const auto positionLine = [](bool latLon) {
-    const std::optional<PositionTexts> texts = FsPosition->GetPositionTexts();
+  const auto positionLine = [&settings](bool latLon) {
+    const std::optional<PositionTexts> texts = FsPosition->GetPositionTexts(settings.simulator);
     return texts ? PositionLine(texts->Altitude, texts->Location, texts->Latitude, texts->Longitude, latLon)
                  : std::string();
   };

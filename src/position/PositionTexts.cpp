@@ -98,18 +98,36 @@ std::string PositionLine(const std::string& altitude, const std::string& locatio
   return line;
 }
 
+PositionTexts MakePositionTexts(const PositionReading& reading, const AirportTable& airports) {
+  // A value that puts the aircraft off the globe, or is no number at all, was not read right: it
+  // counts as unreadable. The negated tests let NaN fail them too.
+  std::optional<double> altitude = reading.altitudeFeet;
+  std::optional<double> latitude = reading.latitude;
+  std::optional<double> longitude = reading.longitude;
+  if (altitude && !(std::fabs(*altitude) < 2147483647.0)) altitude.reset();
+  if (latitude && !(std::fabs(*latitude) <= 90.0)) latitude.reset();
+  if (longitude && !(std::fabs(*longitude) <= 180.0)) longitude.reset();
+  PositionTexts texts;
+  if (altitude) texts.Altitude = AltitudeText(static_cast<std::int32_t>(std::llround(*altitude)));
+  if (latitude) texts.Latitude = LatitudeText(*latitude);
+  if (longitude) texts.Longitude = LongitudeText(*longitude);
+  if (latitude && longitude)
+    texts.Location = LocationText(FindNearestAirport(airports, *latitude, *longitude));
+  return texts;
+}
+
 PositionTexts MakePositionTexts(std::optional<std::int32_t> altitude,
                                 std::optional<std::int32_t> latitudeHigh,
                                 std::optional<std::int32_t> longitudeHigh, const AirportTable& airports) {
-  // A word that puts the aircraft off the globe was not read right: it counts as unreadable.
-  if (latitudeHigh && std::fabs(LatitudeFromHighWord(*latitudeHigh)) > 90.0) latitudeHigh.reset();
-  if (longitudeHigh && std::fabs(LongitudeFromHighWord(*longitudeHigh)) > 180.0) longitudeHigh.reset();
-  PositionTexts texts;
-  if (altitude) texts.Altitude = AltitudeText(*altitude);
-  if (latitudeHigh) texts.Latitude = LatitudeText(LatitudeFromHighWord(*latitudeHigh));
-  if (longitudeHigh) texts.Longitude = LongitudeText(LongitudeFromHighWord(*longitudeHigh));
-  if (latitudeHigh && longitudeHigh)
-    texts.Location = LocationText(FindNearestAirport(airports, LatitudeFromHighWord(*latitudeHigh),
-                                                     LongitudeFromHighWord(*longitudeHigh)));
-  return texts;
+  return MakePositionTexts(FsuipcPositionReading(altitude, latitudeHigh, longitudeHigh), airports);
+}
+
+PositionReading FsuipcPositionReading(std::optional<std::int32_t> altitude,
+                                      std::optional<std::int32_t> latitudeHigh,
+                                      std::optional<std::int32_t> longitudeHigh) {
+  PositionReading reading;
+  if (altitude) reading.altitudeFeet = *altitude;
+  if (latitudeHigh) reading.latitude = LatitudeFromHighWord(*latitudeHigh);
+  if (longitudeHigh) reading.longitude = LongitudeFromHighWord(*longitudeHigh);
+  return reading;
 }

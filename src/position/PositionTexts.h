@@ -6,6 +6,7 @@
 
 #include "position/AirportTable.h"
 #include "position/GreatCircle.h"
+#include "simulator/PositionReading.h"
 
 // The texts that tell where the simulated aircraft is: altitude, nearest airport, latitude and
 // longitude. Everything here is plain arithmetic and formatting; the simulator reads are the
@@ -54,8 +55,17 @@ struct PositionTexts {
   std::string Longitude;
 };
 
-// The four texts from what could be read from the simulator: a value that could not be read
-// leaves its text empty, and the location needs both latitude and longitude and an airport.
+// The four texts from one reading of either simulator: a value that is missing, not a number or
+// off the globe leaves its text empty, and the location needs both latitude and longitude and an
+// airport. The altitude is rounded to whole feet.
+PositionTexts MakePositionTexts(const PositionReading& reading, const AirportTable& airports);
+
+// The same from the FSUIPC words: the altitude in feet and the high words of latitude and longitude.
 PositionTexts MakePositionTexts(std::optional<std::int32_t> altitude,
                                 std::optional<std::int32_t> latitudeHigh,
                                 std::optional<std::int32_t> longitudeHigh, const AirportTable& airports);
+
+// The reading the FSUIPC words stand for.
+PositionReading FsuipcPositionReading(std::optional<std::int32_t> altitude,
+                                      std::optional<std::int32_t> latitudeHigh,
+                                      std::optional<std::int32_t> longitudeHigh);

@@ -18,10 +18,6 @@ constexpr int kVersionTries = 5;
 constexpr int kSendAttempts = 9;
 constexpr UINT kSendTimeoutMs = 2000;
 constexpr DWORD kPauseMs = 100;
-// All the waiting one connection may do, from its open on: a simulator that is hung, gone or
-// silent must not hold the capture (and the user) for long.
-constexpr ULONGLONG kBudgetMs = 2500;
-
 // Every open past the window search takes a fresh number, so no name is ever used twice.
 std::uint32_t mappingNameCounter = 0;
 
@@ -49,7 +45,9 @@ bool IpcClient::IpcOpen(std::uint32_t requiredSimVersion, std::uint32_t& result)
   }
   FsuipcVersion = 0;
   FsVersion = 0;
-  BudgetEnd = GetTickCount64() + kBudgetMs;
+  // All the waiting this connection may do, from its open on: a simulator that is hung, gone or
+  // silent must not hold the capture (and the user) for long.
+  BudgetEnd = GetTickCount64() + BudgetMs;
 
   bool throughSimulatorWindow = false;
   SimWindow = FindWindowExA(nullptr, nullptr, kServerClass, nullptr);

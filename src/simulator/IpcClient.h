@@ -27,6 +27,7 @@
 class IpcClient {
  public:
   static constexpr std::uint32_t OwnVersion = 1004;
+  static constexpr ULONGLONG DefaultBudgetMs = 2500;
 
   IpcClient() = default;
   ~IpcClient() { IpcClose(); }
@@ -46,6 +47,8 @@ class IpcClient {
   bool IpcProcess(std::uint32_t& result);
 
   bool IsOpen() const { return static_cast<bool>(MapView); }
+  // All the waiting of the connections opened from now on.
+  void SetBudget(ULONGLONG milliseconds) { BudgetMs = milliseconds; }
 
  protected:
   std::uint32_t FsuipcVersion = 0;  // from offset 0x3304
@@ -60,6 +63,7 @@ class IpcClient {
   IpcRecordQueue Batch;
   // When the connection's time to wait runs out (GetTickCount64).
   ULONGLONG BudgetEnd = 0;
+  ULONGLONG BudgetMs = DefaultBudgetMs;
 
  private:
   bool FailOpen(std::uint32_t code, std::uint32_t& result);

@@ -330,4 +330,53 @@ TEST(PositionTexts, ALatitudeOffTheGlobeCountsAsUnreadable) {
   EXPECT_EQ(MakePositionTexts(std::nullopt, 10001750, std::nullopt, ShippedAirports()).Latitude, "N90* 0.00");
 }
 
+// The same position from either simulator gives the same texts: X-Plane's single-precision
+// degrees and FSUIPC's high words both resolve far below the 0.01 minute of the texts.
+TEST(PositionTexts, AReadingInDegreesGivesTheTextsOfTheSameFsuipcWords) {
+  const struct {
+    double latitude, longitude;
+    std::int32_t feet;
+  } cases[] = {
+      {52.45, 4.6, 12345}, {-33.9425, 151.1795, 350}, {40.6413, -73.7781, -20}, {64.8, -147.9, 9999}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.latitude);
+    PositionReading reading;
+    reading.altitudeFeet = static_cast<float>(c.feet);
+    reading.latitude = static_cast<float>(c.latitude);
+    reading.longitude = static_cast<float>(c.longitude);
+    const PositionTexts xplane = MakePositionTexts(reading, ShippedAirports());
+    const PositionTexts fsuipc = MakePositionTexts(c.feet, LatitudeHighWord(c.latitude),
+                                                   LongitudeHighWord(c.longitude), ShippedAirports());
+    EXPECT_EQ(xplane.Altitude, fsuipc.Altitude);
+    EXPECT_EQ(xplane.Location, fsuipc.Location);
+    EXPECT_EQ(xplane.Latitude, fsuipc.Latitude);
+    EXPECT_EQ(xplane.Longitude, fsuipc.Longitude);
+    EXPECT_NE(xplane.Location, "");
+  }
+}
+
+TEST(PositionTexts, AReadingValueThatIsNoNumberOrOffTheGlobeLeavesItsTextEmpty) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double feet, latitude, longitude;
+    const char* altitude;
+    bool latitudeShown, longitudeShown;
+  } cases[] = {
+      {9999.5, 52.45, 4.6, "FL100", true, true},  // whole feet, rounded
+      {-20.4, 90.0, -180.0, "-20ft", true, true},  {nan, nan, nan, "", false, false},
+      {inf, -inf, inf, "", false, false},          {3e9, 90.001, -180.001, "", false, false},
+      {-2147483648.0, -91, 181, "", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.feet);
+    const PositionTexts texts =
+        MakePositionTexts(PositionReading{c.feet, c.latitude, c.longitude}, ShippedAirports());
+    EXPECT_EQ(texts.Altitude, c.altitude);
+    EXPECT_EQ(!texts.Latitude.empty(), c.latitudeShown);
+    EXPECT_EQ(!texts.Longitude.empty(), c.longitudeShown);
+    EXPECT_EQ(!texts.Location.empty(), c.latitudeShown && c.longitudeShown);
+  }
+}
+
 }  // namespace

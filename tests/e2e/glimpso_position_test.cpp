@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "e2e/support/ChainViewerPeer.h"
+#include "e2e/support/ClipboardAccess.h"
 #include "e2e/support/FakeSimProcess.h"
+#include "e2e/support/FakeXPlaneProcess.h"
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/PictureFiles.h"
 #include "e2e/support/TestFiles.h"
@@ -135,5 +137,44 @@ TEST_F(PositionTest, RewrittenRecordsGiveNoLineAndBreakNothing) {
     EXPECT_NE(std::find(log.begin(), log.end(), "spoiled"), log.end()) << "the stand-in served garbage";
     EXPECT_EQ(glimpso.Unload(), 0u);
     simulator.Stop();
+  }
+}
+
+// In Automatic mode (the default) FSUIPC is asked first and X-Plane after it; the same position
+// from either gives the same line, pixel for pixel.
+TEST_F(PositionTest, TheSamePositionFromEitherSimulatorGivesTheSameLine) {
+  FakeXPlaneProcess xplane({"--lat", "52.45", "--lon", "4.6", "--alt", "12345"});
+  GlimpsoRegistry::Set("XPlanePort", std::to_string(xplane.Port()));
+  FakeSimProcess fsuipc({"--lat", "52.45", "--lon", "4.6", "--alt", "12345"});
+  GlimpsoProcess glimpso;
+
+  const vcl::TBitmap fromFsuipc = Capture("001");
+  EXPECT_TRUE(xplane.LinesOf("subscribe").empty()) << "FSUIPC answered: X-Plane not asked";
+  fsuipc.Stop();
+  const vcl::TBitmap fromXPlane = Capture("002");
+  EXPECT_EQ(xplane.LinesOf("subscribe").size(), 3u);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+
+  EXPECT_GT(CountAmberPixels(fromXPlane, kWidth / 2, kHeight / 2, kWidth, kHeight), 100);
+  EXPECT_EQ(FirstDifference(fromXPlane, fromFsuipc), "");
+  EXPECT_TRUE(WaitUntil([&] { return xplane.LinesOf("unsubscribe").size() == 3; }, 5000));
+}
+
+// Spoiled and silent answers leave the capture without a line, as no simulator does.
+TEST_F(PositionTest, AnXPlaneWithoutASoundAnswerDrawsNothing) {
+  GlimpsoRegistry::Set("Simulator", "xplane");
+  int number = 0;
+  for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+           {"--silent"}, {"--silent", "--garbage", "nan"}, {"--silent", "--garbage", "port"}}) {
+    SCOPED_TRACE(options.back());
+    FakeXPlaneProcess xplane(options);
+    GlimpsoRegistry::Set("XPlanePort", std::to_string(xplane.Port()));
+    GlimpsoProcess glimpso;
+    char name[8];
+    std::snprintf(name, sizeof name, "%03d", ++number);
+    const vcl::TBitmap picture = Capture(name);
+    EXPECT_EQ(CountAmberPixels(picture, 0, 0, kWidth, kHeight), 0);
+    EXPECT_EQ(xplane.LinesOf("subscribe").size(), 3u);
+    EXPECT_EQ(glimpso.Unload(), 0u);
   }
 }

@@ -181,3 +181,39 @@ TEST_F(SettingsTest, OverlayPlaceAndStyleFollowTheStoredChoice) {
   EXPECT_EQ(CountAmberPixels(picture, 0, 0, picture.Width(), picture.Height()), 0);
   EXPECT_EQ(GlimpsoRegistry::Get("OverlayFontColor"), "65280");  // written back as read
 }
+
+// "Flight simulator:" shows the stored choice, a bad one as Automatic, and writes what it shows.
+// X-Plane's address and port are only read: they have no control.
+TEST_F(SettingsTest, FlightSimulatorChoiceIsReadAndWrittenBack) {
+  const struct {
+    const char* stored;  // null: none
+    const char* shown;
+    const char* written;
+  } cases[] = {{"xplane", "X-Plane", "xplane"},
+               {"fsuipc", "FSUIPC (Microsoft Flight Simulator, Prepar3D, FSX)", "fsuipc"},
+               {"XPLANE", "Automatic (FSUIPC first, then X-Plane)", "auto"},
+               {nullptr, "Automatic (FSUIPC first, then X-Plane)", "auto"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "none");
+    PresetQuietSettings(folder.Path(), "Sim");
+    if (c.stored) GlimpsoRegistry::Set("Simulator", c.stored);
+    GlimpsoRegistry::Set("XPlaneHost", "pc.local");
+    GlimpsoProcess glimpso;
+    const HWND combo = glimpso.Control("ComboBox", c.shown);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(WindowText(combo), c.shown);
+    EXPECT_EQ(glimpso.Unload(), 0u);
+    EXPECT_EQ(WrittenValue("Simulator"), c.written);
+    EXPECT_EQ(GlimpsoRegistry::Get("XPlaneHost"), "pc.local") << "left as the user wrote it";
+    EXPECT_FALSE(GlimpsoRegistry::Get("XPlanePort"));
+  }
+
+  // A choice made on the page is what is written.
+  PresetQuietSettings(folder.Path(), "Sim");
+  GlimpsoProcess glimpso;
+  const HWND combo = glimpso.Control("ComboBox", "Automatic");
+  ASSERT_NE(combo, nullptr);
+  SendTo(combo, CB_SETCURSEL, 2);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+  EXPECT_EQ(WrittenValue("Simulator"), "xplane");
+}

@@ -1,0 +1,61 @@
+#include "FakeXPlaneOptions.h"
+
+#include "common/CommandLine.h"
+
+const char kFakeXPlaneUsage[] =
+    "usage: fakexplane [--port N] [--lat DEG] [--lon DEG] [--alt FEET] [--silent] [--late MS]\n"
+    "                  [--garbage header|short|truncated|oversized|index|nan|inf|range|port|address]\n"
+    "                  [--log FILE] [--ready EVENT] [--quit EVENT] [--lifetime SECONDS]\n";
+
+namespace {
+
+Spoil ToSpoil(const std::string& text) {
+  const struct {
+    const char* name;
+    Spoil mode;
+  } modes[] = {{"header", Spoil::Header},       {"short", Spoil::Short}, {"truncated", Spoil::Truncated},
+               {"oversized", Spoil::Oversized}, {"index", Spoil::Index}, {"nan", Spoil::NotANumber},
+               {"inf", Spoil::Infinite},        {"range", Spoil::Range}, {"port", Spoil::Port},
+               {"address", Spoil::Address}};
+  for (const auto& mode : modes)
+    if (text == mode.name) return mode.mode;
+  throw tools::UsageError("fakexplane: --garbage: unknown mode: " + text);
+}
+
+}  // namespace
+
+FakeXPlaneOptions ParseFakeXPlaneOptions(const std::vector<std::string>& arguments) {
+  FakeXPlaneOptions options;
+  tools::CommandLine line("fakexplane", arguments);
+  while (!line.Done()) {
+    const std::string option = line.Next();
+    if (option == "--port") {
+      const std::uint32_t port = line.WordValue();
+      if (port < 1 || port > 65535) line.Refuse("--port: 1 to 65535");
+      options.Port = static_cast<std::uint16_t>(port);
+    } else if (option == "--lat") {
+      options.Latitude = line.DoubleValue();
+    } else if (option == "--lon") {
+      options.Longitude = line.DoubleValue();
+    } else if (option == "--alt") {
+      options.Altitude = line.DoubleValue();
+    } else if (option == "--silent") {
+      options.Silent = true;
+    } else if (option == "--late") {
+      options.LateMs = line.WordValue();
+    } else if (option == "--garbage") {
+      options.SpoilMode = ToSpoil(line.Value());
+    } else if (option == "--log") {
+      options.LogFile = line.Value();
+    } else if (option == "--ready") {
+      options.ReadyEvent = line.Value();
+    } else if (option == "--quit") {
+      options.QuitEvent = line.Value();
+    } else if (option == "--lifetime") {
+      options.LifetimeSeconds = line.WordValue();
+    } else {
+      line.Refuse("unknown option: " + option);
+    }
+  }
+  return options;
+}
