@@ -28,5 +28,6 @@ struct CaptureSettings {
   TextStyle positionStyle;    // of the simulator line
   bool simulatorLine = true;  // the aircraft's position at the bottom right
   bool latLon = false;        // with latitude and longitude
+  bool geotag = true;         // the aircraft's position in the picture's GPS tags
   bool sounds = true;
 };

@@ -8,6 +8,19 @@
 
 TFsPosition* FsPosition = nullptr;
 
+namespace {
+
+// The numbers behind the texts, from the link's units: degrees from the words FSUIPC gives,
+// with the same checks the texts make; the altitude is in feet already.
+std::optional<GeoPosition> GeoPositionOf(const SimulatorReading& reading) {
+  const std::optional<double> latitude = CheckedLatitude(reading.latitudeHigh);
+  const std::optional<double> longitude = CheckedLongitude(reading.longitudeHigh);
+  if (!latitude || !longitude) return std::nullopt;
+  return GeoPosition{*latitude, *longitude, reading.altitude};
+}
+
+}  // namespace
+
 TFsPosition::TFsPosition()
     : vcl::TForm({.className = "TFsPosition",
                   .caption = "Hello FS",
@@ -43,4 +56,13 @@ std::optional<PositionTexts> TFsPosition::GetPositionTexts() {
   const SimulatorReading reading = ReadSimulatorPosition(simulator_);
   if (!reading.Reached()) return std::nullopt;
   return MakePositionTexts(reading.altitude, reading.latitudeHigh, reading.longitudeHigh, airports_);
+}
+
+PositionStamp TFsPosition::GetPositionStamp(bool latLon) {
+  const SimulatorReading reading = ReadSimulatorPosition(simulator_);
+  if (!reading.Reached()) return {};
+  const PositionTexts texts =
+      MakePositionTexts(reading.altitude, reading.latitudeHigh, reading.longitudeHigh, airports_);
+  return {PositionLine(texts.Altitude, texts.Location, texts.Latitude, texts.Longitude, latLon),
+          GeoPositionOf(reading)};
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/PositionStamp.h"
 #include "position/AirportTable.h"
 #include "position/PositionTexts.h"
 #include "simulator/IpcClient.h"
@@ -19,6 +20,9 @@ class TFsPosition : public vcl::TForm {
   // Altitude, location, latitude and longitude texts, each empty when it could not be read;
   // nothing when the simulator cannot be reached.
   std::optional<PositionTexts> GetPositionTexts();
+  // One reading for a capture: the position line as the settings want it, and the position in
+  // degrees and feet when latitude and longitude were read and passed the checks.
+  PositionStamp GetPositionStamp(bool latLon);
 
   const AirportTable& Airports() const { return airports_; }
 

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -17,8 +18,10 @@
 #include "components/FontDialog.h"
 #include "forms/ImgViewerForm.h"
 #include "forms/ScreenGlimpsoForm.h"
+#include "imaging/ExifGpsReader.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
+#include "position/PositionTexts.h"
 #include "util/Files.h"
 #include "util/Folders.h"
 #include "util/Reg.h"
@@ -35,6 +38,17 @@ TMain* Main = nullptr;
 namespace {
 
 const char kContactLine[] = "Questions or suggestions? Send them by mail to the maker of Glimpso.";
+
+// ", taken at N52* 27.00 E4* 36.00, FL123" for a picture with a position in its GPS tags.
+std::string TakenAtText(const std::string& path) {
+  const std::optional<GpsFix> fix = ReadJpegFileGps(path);
+  if (!fix) return {};
+  std::optional<std::int32_t> feet;
+  if (fix->altitudeMetres)
+    feet =
+        static_cast<std::int32_t>(std::clamp(std::round(*fix->altitudeMetres / kMetresPerFoot), -2e9, 2e9));
+  return ", taken at " + PlaceText(fix->latitude, fix->longitude, feet);
+}
 
 std::string ProgramFolder() {
   const std::string path = vcl::ProgramPath();
@@ -118,6 +132,7 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   const char kFsimHint[] = "Needs FSUIPC installed in Flight Simulator";
   FsimEnableCheck.SetHint(kFsimHint);
   FsimLatLonCheck.SetHint(kFsimHint);
+  GeotagCheck.SetHint(kFsimHint);
   MonitorCombo.Add("Entire desktop");
   MonitorCombo.SetItemIndex(0);
   JpgQualityBar.SetPosition(90);
@@ -136,6 +151,7 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   }
   Systray.SetHint("ScreenGlimpso");
   FsimEnableCheck.SetChecked(true);
+  GeotagCheck.SetChecked(true);
   FolderEdit.SetText(ProgramFolder());
   PrefixEdit.SetText(DefaultPrefix());
   Pages.SetActivePage(SettingsSheet);
@@ -203,6 +219,7 @@ void TMain::LoadSettings() {
   Systray.SetHint(ClickShotCheck.Checked() ? "Glimpso - Click to make screenshot" : Caption());
   FsimEnableCheck.SetChecked(Reg::GetBool("FsimEnable", true));
   FsimLatLonCheck.SetChecked(Reg::GetBool("FsimLatLon", false));
+  GeotagCheck.SetChecked(Reg::GetBool("GeotagCheck", true));
   FolderEdit.SetText(Reg::GetString("Folder", ProgramFolder()));
   PrefixEdit.SetText(Reg::GetString("Prefix", DefaultPrefix()));
   FillMonitorList(Reg::GetInt("Monitor", 0));
@@ -228,6 +245,7 @@ void TMain::SaveSettings() {
   Reg::SetString("Overlay", OverlayEdit.Text());
   Reg::SetBool("FsimEnable", FsimEnableCheck.Checked());
   Reg::SetBool("FsimLatLon", FsimLatLonCheck.Checked());
+  Reg::SetBool("GeotagCheck", GeotagCheck.Checked());
   Reg::SetString("Folder", FolderEdit.Text());
   Reg::SetString("Prefix", PrefixEdit.Text());
   Reg::SetInt("OverlayTop", OverlayTopFrom(OverlayTopEdit.Text()));
@@ -291,6 +309,7 @@ CaptureSettings TMain::CurrentCaptureSettings() const {
   settings.positionStyle = positionStyle_;
   settings.simulatorLine = FsimEnableCheck.Checked();
   settings.latLon = FsimLatLonCheck.Checked();
+  settings.geotag = GeotagCheck.Checked();
   settings.sounds = SoundsCheck.Checked();
   return settings;
 }
@@ -452,7 +471,7 @@ void TMain::AllSheetResize() {
 void TMain::CopyFileNameToClipboard(const std::string& path) {
   const std::string quoted = "\"" + path + "\"";
   vcl::SetClipboardText(Handle(), quoted);
-  Status.SetPanelText("Filename copied to clipboard: " + quoted);
+  Status.SetPanelText("Filename copied to clipboard: " + quoted + TakenAtText(path));
 }
 
 void TMain::PreviewListClick() {

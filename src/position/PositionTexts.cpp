@@ -50,6 +50,16 @@ double LongitudeFromHighWord(std::int32_t high) {
   return static_cast<double>(high) * 360.0 / 4294967295.0;
 }
 
+std::optional<double> CheckedLatitude(std::optional<std::int32_t> high) {
+  if (!high || std::fabs(LatitudeFromHighWord(*high)) > 90.0) return std::nullopt;
+  return LatitudeFromHighWord(*high);
+}
+
+std::optional<double> CheckedLongitude(std::optional<std::int32_t> high) {
+  if (!high || std::fabs(LongitudeFromHighWord(*high)) > 180.0) return std::nullopt;
+  return LongitudeFromHighWord(*high);
+}
+
 std::string LatitudeText(double degrees) {
   return DegreesMinutesText(degrees, 'N', 'S');
 }
@@ -101,15 +111,19 @@ std::string PositionLine(const std::string& altitude, const std::string& locatio
 PositionTexts MakePositionTexts(std::optional<std::int32_t> altitude,
                                 std::optional<std::int32_t> latitudeHigh,
                                 std::optional<std::int32_t> longitudeHigh, const AirportTable& airports) {
-  // A word that puts the aircraft off the globe was not read right: it counts as unreadable.
-  if (latitudeHigh && std::fabs(LatitudeFromHighWord(*latitudeHigh)) > 90.0) latitudeHigh.reset();
-  if (longitudeHigh && std::fabs(LongitudeFromHighWord(*longitudeHigh)) > 180.0) longitudeHigh.reset();
+  const std::optional<double> latitude = CheckedLatitude(latitudeHigh);
+  const std::optional<double> longitude = CheckedLongitude(longitudeHigh);
   PositionTexts texts;
   if (altitude) texts.Altitude = AltitudeText(*altitude);
-  if (latitudeHigh) texts.Latitude = LatitudeText(LatitudeFromHighWord(*latitudeHigh));
-  if (longitudeHigh) texts.Longitude = LongitudeText(LongitudeFromHighWord(*longitudeHigh));
-  if (latitudeHigh && longitudeHigh)
-    texts.Location = LocationText(FindNearestAirport(airports, LatitudeFromHighWord(*latitudeHigh),
-                                                     LongitudeFromHighWord(*longitudeHigh)));
+  if (latitude) texts.Latitude = LatitudeText(*latitude);
+  if (longitude) texts.Longitude = LongitudeText(*longitude);
+  if (latitude && longitude)
+    texts.Location = LocationText(FindNearestAirport(airports, *latitude, *longitude));
   return texts;
+}
+
+std::string PlaceText(double latitude, double longitude, std::optional<std::int32_t> feet) {
+  std::string text = LatitudeText(latitude) + " " + LongitudeText(longitude);
+  if (feet) text += ", " + AltitudeText(*feet);
+  return text;
 }

@@ -18,6 +18,11 @@ std::string AltitudeText(std::int32_t feet);
 double LatitudeFromHighWord(std::int32_t high);
 double LongitudeFromHighWord(std::int32_t high);
 
+// The degrees of a word that was read, when they put the aircraft on the globe; a word off it was
+// not read right and counts as unread.
+std::optional<double> CheckedLatitude(std::optional<std::int32_t> high);
+std::optional<double> CheckedLongitude(std::optional<std::int32_t> high);
+
 // Degrees and minutes: "N52* 27.00", "S35* 59.62", "E4* 36.00", "W125* 43.71"; the asterisk
 // stands for the degree sign. Zero counts as south and west.
 std::string LatitudeText(double degrees);
@@ -59,3 +64,7 @@ struct PositionTexts {
 PositionTexts MakePositionTexts(std::optional<std::int32_t> altitude,
                                 std::optional<std::int32_t> latitudeHigh,
                                 std::optional<std::int32_t> longitudeHigh, const AirportTable& airports);
+
+// Where a picture was taken, for the status bar: "N52* 27.00 E4* 36.00, FL123", without the
+// altitude when it is not known.
+std::string PlaceText(double latitude, double longitude, std::optional<std::int32_t> feet);
