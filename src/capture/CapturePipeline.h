@@ -7,6 +7,7 @@
 #include "capture/PositionStamp.h"
 #include "capture/SnapFileName.h"
 #include "capture/StyledFont.h"
+#include "imaging/ExifBlock.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
 

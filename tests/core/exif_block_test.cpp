@@ -37,14 +37,33 @@ ExifFacts SampleFacts(std::optional<GpsFix> gps) {
   return facts;
 }
 
-void WriteJpeg(const std::string& path, const ExifFacts& facts) {
-  vcl::TBitmap picture(facts.width, facts.height);
-  SaveToJpgFile(picture, path, 90, FileCreation::Replace, nullptr, MakeExifBlock(facts));
-}
-
 std::string ReadHead(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ExifFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("glimpso-exif-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  fs::path folder_;
+};
+
+}  // namespace
+
+// exiftool is a Perl program: the tests that run it are in the native build only.
+#ifndef _WIN32
+namespace {
+
+void WriteJpeg(const std::string& path, const ExifFacts& facts) {
+  vcl::TBitmap picture(facts.width, facts.height);
+  SaveToJpgFile(picture, path, 90, FileCreation::Replace, nullptr, MakeExifBlock(facts));
 }
 
 // exiftool's reading of each file, numbers as numbers, and its own validation of the structure
@@ -76,19 +95,6 @@ std::map<std::string, Tags> Exiftool(const std::vector<std::string>& files) {
   }
   return result;
 }
-
-class ExifFiles : public testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("glimpso-exif-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-  fs::path folder_;
-};
 
 struct PositionCase {
   const char* name;
@@ -182,6 +188,8 @@ TEST_F(ExifFiles, OffsetsAndALongDescription) {
     EXPECT_EQ(tags["IFD0:ImageDescription"], std::string(kLongestDescription - 1, 'x'));
   }
 }
+
+#endif
 
 // The block changes nothing in the picture: the same pixels decode with and without it.
 TEST_F(ExifFiles, ThePixelsAreTheSameWithAndWithoutTheBlock) {
