@@ -125,8 +125,8 @@ class TMain : public vcl::TForm {
   vcl::TCheckBox FsimEnableCheck{SettingsSheet.At(12, 228, 470, 22),
                                  "Show actual Flight Simulator location on screenshot"};
   vcl::TButton LocationFontButton{SettingsSheet.At(488, 226, 82, 26), "Font..."};
-  vcl::TCheckBox FsimLatLonCheck{SettingsSheet.At(32, 254, 215, 22), "Show latitude and longitude"};
-  vcl::TCheckBox GeotagCheck{SettingsSheet.At(252, 254, 345, 22),
+  vcl::TCheckBox FsimLatLonCheck{SettingsSheet.At(32, 254, 220, 22), "Show latitude and longitude"};
+  vcl::TCheckBox GeotagCheck{SettingsSheet.At(254, 254, 345, 22),
                              "Write the position into the picture's GPS tags"};
   vcl::TLabel OverlayLab{SettingsSheet.At(12, 293, 235, 20), "Overlay text:"};
   vcl::TEdit OverlayEdit{SettingsSheet.At(250, 290, 230, 24)};
