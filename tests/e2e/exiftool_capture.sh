@@ -12,6 +12,8 @@ fail() {
   exit 1
 }
 
+# On a clock away from UTC, so that the offset is seen to be the local one.
+export TZ=Asia/Kathmandu
 GLIMPSO_KEEP_CAPTURE="Z:${work//\//\\}\\capture.jpg" "${WINE64:-/usr/lib/wine/wine64}" "$tests" \
   --gtest_filter=GeotagTest.TheSimulatorsPositionGoesIntoTheGpsTagsAndTheStatusText >"$work/test.log" 2>&1 ||
   { cat "$work/test.log"; fail "the capture test failed"; }
@@ -27,7 +29,11 @@ near() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !(a - b <= d && b - a <
 [ "$(tag IFD0 ImageDescription)" = "Over the dunes" ] || fail "ImageDescription is '$(tag IFD0 ImageDescription)'"
 [ "$(tag ExifIFD ExifImageWidth)x$(tag ExifIFD ExifImageHeight)" = 320x200 ] || fail "size"
 [[ "$(tag ExifIFD DateTimeOriginal)" =~ ^[0-9]{4}:[0-9]{2}:[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || fail "DateTimeOriginal"
-[[ "$(tag ExifIFD OffsetTimeOriginal)" =~ ^[+-][0-9]{2}:[0-9]{2}$ ]] || fail "OffsetTimeOriginal"
+[ "$(tag ExifIFD OffsetTimeOriginal)" = +05:45 ] || fail "OffsetTimeOriginal is '$(tag ExifIFD OffsetTimeOriginal)'"
+taken=$(tag ExifIFD DateTimeOriginal)
+utc=$(tag Composite GPSDateTime)
+[ "$(date -u -d "${taken:0:4}-${taken:5:2}-${taken:8:2} ${taken:11} +0545" +%s)" = \
+  "$(date -u -d "${utc:0:4}-${utc:5:2}-${utc:8:2} ${utc:11:8}" +%s)" ] || fail "local $taken +05:45 is not UTC $utc"
 [ "$(tag GPS GPSLatitudeRef)$(tag GPS GPSLongitudeRef)" = NE ] || fail "references"
 near "$(tag Composite GPSLatitude)" 52.45 0.00001 || fail "latitude $(tag Composite GPSLatitude)"
 near "$(tag Composite GPSLongitude)" 4.6 0.00001 || fail "longitude $(tag Composite GPSLongitude)"
@@ -36,4 +42,4 @@ near "$(tag Composite GPSAltitude)" 3762.756 0.01 || fail "altitude $(tag Compos
 [ -n "$(tag Composite GPSDateTime)" ] || fail "no GPSDateStamp and GPSTimeStamp"
 
 echo "exiftool's reading of the capture:"
-exiftool -G1 -EXIF:all -Composite:GPSPosition -Composite:GPSDateTime "$work/capture.jpg"
+exiftool -a -G1 -EXIF:all -Composite:GPSPosition -Composite:GPSDateTime "$work/capture.jpg"
