@@ -41,5 +41,14 @@ near "$(tag Composite GPSAltitude)" 3762.756 0.01 || fail "altitude $(tag Compos
 [ "$(tag GPS GPSMapDatum)" = WGS-84 ] || fail "GPSMapDatum"
 [ -n "$(tag Composite GPSDateTime)" ] || fail "no GPSDateStamp and GPSTimeStamp"
 
+# The block takes nothing from the other readers: ImageMagick and libjpeg's own djpeg decode the
+# file without a word and to the same pixels.
+/usr/bin/convert "$work/capture.jpg" "$work/magick.ppm" 2>"$work/magick.err" && [ ! -s "$work/magick.err" ] ||
+  fail "ImageMagick: $(cat "$work/magick.err")"
+djpeg=$(cd "$(dirname "$0")/../.." && pwd)/build/deps/x86_64-w64-mingw32/bin/djpeg.exe
+"${WINE64:-/usr/lib/wine/wine64}" "$djpeg" -outfile "Z:${work//\//\\}\\djpeg.ppm" "Z:${work//\//\\}\\capture.jpg" \
+  2>"$work/djpeg.err" && [ ! -s "$work/djpeg.err" ] || fail "djpeg: $(cat "$work/djpeg.err")"
+cmp -s "$work/magick.ppm" "$work/djpeg.ppm" || fail "ImageMagick and djpeg decode different pixels"
+
 echo "exiftool's reading of the capture:"
 exiftool -a -G1 -EXIF:all -Composite:GPSPosition -Composite:GPSDateTime "$work/capture.jpg"
