@@ -22,11 +22,11 @@ class CapturePipeline {
   // Shows a notice about the crop; the capture goes on afterwards.
   using ShowMessage = std::function<void(const std::string& text)>;
 
-  // Processes and writes the capture, with an EXIF block that tells when it was taken and, when
-  // the settings want it and the simulator gave it, where. lastSavedFile names the file once it is complete
-  // under its numbered name. Errors are raised as vcl::Exception, and then no file is left behind: a prefix a
-  // file name cannot hold and a picture size JPEG cannot hold are refused before anything is written ("Save
-  // screenshot: <reason>").
+  // Processes and writes the capture, with an EXIF block that tells when it was taken and,
+  // when the settings want it and the simulator gave it, where. lastSavedFile names the file
+  // once it is complete under its numbered name. Errors are raised as vcl::Exception, and then
+  // no file is left behind: a prefix a file name cannot hold and a picture size JPEG cannot hold
+  // are refused before anything is written ("Save screenshot: <reason>").
   void Process(vcl::TBitmap& capture, const CaptureSettings& settings, const PositionSource& positionSource,
                const ShowMessage& showMessage, std::string& lastSavedFile);
 
