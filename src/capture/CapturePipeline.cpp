@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "capture/CaptureChecks.h"
+#include "capture/CaptureExif.h"
 #include "capture/Monitors.h"
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
@@ -34,14 +35,15 @@ class PartialFile {
   PartialFile& operator=(const PartialFile&) = delete;
 
   // Writes the picture to a fresh temporary name, making the reduced copy on the way.
-  void Write(vcl::TBitmap& picture, int quality, StreamingHalfSize& reducedCopy) {
+  void Write(vcl::TBitmap& picture, int quality, StreamingHalfSize& reducedCopy,
+             const std::string& exifBlock) {
     static unsigned counter = 0;
     std::string stem = folder_;
     if (stem.empty() || (stem.back() != '\\' && stem.back() != '/')) stem += '\\';
     stem += "~glimpso-" + std::to_string(GetCurrentProcessId()) + "-";
     for (;;) {
       name_ = stem + std::to_string(++counter) + ".tmp";
-      if (SaveToJpgFile(picture, name_, quality, FileCreation::New, &reducedCopy)) return;
+      if (SaveToJpgFile(picture, name_, quality, FileCreation::New, &reducedCopy, exifBlock)) return;
       name_.clear();  // somebody else's file
     }
   }
@@ -107,20 +109,24 @@ void CapturePipeline::DrawPositionLine(vcl::TBitmap& capture, const std::string&
 }
 
 void CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& settings,
-                              const PositionLineSource& positionLine, const ShowMessage& showMessage,
+                              const PositionSource& positionSource, const ShowMessage& showMessage,
                               std::string& lastSavedFile) {
+  ExifFacts facts = CaptureExifFacts(settings.overlay);  // the moment the capture began
   Refuse(PrefixFault(settings.prefix));
   Monitors::CropToMonitor(capture, settings.monitorIndex, showMessage);
   Refuse(settings.halfSize ? PictureSizeFault(capture.Width() / 2, capture.Height() / 2)
                            : PictureSizeFault(capture.Width(), capture.Height()));
   capture.SetPixelFormat(vcl::TPixelFormat::pf24bit);
   DrawOverlayText(capture, settings.overlay, settings.overlayTop, settings.overlayStyle);
-  if (settings.simulatorLine && positionLine)
-    DrawPositionLine(capture, positionLine(settings.latLon), settings.positionStyle);
-  WriteSnapFile(capture, settings, lastSavedFile);
+  if (settings.simulatorLine && positionSource) {
+    const PositionStamp stamp = positionSource(settings.latLon);
+    DrawPositionLine(capture, stamp.line, settings.positionStyle);
+    if (settings.geotag && stamp.position) facts.gps = GpsFixOf(*stamp.position);
+  }
+  WriteSnapFile(capture, settings, std::move(facts), lastSavedFile);
 }
 
-void CapturePipeline::WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings,
+void CapturePipeline::WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings, ExifFacts facts,
                                     std::string& lastSavedFile) {
   if (settings.halfSize) HalfSize(capture, half_);
   vcl::TBitmap& picture = settings.halfSize ? half_ : capture;
@@ -130,8 +136,10 @@ void CapturePipeline::WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings
   // The file gets its numbered name only once it is complete, so no screenshot name ever
   // holds a broken file. A name taken meanwhile by another file is never overwritten: the
   // next number is tried.
+  facts.width = picture.Width();
+  facts.height = picture.Height();
   PartialFile file(settings.folder);
-  file.Write(picture, settings.quality, thumbnail);
+  file.Write(picture, settings.quality, thumbnail, MakeExifBlock(facts));
   do {
     lastSavedFile = numbering_.NextFreeName(settings.folder, settings.prefix, UtcDateText, PathExists);
   } while (!file.MoveTo(lastSavedFile));

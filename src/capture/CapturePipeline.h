@@ -4,8 +4,10 @@
 #include <string>
 
 #include "capture/CaptureSettings.h"
+#include "capture/PositionStamp.h"
 #include "capture/SnapFileName.h"
 #include "capture/StyledFont.h"
+#include "imaging/ExifBlock.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
 
@@ -14,16 +16,18 @@
 // nothing of windows, so it runs the same from the clipboard viewer and from a test.
 class CapturePipeline {
  public:
-  // The position line to draw, or empty; asked only when the settings want the line.
-  using PositionLineSource = std::function<std::string(bool latLon)>;
+  // The position line to draw (or empty) and the position for the GPS tags; asked only when
+  // the settings want the line.
+  using PositionSource = std::function<PositionStamp(bool latLon)>;
   // Shows a notice about the crop; the capture goes on afterwards.
   using ShowMessage = std::function<void(const std::string& text)>;
 
-  // Processes and writes the capture. lastSavedFile names the file once it is complete under
-  // its numbered name. Errors are raised as vcl::Exception, and then no file is left behind:
-  // a prefix a file name cannot hold and a picture size JPEG cannot hold are refused before
-  // anything is written ("Save screenshot: <reason>").
-  void Process(vcl::TBitmap& capture, const CaptureSettings& settings, const PositionLineSource& positionLine,
+  // Processes and writes the capture, with an EXIF block that tells when it was taken and,
+  // when the settings want it and the simulator gave it, where. lastSavedFile names the file
+  // once it is complete under its numbered name. Errors are raised as vcl::Exception, and then
+  // no file is left behind: a prefix a file name cannot hold and a picture size JPEG cannot hold
+  // are refused before anything is written ("Save screenshot: <reason>").
+  void Process(vcl::TBitmap& capture, const CaptureSettings& settings, const PositionSource& positionSource,
                const ShowMessage& showMessage, std::string& lastSavedFile);
 
   // A quarter of the cropped capture, made by the latest Process. A caller may swap it out:
@@ -31,7 +35,8 @@ class CapturePipeline {
   vcl::TBitmap& Thumbnail() { return thumbnail_; }
 
  private:
-  void WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings, std::string& lastSavedFile);
+  void WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings, ExifFacts facts,
+                     std::string& lastSavedFile);
   // The overlay text at the top left, 14 px from the left and top pixels from the top, in its
   // style over a black shadow; blanks and control characters around the text are dropped, and a
   // text of nothing else draws nothing.

@@ -30,6 +30,7 @@ struct CaptureSettings {
   TextStyle positionStyle;      // of the simulator line
   bool simulatorLine = true;    // the aircraft's position at the bottom right
   bool latLon = false;          // with latitude and longitude
+  bool geotag = true;           // the aircraft's position in the picture's GPS tags
   SimulatorSettings simulator;  // which simulator tells the position
   bool sounds = true;
 };

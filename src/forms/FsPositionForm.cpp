@@ -2,10 +2,24 @@
 
 #include <windows.h>
 
+#include <cmath>
+
 #include "vcl/Guarded.h"
 #include "vcl/Resource.h"
 
 TFsPosition* FsPosition = nullptr;
+
+namespace {
+
+// The numbers behind the texts, for the picture's GPS tags: only with both latitude and longitude.
+std::optional<GeoPosition> GeoPositionOf(const PositionReading& sound) {
+  if (!sound.latitude || !sound.longitude) return std::nullopt;
+  std::optional<std::int32_t> feet;
+  if (sound.altitudeFeet) feet = static_cast<std::int32_t>(std::llround(*sound.altitudeFeet));
+  return GeoPosition{*sound.latitude, *sound.longitude, feet};
+}
+
+}  // namespace
 
 TFsPosition::TFsPosition()
     : vcl::TForm({.className = "TFsPosition",
@@ -42,4 +56,13 @@ std::optional<PositionTexts> TFsPosition::GetPositionTexts(const SimulatorSettin
   const std::optional<PositionReading> reading = simulators_.ReadPosition(settings);
   if (!reading) return std::nullopt;
   return MakePositionTexts(*reading, airports_);
+}
+
+PositionStamp TFsPosition::GetPositionStamp(bool latLon, const SimulatorSettings& settings) {
+  const std::optional<PositionReading> reading = simulators_.ReadPosition(settings);
+  if (!reading) return {};
+  const PositionReading sound = SoundPositionReading(*reading);
+  const PositionTexts texts = MakePositionTexts(sound, airports_);
+  return {PositionLine(texts.Altitude, texts.Location, texts.Latitude, texts.Longitude, latLon),
+          GeoPositionOf(sound)};
 }

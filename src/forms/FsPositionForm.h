@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/PositionStamp.h"
 #include "position/AirportTable.h"
 #include "position/PositionTexts.h"
 #include "simulator/SimulatorLinks.h"
@@ -21,6 +22,9 @@ class TFsPosition : public vcl::TForm {
   // nothing when no simulator the settings choose can be reached. The same position gives the
   // same texts from either simulator.
   std::optional<PositionTexts> GetPositionTexts(const SimulatorSettings& settings = {});
+  // One reading for a capture: the position line as the settings want it, and the position in
+  // degrees and feet when latitude and longitude were read and passed the checks.
+  PositionStamp GetPositionStamp(bool latLon, const SimulatorSettings& settings);
 
   const AirportTable& Airports() const { return airports_; }
 

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -18,8 +19,10 @@
 #include "forms/ImgViewerForm.h"
 #include "forms/ScreenGlimpsoForm.h"
 #include "forms/UnloadRequest.h"
+#include "imaging/ExifGpsReader.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
+#include "position/PositionTexts.h"
 #include "util/Files.h"
 #include "util/Folders.h"
 #include "util/Reg.h"
@@ -36,6 +39,17 @@ TMain* Main = nullptr;
 namespace {
 
 const char kContactLine[] = "Questions or suggestions? Send them by mail to the maker of Glimpso.";
+
+// ", taken at N52* 27.00 E4* 36.00, FL123" for a picture with a position in its GPS tags.
+std::string TakenAtText(const std::string& path) {
+  const std::optional<GpsFix> fix = ReadJpegFileGps(path);
+  if (!fix) return {};
+  std::optional<std::int32_t> feet;
+  if (fix->altitudeMetres)
+    feet =
+        static_cast<std::int32_t>(std::clamp(std::round(*fix->altitudeMetres / kMetresPerFoot), -2e9, 2e9));
+  return ", taken at " + PlaceText(fix->latitude, fix->longitude, feet);
+}
 
 std::string ProgramFolder() {
   const std::string path = vcl::ProgramPath();
@@ -127,6 +141,7 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   SimulatorCombo.Add("FSUIPC (Microsoft Flight Simulator, Prepar3D, FSX)");
   SimulatorCombo.Add("X-Plane");
   SimulatorCombo.SetItemIndex(0);
+  GeotagCheck.SetHint(kFsimHint);
   MonitorCombo.Add("Entire desktop");
   MonitorCombo.SetItemIndex(0);
   JpgQualityBar.SetPosition(90);
@@ -145,6 +160,7 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   }
   Systray.SetHint("ScreenGlimpso");
   FsimEnableCheck.SetChecked(true);
+  GeotagCheck.SetChecked(true);
   FolderEdit.SetText(ProgramFolder());
   PrefixEdit.SetText(DefaultPrefix());
   Pages.SetActivePage(SettingsSheet);
@@ -216,6 +232,7 @@ void TMain::LoadSettings() {
       Reg::GetString("Simulator", ""), Reg::GetString("XPlaneHost", ""), Reg::GetString("XPlanePort", ""));
   SimulatorCombo.SetItemIndex(static_cast<int>(simulator.choice));
   xplaneAddress_ = simulator.xplane;
+  GeotagCheck.SetChecked(Reg::GetBool("GeotagCheck", true));
   FolderEdit.SetText(Reg::GetString("Folder", ProgramFolder()));
   PrefixEdit.SetText(Reg::GetString("Prefix", DefaultPrefix()));
   FillMonitorList(Reg::GetInt("Monitor", 0));
@@ -242,6 +259,7 @@ void TMain::SaveSettings() {
   Reg::SetBool("FsimEnable", FsimEnableCheck.Checked());
   Reg::SetBool("FsimLatLon", FsimLatLonCheck.Checked());
   Reg::SetString("Simulator", SimulatorChoiceText(CurrentSimulatorChoice()));
+  Reg::SetBool("GeotagCheck", GeotagCheck.Checked());
   Reg::SetString("Folder", FolderEdit.Text());
   Reg::SetString("Prefix", PrefixEdit.Text());
   Reg::SetInt("OverlayTop", OverlayTopFrom(OverlayTopEdit.Text()));
@@ -311,6 +329,7 @@ CaptureSettings TMain::CurrentCaptureSettings() const {
   settings.simulatorLine = FsimEnableCheck.Checked();
   settings.latLon = FsimLatLonCheck.Checked();
   settings.simulator = {CurrentSimulatorChoice(), xplaneAddress_};
+  settings.geotag = GeotagCheck.Checked();
   settings.sounds = SoundsCheck.Checked();
   return settings;
 }
@@ -483,7 +502,7 @@ void TMain::AllSheetResize() {
 void TMain::CopyFileNameToClipboard(const std::string& path) {
   const std::string quoted = "\"" + path + "\"";
   vcl::SetClipboardText(Handle(), quoted);
-  Status.SetPanelText("Filename copied to clipboard: " + quoted);
+  Status.SetPanelText("Filename copied to clipboard: " + quoted + TakenAtText(path));
 }
 
 void TMain::PreviewListClick() {

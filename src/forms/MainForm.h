@@ -127,7 +127,9 @@ class TMain : public vcl::TForm {
   vcl::TCheckBox FsimEnableCheck{SettingsSheet.At(12, 228, 470, 22),
                                  "Show actual Flight Simulator location on screenshot"};
   vcl::TButton LocationFontButton{SettingsSheet.At(488, 226, 82, 26), "Font..."};
-  vcl::TCheckBox FsimLatLonCheck{SettingsSheet.At(32, 254, 540, 22), "Show latitude and longitude"};
+  vcl::TCheckBox FsimLatLonCheck{SettingsSheet.At(32, 254, 220, 22), "Show latitude and longitude"};
+  vcl::TCheckBox GeotagCheck{SettingsSheet.At(254, 254, 345, 22),
+                             "Write the position into the picture's GPS tags"};
   vcl::TLabel SimulatorLab{SettingsSheet.At(32, 285, 130, 20), "Flight simulator:"};
   vcl::TComboBox SimulatorCombo{SettingsSheet.At(165, 282, 405, 24)};
   vcl::TLabel OverlayLab{SettingsSheet.At(12, 323, 235, 20), "Overlay text:"};

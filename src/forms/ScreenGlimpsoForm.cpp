@@ -6,7 +6,6 @@
 
 #include "forms/FsPositionForm.h"
 #include "forms/MainForm.h"
-#include "position/PositionTexts.h"
 #include "vcl/Application.h"
 #include "vcl/BitmapGdi.h"
 #include "vcl/Clipboard.h"
@@ -134,13 +133,11 @@ void TScreenGlimpso::Capture(vcl::TBitmap& capture) {
   if (!Main->EnsureFolderExists()) return;
   Main->SnapListCurrent = false;
 
-  const auto positionLine = [&settings](bool latLon) {
-    const std::optional<PositionTexts> texts = FsPosition->GetPositionTexts(settings.simulator);
-    return texts ? PositionLine(texts->Altitude, texts->Location, texts->Latitude, texts->Longitude, latLon)
-                 : std::string();
+  const auto position = [&settings](bool latLon) {
+    return FsPosition->GetPositionStamp(latLon, settings.simulator);
   };
   const auto showMessage = [](const std::string& text) { vcl::Application().ShowMessageBox(text, MB_OK); };
-  pipeline_.Process(capture, settings, positionLine, showMessage, LastSavedFile);
+  pipeline_.Process(capture, settings, position, showMessage, LastSavedFile);
   Main->ShowCapture(LastSavedFile, pipeline_.Thumbnail());
 
   if (settings.sounds) PlaySoundResource(L"TRANSPORT");

@@ -215,7 +215,7 @@ void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), co
 }  // namespace
 
 bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, FileCreation creation,
-                   StreamingHalfSize* reducedCopy) {
+                   StreamingHalfSize* reducedCopy, std::string_view exifBlock) {
   imaging::CreateResult created;
   imaging::StdioFile file = imaging::CreateForWriting(fileName, creation == FileCreation::New, created);
   if (created == imaging::CreateResult::AlreadyExists) return false;
@@ -236,6 +236,9 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
+  if (!exifBlock.empty())
+    jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exifBlock.data()),
+                      static_cast<unsigned>(exifBlock.size()));
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = bitmap.ScanLine(static_cast<int>(info.next_scanline));
     jpeg_write_scanlines(&info, &row, 1);

@@ -17,9 +17,11 @@ class StreamingHalfSize;
 // the result is false. Every other failure raises vcl::Exception: "SaveToJpgFile: Can't create
 // output file '<name>'" or "SaveToJpgFile: Error: <libjpeg's message>" (the partly written file
 // then stays on disk). Given a reduced copy to make, each row goes to it right after the writer
-// has read it.
+// has read it. Given an EXIF block (MakeExifBlock), it goes into an APP1 marker right after the
+// JFIF header.
 bool SaveToJpgFile(vcl::TBitmap& bitmap, const std::string& fileName, int quality,
-                   FileCreation creation = FileCreation::Replace, StreamingHalfSize* reducedCopy = nullptr);
+                   FileCreation creation = FileCreation::Replace, StreamingHalfSize* reducedCopy = nullptr,
+                   std::string_view exifBlock = {});
 
 // A box the reader fits the picture in, the way ShrinkToFit does: the picture comes out as if
 // read at full size and halved with HalfSize until it fits, at far less cost.

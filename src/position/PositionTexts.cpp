@@ -98,15 +98,17 @@ std::string PositionLine(const std::string& altitude, const std::string& locatio
   return line;
 }
 
+PositionReading SoundPositionReading(const PositionReading& reading) {
+  // The negated tests let NaN fail them too.
+  PositionReading sound = reading;
+  if (sound.altitudeFeet && !(std::fabs(*sound.altitudeFeet) < 2147483647.0)) sound.altitudeFeet.reset();
+  if (sound.latitude && !(std::fabs(*sound.latitude) <= 90.0)) sound.latitude.reset();
+  if (sound.longitude && !(std::fabs(*sound.longitude) <= 180.0)) sound.longitude.reset();
+  return sound;
+}
+
 PositionTexts MakePositionTexts(const PositionReading& reading, const AirportTable& airports) {
-  // A value that puts the aircraft off the globe, or is no number at all, was not read right: it
-  // counts as unreadable. The negated tests let NaN fail them too.
-  std::optional<double> altitude = reading.altitudeFeet;
-  std::optional<double> latitude = reading.latitude;
-  std::optional<double> longitude = reading.longitude;
-  if (altitude && !(std::fabs(*altitude) < 2147483647.0)) altitude.reset();
-  if (latitude && !(std::fabs(*latitude) <= 90.0)) latitude.reset();
-  if (longitude && !(std::fabs(*longitude) <= 180.0)) longitude.reset();
+  const auto [altitude, latitude, longitude] = SoundPositionReading(reading);
   PositionTexts texts;
   if (altitude) texts.Altitude = AltitudeText(static_cast<std::int32_t>(std::llround(*altitude)));
   if (latitude) texts.Latitude = LatitudeText(*latitude);
@@ -130,4 +132,10 @@ PositionReading FsuipcPositionReading(std::optional<std::int32_t> altitude,
   if (latitudeHigh) reading.latitude = LatitudeFromHighWord(*latitudeHigh);
   if (longitudeHigh) reading.longitude = LongitudeFromHighWord(*longitudeHigh);
   return reading;
+}
+
+std::string PlaceText(double latitude, double longitude, std::optional<std::int32_t> feet) {
+  std::string text = LatitudeText(latitude) + " " + LongitudeText(longitude);
+  if (feet) text += ", " + AltitudeText(*feet);
+  return text;
 }

@@ -55,6 +55,10 @@ struct PositionTexts {
   std::string Longitude;
 };
 
+// The reading without the values that put the aircraft off the globe or are no number at all:
+// such a value was not read right and counts as unread, for the texts and the GPS tags alike.
+PositionReading SoundPositionReading(const PositionReading& reading);
+
 // The four texts from one reading of either simulator: a value that is missing, not a number or
 // off the globe leaves its text empty, and the location needs both latitude and longitude and an
 // airport. The altitude is rounded to whole feet.
@@ -69,3 +73,7 @@ PositionTexts MakePositionTexts(std::optional<std::int32_t> altitude,
 PositionReading FsuipcPositionReading(std::optional<std::int32_t> altitude,
                                       std::optional<std::int32_t> latitudeHigh,
                                       std::optional<std::int32_t> longitudeHigh);
+
+// Where a picture was taken, for the status bar: "N52* 27.00 E4* 36.00, FL123", without the
+// altitude when it is not known.
+std::string PlaceText(double latitude, double longitude, std::optional<std::int32_t> feet);

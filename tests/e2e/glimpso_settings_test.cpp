@@ -50,6 +50,7 @@ TEST_F(SettingsTest, AllTenValuesAreWrittenAtTheEnd) {
   GlimpsoRegistry::Set("ClickShotCheck", "True");
   GlimpsoRegistry::SetDword("SaveHalfSize", 1);  // not a text: the default
   GlimpsoRegistry::Set("Monitor", "9");          // beyond the list: entire desktop
+  GlimpsoRegistry::Set("GeotagCheck", "false");
   GlimpsoProcess glimpso;
   EXPECT_EQ(WindowText(glimpso.MainWindow()), "Glimpso Flight 12");
   EXPECT_EQ(glimpso.Unload(), 0u);
@@ -61,6 +62,7 @@ TEST_F(SettingsTest, AllTenValuesAreWrittenAtTheEnd) {
       {"Prefix", "Desk"},
   };
   for (const auto& [name, value] : expected) EXPECT_EQ(WrittenValue(name), value) << name;
+  EXPECT_EQ(WrittenValue("GeotagCheck"), "false");
 }
 
 TEST_F(SettingsTest, FirstRunUsesTheDefaultsAndAltF4WritesThem) {
@@ -73,6 +75,7 @@ TEST_F(SettingsTest, FirstRunUsesTheDefaultsAndAltF4WritesThem) {
   EXPECT_EQ(WrittenValue("SoundsCheck"), "true");
   EXPECT_EQ(WrittenValue("FsimEnable"), "true");
   EXPECT_EQ(WrittenValue("FsimLatLon"), "false");
+  EXPECT_EQ(WrittenValue("GeotagCheck"), "true");
   EXPECT_EQ(WrittenValue("SaveHalfSize"), "false");
   EXPECT_EQ(WrittenValue("ClickShotCheck"), "false");
   EXPECT_EQ(WrittenValue("Overlay"), "");

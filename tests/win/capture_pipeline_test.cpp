@@ -9,6 +9,7 @@
 
 #include "capture/CapturePipeline.h"
 #include "imaging/Antialias.h"
+#include "imaging/ExifGpsReader.h"
 #include "vcl/Exception.h"
 #include "vcl/WideText.h"
 
@@ -148,5 +149,47 @@ TEST(CapturePipeline, AnExistingFileKeepsItsNameAndContent) {
 
   DeleteFileA(first.c_str());
   DeleteFileA(saved.c_str());
+  RemoveDirectoryA(settings.folder.c_str());
+}
+
+// The GPS tags carry the simulator's position only when the simulator is asked (its line is on),
+// the geotag setting is on, and latitude and longitude came back; the overlay is the description.
+TEST(CapturePipeline, GpsTagsOnlyWhenAskedForAndKnown) {
+  const struct {
+    bool simulatorLine;
+    bool geotag;
+    bool positionKnown;
+    bool gpsExpected;
+  } cases[] = {
+      {true, true, true, true},
+      {true, false, true, false},
+      {false, true, true, false},
+      {true, true, false, false},
+  };
+  CaptureSettings settings = SettingsForNewFolder("glimpso-geotag", "Geo");
+  CapturePipeline pipeline;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.simulatorLine) + std::to_string(c.geotag) +
+                 std::to_string(c.positionKnown));
+    settings.simulatorLine = c.simulatorLine;
+    settings.geotag = c.geotag;
+    const auto source = [&](bool) {
+      PositionStamp stamp{"", std::nullopt};
+      if (c.positionKnown) stamp.position = GeoPosition{-33.9, 151.2, -20};
+      return stamp;
+    };
+    vcl::TBitmap picture = Noise(40, 30);
+    std::string saved;
+    pipeline.Process(
+        picture, settings, source, [](const std::string&) {}, saved);
+    const std::optional<GpsFix> fix = ReadJpegFileGps(saved);
+    EXPECT_EQ(fix.has_value(), c.gpsExpected);
+    if (fix) {
+      EXPECT_NEAR(fix->latitude, -33.9, 1e-6);
+      EXPECT_NEAR(fix->longitude, 151.2, 1e-6);
+      EXPECT_NEAR(fix->altitudeMetres.value_or(0), -20 * 0.3048, 0.005);
+    }
+    DeleteFileA(saved.c_str());
+  }
   RemoveDirectoryA(settings.folder.c_str());
 }

@@ -7,12 +7,14 @@
 #include <optional>
 #include <vector>
 
+#include "capture/CaptureExif.h"
 #include "capture/CapturePipeline.h"
 #include "capture/MonitorGeometry.h"
 #include "capture/Monitors.h"
 #include "capturebench/BenchClock.h"
 #include "capturebench/TempFolder.h"
 #include "imaging/Antialias.h"
+#include "imaging/ExifBlock.h"
 #include "imaging/Jpegvclglue.h"
 #include "pictures/DesktopImage.h"
 #include "vcl/Exception.h"
@@ -95,6 +97,36 @@ void TimePlainSave(const vcl::TBitmap& source, const std::string& folder, int n,
   DeleteFileA(name.c_str());
 }
 
+// The same save with the block every capture carries, a position in it, made inside the timing.
+void TimeSaveWithExif(const vcl::TBitmap& source, const std::string& folder, int n, Series& series) {
+  vcl::TBitmap pixels;
+  pixels.Assign(source);
+  const std::string name = folder + "exif-" + std::to_string(n) + ".jpg";
+  const Stopwatch total;
+  ExifFacts facts = CaptureExifFacts("Glimpso capture benchmark");
+  facts.width = pixels.Width();
+  facts.height = pixels.Height();
+  facts.gps = GpsFix{52.45, 4.6, 12345 * kMetresPerFoot};
+  if (!SaveToJpgFile(pixels, name, kQuality, FileCreation::New, nullptr, MakeExifBlock(facts)))
+    throw vcl::Exception("SaveToJpgFile: '" + name + "' exists already");
+  series.total.push_back(total.ElapsedMs());
+  DeleteFileA(name.c_str());
+}
+
+// What making one block costs, in microseconds: the mean of many.
+double ExifBlockMicroseconds() {
+  constexpr int kBlocks = 2000;
+  std::size_t bytes = 0;
+  const Stopwatch total;
+  for (int i = 0; i < kBlocks; ++i) {
+    ExifFacts facts = CaptureExifFacts("Glimpso capture benchmark");
+    facts.gps = GpsFix{52.45, 4.6, 12345 * kMetresPerFoot};
+    bytes += MakeExifBlock(facts).size();
+  }
+  const double each = total.ElapsedMs() * 1000 / kBlocks;
+  return bytes ? each : 0;
+}
+
 void TimeHalfSize(vcl::TBitmap& source, Series& series) {
   vcl::TBitmap half;
   const Stopwatch total;
@@ -128,12 +160,12 @@ bool RunPipelineBench(const PipelineBenchOptions& options) {
   for (const PipelineBenchOptions::Size& size : options.sizes) {
     vcl::TBitmap source = testsupport::MakeDesktopImage(size.width, size.height);
     const TempFolder folder("capturebench");
-    Series item0, item1, plain, halfSize, newHalf, newQuarter;
+    Series item0, item1, plain, halfSize, newHalf, newQuarter, exif;
     CapturePipeline pipeline0, pipeline1;
     for (int rep = 0; rep < options.repetitions; ++rep) {
       // Each repetition runs the cases in another order, so that no case always follows another.
-      for (int k = 0; k < 6; ++k) {
-        switch ((rep + k) % 6) {
+      for (int k = 0; k < 7; ++k) {
+        switch ((rep + k) % 7) {
           case 0:
             TimePipeline(source, 0, options.overlay, folder.Path(), pipeline0, item0);
             break;
@@ -152,6 +184,9 @@ bool RunPipelineBench(const PipelineBenchOptions& options) {
           case 5:
             TimeNewBitmap(size.width / 4, size.height / 4, newQuarter);
             break;
+          case 6:
+            TimeSaveWithExif(source, folder.Path(), rep, exif);
+            break;
         }
       }
     }
@@ -165,6 +200,11 @@ bool RunPipelineBench(const PipelineBenchOptions& options) {
                 Verdict(ratio0, options.target));
     std::printf("    %-34s %7.2f ms %7.2f ms   ratio %.2f (best %.2f)  info\n", "pipeline, item 1",
                 Median(item1.total), Lowest(item1.total), ratio1, Lowest(item1.total) / baselineBest);
+    const double exifRatio = Median(exif.total) / baseline;
+    std::printf("    %-34s %7.2f ms %7.2f ms   ratio %.3f (best %.3f)  %s (target %.2f)\n",
+                "SaveToJpgFile with the EXIF block", Median(exif.total), Lowest(exif.total), exifRatio,
+                Lowest(exif.total) / baselineBest, Verdict(exifRatio, options.exifTarget),
+                options.exifTarget);
     std::printf("      item 0: %s; item 1: %s\n", DescribeCrop(0, size.width, size.height).c_str(),
                 DescribeCrop(1, size.width, size.height).c_str());
     std::printf(
@@ -172,6 +212,7 @@ bool RunPipelineBench(const PipelineBenchOptions& options) {
         "      written once %.2f ms, a quarter-size one %.2f ms (the program keeps both between captures)\n",
         Median(halfSize.total), Median(newHalf.total), Median(newQuarter.total));
   }
+  std::printf("  making one EXIF block with GPS tags: %.1f us\n", ExifBlockMicroseconds());
   std::fflush(stdout);
   return withinTarget;
 }

@@ -14,7 +14,8 @@ struct PipelineBenchOptions {
   std::vector<Size> sizes{{2560, 1440}, {3840, 2160}};
   int repetitions = 15;
   std::string overlay = "Glimpso capture benchmark";
-  double target = 1.08;  // largest acceptable ratio of pipeline to plain save
+  double target = 1.08;      // largest acceptable ratio of pipeline to plain save
+  double exifTarget = 1.01;  // largest acceptable ratio of a save with the EXIF block to one without
 };
 
 // Returns false when a judged ratio is over the target.

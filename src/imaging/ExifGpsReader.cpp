@@ -1,0 +1,168 @@
+#include "imaging/ExifGpsReader.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "imaging/StdioFile.h"
+
+namespace {
+
+// Markers before the picture data that the reader passes over looking for the EXIF block.
+constexpr int kLargestMarkerCount = 16;
+
+constexpr std::uint16_t kGpsPointer = 0x8825;
+
+// A TIFF structure in either byte order, every read checked against its end.
+class Tiff {
+ public:
+  explicit Tiff(std::string_view bytes) : bytes_(bytes) {
+    if (bytes.size() >= 8 && (bytes.substr(0, 2) == "II" || bytes.substr(0, 2) == "MM")) {
+      bigEndian_ = bytes[0] == 'M';
+      valid_ = U16(2) == 42;
+    }
+  }
+
+  bool Valid() const { return valid_; }
+  std::uint32_t FirstDirectory() const { return U32(4); }
+
+  struct Entry {
+    std::uint16_t type = 0;
+    std::uint32_t count = 0;
+    std::uint64_t valueAt = 0;  // where the value starts; checked to lie within the data
+  };
+
+  // The entry of the tag in the directory at the offset, with its whole value within the data.
+  std::optional<Entry> Find(std::uint64_t directory, std::uint16_t tag) const {
+    if (!Holds(directory, 2)) return std::nullopt;
+    const std::uint16_t entries = U16(directory);
+    if (!Holds(directory + 2, std::uint64_t{12} * entries)) return std::nullopt;
+    for (std::uint16_t i = 0; i < entries; ++i) {
+      const std::uint64_t at = directory + 2 + std::uint64_t{12} * i;
+      if (U16(at) != tag) continue;
+      Entry entry{U16(at + 2), U32(at + 4), at + 8};
+      const std::uint64_t size = TypeSize(entry.type) * entry.count;
+      if (size == 0) return std::nullopt;
+      if (size > 4) entry.valueAt = U32(at + 8);
+      if (!Holds(entry.valueAt, size)) return std::nullopt;
+      return entry;
+    }
+    return std::nullopt;
+  }
+
+  std::uint8_t U8(std::uint64_t at) const { return static_cast<std::uint8_t>(bytes_[at]); }
+  std::uint16_t U16(std::uint64_t at) const {
+    return static_cast<std::uint16_t>(bigEndian_ ? U8(at) << 8 | U8(at + 1) : U8(at + 1) << 8 | U8(at));
+  }
+  std::uint32_t U32(std::uint64_t at) const {
+    const std::uint32_t first = U16(at), second = U16(at + 2);
+    return bigEndian_ ? first << 16 | second : second << 16 | first;
+  }
+
+ private:
+  bool Holds(std::uint64_t at, std::uint64_t size) const {
+    return at <= bytes_.size() && size <= bytes_.size() - at;
+  }
+
+  static std::uint64_t TypeSize(std::uint16_t type) {
+    switch (type) {
+      case 1:
+      case 2:
+      case 6:
+      case 7:
+        return 1;  // byte, ASCII, signed byte, undefined
+      case 3:
+      case 8:
+        return 2;  // short, signed short
+      case 4:
+      case 9:
+      case 11:
+      case 13:
+        return 4;  // long, signed long, float, IFD
+      case 5:
+      case 10:
+      case 12:
+        return 8;  // rational, signed rational, double
+      default:
+        return 0;
+    }
+  }
+
+  std::string_view bytes_;
+  bool bigEndian_ = false;
+  bool valid_ = false;
+};
+
+// The sum of count unsigned rationals as parts of a whole: value, 1/60, 1/3600.
+std::optional<double> Sexagesimal(const Tiff& tiff, const Tiff::Entry& entry, std::uint32_t parts) {
+  if (entry.type != 5 || entry.count != parts) return std::nullopt;
+  double value = 0, unit = 1;
+  for (std::uint32_t i = 0; i < parts; ++i, unit /= 60) {
+    const std::uint32_t denominator = tiff.U32(entry.valueAt + 8 * i + 4);
+    if (denominator == 0) return std::nullopt;
+    value += unit * tiff.U32(entry.valueAt + 8 * i) / denominator;
+  }
+  return value;
+}
+
+// Latitude or longitude: the reference letter (positive, negative) and three rationals.
+std::optional<double> Coordinate(const Tiff& tiff, std::uint64_t directory, std::uint16_t refTag,
+                                 char positive, char negative, double largest) {
+  const auto ref = tiff.Find(directory, refTag);
+  const auto value = tiff.Find(directory, refTag + 1);
+  if (!ref || ref->type != 2 || !value) return std::nullopt;
+  const char letter = static_cast<char>(tiff.U8(ref->valueAt));
+  const std::optional<double> degrees = Sexagesimal(tiff, *value, 3);
+  if (!degrees || *degrees > largest || (letter != positive && letter != negative)) return std::nullopt;
+  return letter == negative ? -*degrees : *degrees;
+}
+
+std::optional<GpsFix> ReadTiffGps(std::string_view bytes) {
+  const Tiff tiff(bytes);
+  if (!tiff.Valid()) return std::nullopt;
+  const auto pointer = tiff.Find(tiff.FirstDirectory(), kGpsPointer);
+  if (!pointer || (pointer->type != 4 && pointer->type != 13) || pointer->count != 1) return std::nullopt;
+  const std::uint32_t gps = tiff.U32(pointer->valueAt);
+  GpsFix fix;
+  const auto latitude = Coordinate(tiff, gps, 0x0001, 'N', 'S', 90);
+  const auto longitude = Coordinate(tiff, gps, 0x0003, 'E', 'W', 180);
+  if (!latitude || !longitude) return std::nullopt;
+  fix.latitude = *latitude;
+  fix.longitude = *longitude;
+  if (const auto altitude = tiff.Find(gps, 0x0006)) {
+    fix.altitudeMetres = Sexagesimal(tiff, *altitude, 1);
+    const auto ref = tiff.Find(gps, 0x0005);
+    if (fix.altitudeMetres && ref && ref->type == 1 && tiff.U8(ref->valueAt) == 1)
+      fix.altitudeMetres = -*fix.altitudeMetres;
+  }
+  return fix;
+}
+
+}  // namespace
+
+std::optional<GpsFix> ReadJpegGps(std::string_view head) {
+  if (head.size() < 2 || head.substr(0, 2) != "\xFF\xD8") return std::nullopt;
+  std::size_t at = 2;
+  for (int markers = 0; markers < kLargestMarkerCount; ++markers) {
+    if (at >= head.size() || head[at] != '\xFF') return std::nullopt;
+    while (at < head.size() && head[at] == '\xFF') ++at;  // fill bytes
+    if (at + 3 > head.size()) return std::nullopt;
+    const auto marker = static_cast<std::uint8_t>(head[at]);
+    if (marker == 0xDA || marker == 0xD9) return std::nullopt;  // the picture data, or the end
+    const std::size_t length =
+        static_cast<std::uint8_t>(head[at + 1]) << 8 | static_cast<std::uint8_t>(head[at + 2]);
+    if (length < 2 || length > head.size() - at - 1) return std::nullopt;
+    const std::string_view payload = head.substr(at + 3, length - 2);
+    if (marker == 0xE1 && payload.substr(0, 6) == std::string_view("Exif\0\0", 6))
+      return ReadTiffGps(payload.substr(6));
+    at += 1 + length;
+  }
+  return std::nullopt;
+}
+
+std::optional<GpsFix> ReadJpegFileGps(const std::string& fileName) {
+  const imaging::StdioFile file = imaging::OpenForReading(fileName);
+  if (!file) return std::nullopt;
+  std::string head(kExifSearchBytes, '\0');
+  head.resize(std::fread(head.data(), 1, head.size(), file.get()));
+  return ReadJpegGps(head);
+}
