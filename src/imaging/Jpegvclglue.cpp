@@ -231,6 +231,10 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
     if (reducedCopy) reducedCopy->AddRow(row);
   }
   jpeg_finish_compress(&info);
+  // Some write errors (a full share, a lost network drive) are reported only when the file is
+  // closed: such a file is as broken as one whose write failed.
+  if (!imaging::CloseStream(file))
+    throw vcl::Exception("SaveToJpgFile: Error: Can't complete output file '" + fileName + "'");
   return true;
 }
 
