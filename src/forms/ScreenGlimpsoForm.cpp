@@ -86,6 +86,10 @@ void TScreenGlimpso::TakeClipboardBitmap() {
   // read then is already the newest, and a nested reader would close the clipboard under the
   // outer one.
   if (readingClipboard_ || !IsClipboardFormatAvailable(CF_BITMAP)) return;
+  // Several notices may come for one change (Wine sends one nested in the read): one picture,
+  // and a picture that cannot be had is reported once.
+  const DWORD notified = GetClipboardSequenceNumber();
+  if (notified != 0 && notified == lastClipboardChange_) return;
 
   // The clipboard is held only while its bitmap is copied, so that other programs can use it
   // while the capture is written.
@@ -95,12 +99,11 @@ void TScreenGlimpso::TakeClipboardBitmap() {
     FlagScope reading(readingClipboard_);
     vcl::TClipboardLock clipboard(Handle());
     if (!clipboard.IsOpen()) {
+      lastClipboardChange_ = notified;
       missed = "another program kept the clipboard open.";
     } else {
-      // Several notices may come for one change (Wine sends one nested in the read): one
-      // picture, and a picture that cannot be had is reported once. The change count is that
-      // of the bitmap taken, read with the clipboard open: a picture put while the opening
-      // was retried is this one, and its own notice finds it taken.
+      // The change count of the bitmap taken is read with the clipboard open: a picture put
+      // while the opening was retried is the one taken now, and its own notice finds it taken.
       const DWORD change = GetClipboardSequenceNumber();
       if (change != 0 && change == lastClipboardChange_) return;
       lastClipboardChange_ = change;
