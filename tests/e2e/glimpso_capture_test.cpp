@@ -221,6 +221,34 @@ TEST_F(CaptureTest, ASecondNoticeDuringTheFolderQuestionIsItsOwnPicture) {
   EXPECT_EQ(ListFiles(target).size(), 2u);
 }
 
+// Screenshots taken while the folder question stays open: eight wait their turn and are saved
+// once it is answered, the rest are not kept, and the status bar says how many were missed.
+TEST_F(CaptureTest, AtMostEightPicturesWaitBehindAnOpenQuestion) {
+  const std::string target = folder.File("later");
+  GlimpsoRegistry::Set("Folder", target);
+  GlimpsoProcess glimpso;
+  const HWND box = CaptureIntoMissingFolder(glimpso);
+  ASSERT_TRUE(box);
+  for (int i = 1; i <= 11; ++i) {
+    Put({"--picture", std::to_string(16 + i) + "x12", "--as", "ddb"});
+    Sleep(300);  // each taken off the clipboard before the next comes
+  }
+  EXPECT_TRUE(WaitUntil(
+      [&] { return glimpso.StatusText().find("came while earlier ones waited") != std::string::npos; }, 5000))
+      << glimpso.StatusText();
+  const std::string missed = glimpso.StatusText();
+  PressDialogButton(box, IDYES);
+  ASSERT_GT(WaitForStableFile(target + "\\Desk-" + UtcDate() + "-009.jpg"), 0u);
+  Sleep(1000);
+  const std::vector<std::string> files = ListFiles(target, "*.jpg");
+  EXPECT_EQ(files.size(), 9u) << "the first picture and eight that waited";
+  EXPECT_EQ(JpegSize(target + "\\" + files.back()).width, 16 + 8) << "the first eight that came";
+  EXPECT_EQ(missed,
+            "Screenshot not saved: 3 pictures came while earlier ones waited for an answer; at most 8 (or "
+            "1 GB) wait.");
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
 // A simulator that never answers neither holds the chain nor the capture for long.
 TEST_F(CaptureTest, AHungSimulatorHoldsNeitherTheChainNorTheCapture) {
   GlimpsoRegistry::Set("FsimEnable", "true");
