@@ -321,16 +321,16 @@ TEST_F(CaptureTest, APictureThatCannotBeHadIsReportedNotDropped) {
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 
-// A picture put while Glimpso retries opening the clipboard (another program held it) is the
-// one Glimpso takes: it is saved once, as itself, and its own notice saves it no second time.
+// A picture put while Glimpso retries opening the clipboard (the program that holds it open
+// puts it) is the one Glimpso takes: it is saved once, as itself, and its own notice saves it
+// no second time.
 TEST_F(CaptureTest, APicturePutWhileTheClipboardIsHeldIsSavedOnce) {
   GlimpsoProcess glimpso;
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     for (const std::string& file : ListFiles(folder.Path(), "*.jpg")) DeleteFileA(folder.File(file).c_str());
     Put({"--text", "between"});
-    Put({"--picture", "64x48", "--as", "ddb", "--hold", "60"});
-    Put({"--picture", "32x24", "--as", "ddb"});
+    Put({"--picture", "64x48", "--as", "ddb", "--hold", "80", "--swap", "32x24"});
     Put({"--text", "after"});  // its notice comes once Glimpso has seen both pictures' notices
     ASSERT_TRUE(WaitUntil([&] { return !ListFiles(folder.Path(), "*-0*.jpg").empty(); }, 10000));
     Sleep(1500);  // a second save of the same picture would come now
@@ -338,7 +338,7 @@ TEST_F(CaptureTest, APicturePutWhileTheClipboardIsHeldIsSavedOnce) {
     for (const std::string& file : ListFiles(folder.Path(), "*.jpg"))
       (JpegSize(folder.File(file)).width == 32 ? small : large) += 1;
     EXPECT_EQ(small, 1) << "the later picture, once";
-    EXPECT_LE(large, 1) << "the first picture at most once (it was gone when the clipboard opened)";
+    EXPECT_LE(large, 1) << "the first picture at most once (it is gone when the clipboard opens)";
   }
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
