@@ -1,5 +1,7 @@
-// Feeds arbitrary bytes to the JPEG reader behind LoadFromJpgFile. Built with libFuzzer by
-// scripts/fuzz.sh; replay_main.cpp runs the same entry point over the committed corpus.
+// Feeds arbitrary bytes to the JPEG reader behind LoadFromJpgFile, at full size and fitted to a
+// preview box. The reader's decode budget is 64 MB here, and scripts/fuzz.sh runs it with a
+// malloc limit above that: a header whose decode takes more than the reader said it would (the
+// bombs of a few hundred bytes that declare gigabytes) is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,8 +13,8 @@
 
 namespace {
 
-// Larger pictures are refused (the same path a huge header takes), to keep each run short.
-constexpr std::size_t kLargestBitmapBytes = std::size_t{4} << 20;
+// Larger pictures are refused (the path a huge header takes), to keep each run short.
+constexpr std::uint64_t kDecodeBudget = std::uint64_t{64} << 20;
 
 void ReadEveryRow(const vcl::TBitmap& bitmap) {
   if (bitmap.PixelFormat() != vcl::TPixelFormat::pf24bit) __builtin_trap();
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!stream) return 0;
   vcl::TBitmap bitmap(2, 2, vcl::TPixelFormat::pf32bit);
   try {
-    LoadFromJpgStream(bitmap, stream.get(), kLargestBitmapBytes);
+    LoadFromJpgStream(bitmap, stream.get(), kDecodeBudget);
   } catch (const vcl::Exception&) {
     return 0;
   }
@@ -44,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::rewind(stream.get());
   vcl::TBitmap preview;
   try {
-    LoadFromJpgStream(preview, stream.get(), kLargestBitmapBytes, &fit);
+    LoadFromJpgStream(preview, stream.get(), kDecodeBudget, &fit);
   } catch (const vcl::Exception&) {
     return 0;
   }

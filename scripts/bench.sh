@@ -10,7 +10,7 @@ cd "$root"
 repetitions=${1:-9}
 
 cmake --preset native >/dev/null
-cmake --build --preset native --target glimpso_bench >/dev/null
+cmake --build --preset native --target glimpso_bench hostile_files_bench >/dev/null
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -19,7 +19,8 @@ trap 'rm -f "$out"' EXIT
   --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
   --benchmark_out="$out" --benchmark_out_format=json >/dev/null
 
-python3 - "$out" <<'PY'
+status=0
+python3 - "$out" <<'PY' || status=1
 import json, sys
 
 fastest = {}
@@ -48,3 +49,8 @@ for title, ours, baseline, target, targeted_size in checks:
               f"({verdict}; wall-clock ratio {a[1] / b[1]:.2f})")
 sys.exit(1 if failed else 0)
 PY
+
+# What hostile files cost the preview and the viewer (libjpeg's warnings go to stderr).
+echo
+./build/native/bin/hostile_files_bench 2>/dev/null || status=1
+exit $status

@@ -1,27 +1,34 @@
 #!/usr/bin/env bash
-# Fuzzes the JPEG reader (LoadFromJpgStream, the reader behind LoadFromJpgFile) with clang's
-# libFuzzer and AddressSanitizer. libjpeg-turbo is built from Debian's source with the same
-# instrumentation (and without its assembly, which ASan cannot see into), so the fuzzer is
-# guided by coverage inside libjpeg as well as in the glue.
-#   bash scripts/fuzz.sh [seconds]   run for that long (default 60); findings go to build/fuzz/findings
-#   bash scripts/fuzz.sh seeds       rewrite the generated seeds in fuzz/corpus/load_jpeg
-# The committed corpus (seeds, and in fuzz/corpus/load_jpeg_found the small inputs fuzzing found)
-# is replayed by ctest (fuzz.load_jpeg.replay) without libFuzzer.
+# Fuzzes every parser of outside input with clang's libFuzzer and AddressSanitizer: one target
+# per fuzz/<name>_fuzzer.cpp, listed in fuzz/CMakeLists.txt. libjpeg-turbo is built from Debian's
+# source with the same instrumentation (and without its assembly, which ASan cannot see into), so
+# the JPEG reader's fuzzer is guided by coverage inside libjpeg as well as in the glue.
+#   bash scripts/fuzz.sh [seconds] [target...]   fuzz each target (default all) that long (60)
+#   bash scripts/fuzz.sh seeds                   rewrite the generated seeds in fuzz/corpus/load_jpeg
+# Each target starts from its committed corpus, fuzz/corpus/<name>/, which ctest replays
+# (fuzz.<name>.replay) without libFuzzer; findings go to build/fuzz/findings/<name>/. Once a
+# finding is fixed, copy it into the target's corpus so that the tests replay it from then on.
+# Prints a line per target: seconds, executions, new corpus inputs, findings. Exits 1 on findings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 work=$root/build/fuzz
-seeds=$root/fuzz/corpus/load_jpeg
-found=$root/fuzz/corpus/load_jpeg_found
 
 if [ "${1:-}" = seeds ]; then
   cmake --preset native >/dev/null
   cmake --build --preset native --target make_jpeg_seeds >/dev/null
-  rm -rf "$seeds"
-  ./build/native/bin/make_jpeg_seeds "$seeds"
+  ./build/native/bin/make_jpeg_seeds fuzz/corpus/load_jpeg
   exit 0
 fi
 seconds=${1:-60}
+shift || true
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for entry in fuzz/*_fuzzer.cpp; do
+    name=$(basename "$entry" _fuzzer.cpp)
+    targets+=("$name")
+  done
+fi
 
 mkdir -p "$work"
 jpeg_src=$(ls -d build/deps/src/libjpeg-turbo-*/ "$work"/src/libjpeg-turbo-*/ 2>/dev/null | head -1 || true)
@@ -30,6 +37,7 @@ if [ -z "$jpeg_src" ]; then
   (cd "$work/src" && apt-get source -qq -o APT::Sandbox::User=root libjpeg-turbo >/dev/null)
   jpeg_src=$(ls -d "$work"/src/libjpeg-turbo-*/ | head -1)
 fi
+jpeg_src=$(cd "$jpeg_src" && pwd)
 
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,fuzzer-no-link"
 if [ ! -f "$work/build-jpeg/libjpeg.a" ]; then
@@ -40,22 +48,41 @@ if [ ! -f "$work/build-jpeg/libjpeg.a" ]; then
   cmake --build "$work/build-jpeg" --target jpeg-static >/dev/null
 fi
 
-echo "fuzz: building load_jpeg_fuzzer"
-clang++-14 -std=c++20 $flags -fsanitize=fuzzer -Isrc -I"$work/build-jpeg" -I"$jpeg_src" \
-  fuzz/load_jpeg_fuzzer.cpp src/imaging/Jpegvclglue.cpp src/imaging/StdioFile.cpp src/imaging/Antialias.cpp \
-  src/imaging/ShrinkToFit.cpp \
-  src/vcl/Bitmap.cpp src/vcl/BitmapMemory.cpp "$work/build-jpeg/libjpeg.a" -o "$work/load_jpeg_fuzzer"
+echo "fuzz: building ${targets[*]}"
+cmake -S . -B "$work/build" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DGLIMPSO_FUZZ=ON -DGLIMPSO_BUILD_TESTS=OFF \
+  -DJPEG_LIBRARY="$work/build-jpeg/libjpeg.a" -DJPEG_INCLUDE_DIR="$jpeg_src;$work/build-jpeg" >/dev/null
+cmake --build "$work/build" --target "${targets[@]/%/_fuzzer}" >/dev/null
 
-# The working corpus grows between runs; the committed corpus joins it every time. Copy a finding
-# into fuzz/corpus/load_jpeg_found once it is fixed, so that ctest replays it from then on.
-mkdir -p "$work/corpus" "$work/findings"
-echo "fuzz: running for $seconds s (working corpus $work/corpus, findings in $work/findings)"
-"$work/load_jpeg_fuzzer" "$work/corpus" "$seeds" "$found" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=16384 -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$work/findings/" \
-  2>&1 | tee "$work/last-run.log" | grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|^Done|ERROR|SUMMARY|stat::|Test unit written" || true
-if ls "$work/findings"/* >/dev/null 2>&1; then
-  echo "fuzz: findings:"
-  ls -la "$work/findings"
+# Per target: the JPEG reader refuses what would take more than its 64 MB budget, so one
+# allocation of more than that is a finding (a header that costs more than it declares);
+# the other parsers get libFuzzer's defaults.
+limits() {
+  case "$1" in
+    load_jpeg) echo "-malloc_limit_mb=96 -rss_limit_mb=1024 -max_len=16384" ;;
+    *) echo "-rss_limit_mb=1024 -max_len=4096" ;;
+  esac
+}
+
+found_any=0
+printf "%-18s %8s %12s %8s %9s\n" target seconds executions "new" findings
+for name in "${targets[@]}"; do
+  corpus=$work/corpus/$name findings=$work/findings/$name
+  mkdir -p "$corpus" "$findings"
+  # The working corpus grows between runs; the committed corpus joins it every time.
+  # shellcheck disable=SC2046
+  "$work/build/bin/${name}_fuzzer" "$corpus" "fuzz/corpus/$name" -max_total_time="$seconds" -timeout=10 \
+    $(limits "$name") -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" \
+    >"$work/$name.log" 2>&1 || true
+  executions=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' "$work/$name.log" | tail -1)
+  added=$(sed -nE 's/^stat::new_units_added: *([0-9]+)/\1/p' "$work/$name.log" | tail -1)
+  count=$(find "$findings" -type f | wc -l)
+  [ "$count" -eq 0 ] || found_any=1
+  printf "%-18s %8s %12s %8s %9s\n" "$name" "$seconds" "${executions:-?}" "${added:-?}" "$count"
+done
+if [ "$found_any" -ne 0 ]; then
+  echo "fuzz: findings (logs in $work/<target>.log):"
+  find "$work/findings" -type f
   exit 1
 fi
-echo "fuzz: no findings"

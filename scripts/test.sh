@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every test: set-up, the native build (unit tests, fuzz corpus replay), the native build
+# Every test: set-up, the native build (unit tests, fuzz corpus replay), a short run of every
+# fuzz target, the native build
 # under AddressSanitizer, the Windows build with its unit and end-to-end tests under Wine
 # (on one monitor, then on desktops of two), and the 32-bit Windows release build.
 set -euo pipefail
@@ -17,6 +18,8 @@ done
 
 echo "== tests: native"
 ctest --preset native
+echo "== fuzzing: every parser of outside input, a few seconds each"
+bash scripts/fuzz.sh 5
 echo "== tests: native under sanitizers"
 ctest --preset native-asan
 echo "== tests: Windows on desktops of several monitors"

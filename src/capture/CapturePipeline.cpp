@@ -140,7 +140,11 @@ void CapturePipeline::WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings
   facts.height = picture.Height();
   PartialFile file(settings.folder);
   file.Write(picture, settings.quality, thumbnail, MakeExifBlock(facts));
+  // The thumbnail's gestures name the last saved file: only a file that is complete under its
+  // name may be named, never a candidate whose rename failed.
+  std::string name;
   do {
-    lastSavedFile = numbering_.NextFreeName(settings.folder, settings.prefix, UtcDateText, PathExists);
-  } while (!file.MoveTo(lastSavedFile));
+    name = numbering_.NextFreeName(settings.folder, settings.prefix, UtcDateText, PathExists);
+  } while (!file.MoveTo(name));
+  lastSavedFile = name;
 }

@@ -87,32 +87,53 @@ void TScreenGlimpso::TakeClipboardBitmap() {
   if (readingClipboard_ || !IsClipboardFormatAvailable(CF_BITMAP)) return;
   // Several notices may come for one change (Wine sends one nested in the read): one picture,
   // and a picture that cannot be had is reported once.
-  const DWORD change = GetClipboardSequenceNumber();
-  if (change != 0 && change == lastClipboardChange_) return;
-  lastClipboardChange_ = change;
+  const DWORD notified = GetClipboardSequenceNumber();
+  if (notified != 0 && notified == lastClipboardChange_) return;
 
   // The clipboard is held only while its bitmap is copied, so that other programs can use it
   // while the capture is written.
   std::string missed;
+  bool noRoom = false;
   {
     FlagScope reading(readingClipboard_);
     vcl::TClipboardLock clipboard(Handle());
     if (!clipboard.IsOpen()) {
+      lastClipboardChange_ = notified;
       missed = "another program kept the clipboard open.";
-    } else if (auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)); !bitmap) {
-      missed = "the program that offered the picture did not hand it over.";
-    } else if (!vcl::IsBitmap(bitmap)) {
-      // Wine's handle for a DIB section put by another process, for one.
-      missed = "the picture on the clipboard is no bitmap Glimpso can read.";
     } else {
-      try {
-        pending_.push_back(vcl::CopyBitmapPixels(bitmap));
-      } catch (const vcl::Exception& error) {
-        missed = error.what();
+      // The change count of the bitmap taken is read with the clipboard open: a picture put
+      // while the opening was retried is the one taken now, and its own notice finds it taken.
+      const DWORD change = GetClipboardSequenceNumber();
+      if (change != 0 && change == lastClipboardChange_) return;
+      lastClipboardChange_ = change;
+      const auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+      BITMAP size{};
+      if (!bitmap) {
+        missed = "the program that offered the picture did not hand it over.";
+      } else if (!vcl::IsBitmap(bitmap) || !GetObjectW(bitmap, sizeof size, &size)) {
+        // Wine's handle for a DIB section put by another process, for one.
+        missed = "the picture on the clipboard is no bitmap Glimpso can read.";
+      } else if (capturing_ && !pending_.HasRoomFor(CaptureBytes(size.bmWidth, size.bmHeight))) {
+        pending_.CountMissed();  // not even copied
+        noRoom = true;
+      } else {
+        try {
+          noRoom = !pending_.Push(vcl::CopyBitmapPixels(bitmap));
+        } catch (const vcl::Exception& error) {
+          missed = error.what();
+        }
       }
     }
   }
   if (!missed.empty()) Main->ReportMissedCapture(missed);
+  if (noRoom) ReportMissedWhileWaiting();
+}
+
+void TScreenGlimpso::ReportMissedWhileWaiting() {
+  const int missed = pending_.Missed();
+  Main->ReportMissedCapture(std::to_string(missed) + (missed == 1 ? " picture" : " pictures") +
+                            " came while earlier ones waited for an answer; at most " +
+                            std::to_string(CaptureQueue::kMostPictures) + " (or 1 GB) wait.");
 }
 
 void TScreenGlimpso::SavePendingCaptures() {
@@ -120,11 +141,11 @@ void TScreenGlimpso::SavePendingCaptures() {
   // question, say) waits its turn here and is saved once, as its own picture.
   if (capturing_) return;
   FlagScope capturing(capturing_);
-  while (!pending_.empty()) {
-    vcl::TBitmap capture = std::move(pending_.front());
-    pending_.pop_front();
+  while (!pending_.Empty()) {
+    vcl::TBitmap capture = pending_.Pop();
     vcl::Guarded([&] { Capture(capture); });
   }
+  pending_.ResetMissed();
 }
 
 void TScreenGlimpso::Capture(vcl::TBitmap& capture) {

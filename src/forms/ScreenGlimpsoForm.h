@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
 #include <string>
 
 #include "capture/CapturePipeline.h"
+#include "capture/CaptureQueue.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 
@@ -24,6 +24,8 @@ class TScreenGlimpso : public vcl::TForm {
   // Copies a new bitmap off the clipboard into the pending captures.
   void TakeClipboardBitmap();
   void SavePendingCaptures();
+  // Tells the user how many pictures were not kept while earlier ones waited.
+  void ReportMissedWhileWaiting();
   void Capture(vcl::TBitmap& capture);
   void PassOn(UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -34,7 +36,7 @@ class TScreenGlimpso : public vcl::TForm {
   // The clipboard's change count of the latest bitmap taken (or of the clipboard when the
   // form joined the chain).
   DWORD lastClipboardChange_ = 0;
-  std::deque<vcl::TBitmap> pending_;
+  CaptureQueue pending_;
   CapturePipeline pipeline_;
   vcl::TLabel Label1{{Handle(), 8, 8, 300, 20}, "This form will normally be not visible"};
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 // clang-format off
@@ -15,6 +16,7 @@
 // clang-format on
 
 #include "imaging/Antialias.h"
+#include "imaging/JpegReadLimits.h"
 #include "imaging/ShrinkToFit.h"
 #include "imaging/StdioFile.h"
 #include "vcl/Exception.h"
@@ -75,10 +77,6 @@ class Decompressor {
 
 const std::string kLoadError = "LoadFromJpgFile: Error: ";
 
-// The largest picture the reader gives a bitmap: the size a DIB section may have.
-constexpr std::size_t kLargestBitmapBytes =
-    static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-
 // libjpeg's DCT scaling reduces to 1/2, 1/4 or 1/8.
 constexpr int kDctHalvings = 3;
 
@@ -86,12 +84,9 @@ std::string SizeText(JDIMENSION width, JDIMENSION height) {
   return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
-// Gives the bitmap the picture's size at 24 bits per pixel, or raises the reader's error and
-// leaves the bitmap as it was when the picture is larger than allowed.
-void PrepareBitmap(TBitmap& bitmap, JDIMENSION width, JDIMENSION height, std::size_t largestBitmapBytes) {
-  const std::size_t rowBytes = vcl::DibRowBytes(static_cast<int>(width), 3);
-  if (height != 0 && rowBytes > largestBitmapBytes / height)
-    throw vcl::Exception(kLoadError + "Image of " + SizeText(width, height) + " is too large");
+// Gives the bitmap the size at 24 bits per pixel, or raises the reader's error and leaves the
+// bitmap as it was when the memory is not there.
+void PrepareBitmap(TBitmap& bitmap, JDIMENSION width, JDIMENSION height) {
   try {
     bitmap.SetPixelFormat(TPixelFormat::pf24bit);
     bitmap.SetSize(static_cast<int>(width), static_cast<int>(height));
@@ -114,23 +109,8 @@ void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION pixels, bool i
   }
 }
 
-// The rest of a stream's bytes; an error in the middle gives what was read before it, which the
-// reader then treats as a file cut short.
-std::vector<char> ReadToEnd(std::FILE* stream) {
-  std::vector<char> bytes;
-  std::size_t used = 0;
-  for (std::size_t chunk = 1 << 20;; chunk = bytes.size()) {
-    bytes.resize(used + chunk);
-    const std::size_t got = std::fread(bytes.data() + used, 1, chunk, stream);
-    used += got;
-    if (got < chunk) break;
-  }
-  bytes.resize(used);
-  return bytes;
-}
-
 void AttachStream(j_decompress_ptr info, const void* source) {
-  jpeg_stdio_src(info, static_cast<std::FILE*>(const_cast<void*>(source)));
+  AttachJpegFile(info, static_cast<std::FILE*>(const_cast<void*>(source)));
 }
 
 void AttachMemory(j_decompress_ptr info, const void* source) {
@@ -141,75 +121,84 @@ void AttachMemory(j_decompress_ptr info, const void* source) {
 
 // The one reader behind every entry point. Without a fit the picture is read at full size. With
 // one, libjpeg's DCT scaling does up to three of the halvings that fit the picture in the box
-// (at 1/2, 1/4 or 1/8, far cheaper than decoding every pixel), and HalfSize does the rest. The
-// scaled decode rounds its size up where halving rounds down, so only the rows and columns that
-// halving keeps are taken: the result has exactly the size of the halved full picture.
+// (at 1/2, 1/4 or 1/8, far cheaper than decoding every pixel), and StreamingHalfSize does the
+// rest row by row, so that only the reduced picture is ever held. The scaled decode rounds its
+// size up where halving rounds down, so only the rows and columns that halving keeps are
+// taken: the result has exactly the size of the halved full picture. The cost of a decode is
+// known from the header; a picture that would take more than the budget at full size is
+// refused before anything large is allocated.
 void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), const void* source,
-              std::size_t largestBitmapBytes, const JpegFit* fit) {
-  int halvingsLeft = 0;
-  {
-    JpegErrors errors;
-    Decompressor decompressor(errors);
-    if (setjmp(errors.leave)) throw vcl::Exception(kLoadError + errors.message);
+              std::uint64_t budget, const JpegFit* fit, const std::string& fileName) {
+  JpegErrors errors;
+  Decompressor decompressor(errors);
+  std::optional<StreamingHalfSize> halver;  // above the setjmp, like every object to clean up
+  if (setjmp(errors.leave)) throw vcl::Exception(kLoadError + errors.message);
 
-    jpeg_decompress_struct& info = decompressor.info;
-    jpeg_create_decompress(&info);
-    (*attach)(&info, source);
-    jpeg_read_header(&info, TRUE);
-    // libjpeg turns greyscale into colour itself, but gives CMYK and YCCK files only as CMYK.
-    const bool cmyk = info.out_color_space == JCS_CMYK;
-    if (!cmyk) info.out_color_space = JCS_EXT_BGR;
+  jpeg_decompress_struct& info = decompressor.info;
+  jpeg_create_decompress(&info);
+  (*attach)(&info, source);
+  jpeg_read_header(&info, TRUE);
+  // libjpeg turns greyscale into colour itself, but gives CMYK and YCCK files only as CMYK.
+  const bool cmyk = info.out_color_space == JCS_CMYK;
+  if (!cmyk) info.out_color_space = JCS_EXT_BGR;
+  const std::uint64_t cost = JpegDecodeBytes(info);
+  if (cost > budget) throw vcl::Exception(JpegTooLargeMessage(fileName, info, cost, budget));
 
-    const int halvings =
-        fit ? HalvingsToFit(static_cast<int>(info.image_width), static_cast<int>(info.image_height),
-                            fit->maxWidth, fit->maxHeight)
-            : 0;
-    const int byDct = std::min(halvings, kDctHalvings);
-    halvingsLeft = halvings - byDct;
-    info.scale_num = 1;
-    info.scale_denom = 1u << byDct;
-    // What halving gives at the end, and the part of the scaled decode that halves to it.
-    const JDIMENSION shownWidth = info.image_width >> halvings, shownHeight = info.image_height >> halvings;
-    if (shownWidth == 0 || shownHeight == 0) {  // nothing to decode
-      PrepareBitmap(bitmap, shownWidth, shownHeight, largestBitmapBytes);
-      return;
-    }
-    const JDIMENSION width = shownWidth << halvingsLeft, height = shownHeight << halvingsLeft;
-    PrepareBitmap(bitmap, width, height, largestBitmapBytes);
-    // A reduced read of a huge progressive picture still buffers all of its coefficients: the
-    // limit for the bitmap holds for them too, and libjpeg refuses what goes beyond it.
-    if (fit)
-      info.mem->max_memory_to_use = static_cast<long>(std::min<std::size_t>(largestBitmapBytes, LONG_MAX));
-
-    jpeg_start_decompress(&info);
-    const int components = cmyk ? 4 : 3;
-    if (info.output_components != components || info.output_width < width || info.output_height < height)
-      throw vcl::Exception(kLoadError + "Unexpected pixel layout");
-    // Rows that the bitmap cannot take whole pass through a row from libjpeg's pool (released
-    // with the object, even after a jump).
-    const bool direct = !cmyk && info.output_width == width;
-    JSAMPROW buffer = nullptr;
-    if (!direct)
-      buffer = *(*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                          info.output_width * components, 1);
-    while (info.output_scanline < height) {
-      std::uint8_t* row = bitmap.ScanLine(static_cast<int>(info.output_scanline));
-      if (direct) {
-        jpeg_read_scanlines(&info, &row, 1);
-      } else {
-        jpeg_read_scanlines(&info, &buffer, 1);
-        if (cmyk)
-          CmykToBgr(buffer, row, width, info.saw_Adobe_marker);
-        else
-          std::memcpy(row, buffer, std::size_t{width} * 3);
-      }
-    }
-    if (info.output_scanline < info.output_height)
-      jpeg_abort_decompress(&info);  // the rows below are not needed
-    else
-      jpeg_finish_decompress(&info);
+  const int halvings = fit ? HalvingsToFit(static_cast<int>(info.image_width),
+                                           static_cast<int>(info.image_height), fit->maxWidth, fit->maxHeight)
+                           : 0;
+  const int byDct = std::min(halvings, kDctHalvings);
+  const int halvingsLeft = halvings - byDct;
+  info.scale_num = 1;
+  info.scale_denom = 1u << byDct;
+  // What halving gives at the end, and the part of the scaled decode that halves to it.
+  const JDIMENSION shownWidth = info.image_width >> halvings, shownHeight = info.image_height >> halvings;
+  if (shownWidth == 0 || shownHeight == 0) {  // nothing to decode
+    PrepareBitmap(bitmap, shownWidth, shownHeight);
+    return;
   }
-  for (int i = 0; i < halvingsLeft; ++i) HalfSize(bitmap, bitmap);
+  const JDIMENSION width = shownWidth << halvingsLeft, height = shownHeight << halvingsLeft;
+  // A file may lie about the scans to come: libjpeg refuses buffers beyond what is left.
+  info.mem->max_memory_to_use = static_cast<long>(std::min<std::uint64_t>(budget, LONG_MAX));
+
+  const bool halving = halvingsLeft > 0;
+  if (halving)
+    halver.emplace(bitmap, static_cast<int>(width), static_cast<int>(height), halvingsLeft);
+  else
+    PrepareBitmap(bitmap, width, height);
+
+  jpeg_start_decompress(&info);
+  const int components = cmyk ? 4 : 3;
+  if (info.output_components != components || info.output_width < width || info.output_height < height)
+    throw vcl::Exception(kLoadError + "Unexpected pixel layout");
+  // Rows that the bitmap cannot take whole pass through rows from libjpeg's pool (released
+  // with the object, even after a jump); the halver keeps the previous row while it takes the
+  // next, so those come in pairs.
+  const bool direct = !cmyk && !halving && info.output_width == width;
+  const auto common = reinterpret_cast<j_common_ptr>(&info);
+  JSAMPARRAY decoded = nullptr, converted = nullptr;
+  if (!direct) decoded = (*info.mem->alloc_sarray)(common, JPOOL_IMAGE, info.output_width * components, 2);
+  if (cmyk && halving) converted = (*info.mem->alloc_sarray)(common, JPOOL_IMAGE, width * 3, 2);
+  while (info.output_scanline < height) {
+    const int y = static_cast<int>(info.output_scanline);
+    if (direct) {
+      JSAMPROW row = bitmap.ScanLine(y);
+      jpeg_read_scanlines(&info, &row, 1);
+      continue;
+    }
+    JSAMPROW row = decoded[y % 2];
+    jpeg_read_scanlines(&info, &row, 1);
+    std::uint8_t* bgr = halving ? (cmyk ? converted[y % 2] : row) : bitmap.ScanLine(y);
+    if (cmyk)
+      CmykToBgr(row, bgr, width, info.saw_Adobe_marker);
+    else if (!halving)
+      std::memcpy(bgr, row, std::size_t{width} * 3);
+    if (halving) halver->AddRow(bgr);
+  }
+  if (info.output_scanline < info.output_height)
+    jpeg_abort_decompress(&info);  // the rows below are not needed
+  else
+    jpeg_finish_decompress(&info);
 }
 
 }  // namespace
@@ -245,27 +234,23 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
     if (reducedCopy) reducedCopy->AddRow(row);
   }
   jpeg_finish_compress(&info);
+  // Some write errors (a full share, a lost network drive) are reported only when the file is
+  // closed: such a file is as broken as one whose write failed.
+  if (!imaging::CloseStream(file))
+    throw vcl::Exception("SaveToJpgFile: Error: Can't complete output file '" + fileName + "'");
   return true;
 }
 
 void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName, const JpegFit* fit) {
   imaging::StdioFile file = imaging::OpenForReading(fileName);
   if (!file) throw vcl::Exception("LoadFromJpgFile: Cant open file '" + fileName + "'");
-  if (!fit) {
-    LoadFromJpgStream(bitmap, file.get(), kLargestBitmapBytes);
-    return;
-  }
-  // A reduced decode is mostly entropy decoding, which libjpeg does some 10% faster on data
-  // that is all in memory: its fast path wants a few kilobytes ahead, the stdio source holds 4.
-  const std::vector<char> bytes = ReadToEnd(file.get());
-  LoadFromJpgMemory(bitmap, std::string_view(bytes.data(), bytes.size()), fit);
+  ReadJpeg(bitmap, &AttachStream, file.get(), kJpegDecodeBudget, fit, fileName);
 }
 
-void LoadFromJpgStream(TBitmap& bitmap, std::FILE* stream, std::size_t largestBitmapBytes,
-                       const JpegFit* fit) {
-  ReadJpeg(bitmap, &AttachStream, stream, largestBitmapBytes, fit);
+void LoadFromJpgStream(TBitmap& bitmap, std::FILE* stream, std::uint64_t decodeBudget, const JpegFit* fit) {
+  ReadJpeg(bitmap, &AttachStream, stream, decodeBudget, fit, {});
 }
 
 void LoadFromJpgMemory(TBitmap& bitmap, std::string_view bytes, const JpegFit* fit) {
-  ReadJpeg(bitmap, &AttachMemory, &bytes, kLargestBitmapBytes, fit);
+  ReadJpeg(bitmap, &AttachMemory, &bytes, kJpegDecodeBudget, fit, {});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -35,14 +36,15 @@ struct JpegFit {
 // Cant open file '<name>'" (bitmap untouched) or "LoadFromJpgFile: Error: <reason>" (bitmap
 // untouched when the header was unusable, else as far as decoded). Damage that libjpeg can
 // work around (a file cut short, for instance) raises nothing. Given a fit, the picture is
-// reduced to it.
+// reduced to it. The header is read first: a picture whose decode would take more than 1 GB
+// (kJpegDecodeBudget) is refused, naming the file and the size it declares, before the rest
+// of the file is read.
 void LoadFromJpgFile(vcl::TBitmap& bitmap, const std::string& fileName, const JpegFit* fit = nullptr);
 
 // The reader behind LoadFromJpgFile, on an open stream positioned at the JPEG data, read at full
-// size or, given a fit, reduced to it. A picture whose 24-bit rows would take more than
-// largestBitmapBytes is refused before anything is allocated. The errors are those of
-// LoadFromJpgFile.
-void LoadFromJpgStream(vcl::TBitmap& bitmap, std::FILE* stream, std::size_t largestBitmapBytes,
+// size or, given a fit, reduced to it. A picture whose decode would take more than decodeBudget
+// bytes is refused before anything large is allocated. The errors are those of LoadFromJpgFile.
+void LoadFromJpgStream(vcl::TBitmap& bitmap, std::FILE* stream, std::uint64_t decodeBudget,
                        const JpegFit* fit = nullptr);
 
 // Reads JPEG bytes held in memory, such as a picture built into the program. The errors are the

@@ -51,6 +51,11 @@ StdioFile OpenForReading(const std::string& fileName) {
   return StdioFile(OpenStream(fileName, "rb"));
 }
 
+bool CloseStream(StdioFile& file) {
+  std::FILE* stream = file.release();
+  return stream && std::fclose(stream) == 0;
+}
+
 StdioFile CreateForWriting(const std::string& fileName, bool exclusive, CreateResult& result) {
   StdioFile file;
   if (!exclusive) {

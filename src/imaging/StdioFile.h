@@ -16,6 +16,10 @@ using StdioFile = std::unique_ptr<std::FILE, StdioFileCloser>;
 // Opens an existing file for binary reading; empty on failure.
 StdioFile OpenForReading(const std::string& fileName);
 
+// Closes the stream, which writes what its buffer still holds: false when that or the close
+// itself fails. The stream is gone either way.
+bool CloseStream(StdioFile& file);
+
 enum class CreateResult { Created, AlreadyExists, Failed };
 
 // Opens a file for binary writing. Not exclusive: an existing file is emptied. Exclusive: the

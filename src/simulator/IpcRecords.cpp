@@ -1,5 +1,6 @@
 #include "simulator/IpcRecords.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -76,26 +77,27 @@ std::vector<IpcQueuedRecord> IpcRecordQueue::Seal() {
 
 namespace {
 
-// How many records, from the first, came back as they were sent; copies their answers when
-// told to.
-std::size_t WalkServedRecords(IpcView view, std::span<const IpcQueuedRecord> sent, bool copy) {
+// How many records, from the first, came back as they were sent in the copy of the block;
+// copies their answers when told to. An unknown kind is overwritten with 0 in the block itself.
+std::size_t WalkServedRecords(std::span<const std::byte> served, IpcView view,
+                              std::span<const IpcQueuedRecord> sent, bool copy) {
   std::size_t accepted = 0;
   for (const IpcQueuedRecord& record : sent) {
     // Position and size come from the queue, which kept them inside the request area; only
-    // the words read from the view come from the other side.
+    // the words read from the block come from the other side.
     const std::size_t at = record.Position;
     const std::size_t header = record.Kind == IpcKindRead ? IpcReadHeaderSize : IpcWriteHeaderSize;
-    if (at + header + record.Size > view.size()) break;
-    const std::uint32_t kind = GetWord(view, at);
+    if (at + header + record.Size > served.size()) break;
+    const std::uint32_t kind = GetWord(served, at);
     if (kind != IpcKindRead && kind != IpcKindWrite) {
       if (kind != IpcKindEnd) PutWord(view, at, IpcKindEnd);
       break;
     }
-    if (kind != record.Kind || GetWord(view, at + 8) != record.Size) break;
+    if (kind != record.Kind || GetWord(served, at + 8) != record.Size) break;
     if (kind == IpcKindRead) {
-      if (GetWord(view, at + 12) != RecordNumber(accepted)) break;
+      if (GetWord(served, at + 12) != RecordNumber(accepted)) break;
       if (copy && record.Destination && record.Size != 0)
-        std::memcpy(record.Destination, view.data() + at + IpcReadHeaderSize, record.Size);
+        std::memcpy(record.Destination, served.data() + at + IpcReadHeaderSize, record.Size);
     }
     ++accepted;
   }
@@ -105,7 +107,17 @@ std::size_t WalkServedRecords(IpcView view, std::span<const IpcQueuedRecord> sen
 }  // namespace
 
 std::size_t CopyBackServedReads(IpcView view, std::span<const IpcQueuedRecord> sent) {
-  const std::size_t served = WalkServedRecords(view, sent, false);
-  if (served == sent.size()) WalkServedRecords(view, sent, true);
-  return served;
+  // The simulator can still write into the block while it is read here: the check and the
+  // copy work on one copy of it, so that they see the same bytes and a batch is either
+  // copied whole or not at all.
+  std::size_t end = 0;
+  for (const IpcQueuedRecord& record : sent) {
+    const std::size_t header = record.Kind == IpcKindRead ? IpcReadHeaderSize : IpcWriteHeaderSize;
+    end = std::max(end,
+                   std::min<std::size_t>(view.size(), std::size_t{record.Position} + header + record.Size));
+  }
+  const std::vector<std::byte> served(view.begin(), view.begin() + static_cast<std::ptrdiff_t>(end));
+  const std::size_t accepted = WalkServedRecords(served, view, sent, false);
+  if (accepted != sent.size()) return accepted;
+  return WalkServedRecords(served, view, sent, true);
 }

@@ -85,8 +85,9 @@ class IpcRecordQueue {
   std::vector<IpcQueuedRecord> records_;
 };
 
-// Walks a served batch in the order it was sent. A record whose kind, size or number is not
-// what was queued ends the walk; an unknown kind is overwritten with 0 first. Only when every
-// record came back is each read's answer copied to its destination: a batch served in part
-// leaves every destination as it was. Returns how many records were accepted.
+// Walks a served batch in the order it was sent, on one copy of the block taken first (the
+// other side may go on writing into it). A record whose kind, size or number is not what was
+// queued ends the walk; an unknown kind is overwritten with 0 first. Only when every record
+// came back is each read's answer copied to its destination: a batch served in part leaves
+// every destination as it was. Returns how many records were accepted.
 std::size_t CopyBackServedReads(IpcView view, std::span<const IpcQueuedRecord> sent);

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -254,3 +257,44 @@ TEST_F(IpcRecordsTest, AFullBlockOfGarbageCopiesNothing) {
 }
 
 }  // namespace
+
+// The simulator is another process and may go on writing into the block while the answers are
+// taken: here it keeps flipping the second record's kind between valid and not. Every walk
+// either accepts the whole batch and copies every answer, or copies none.
+TEST_F(IpcRecordsTest, ABlockChangedDuringTheWalkIsCopiedWholeOrNotAtAll) {
+  std::uint32_t first = 0, second = 0;
+  ASSERT_EQ(queue_.QueueRead(0x3304, 4, &first), IpcOk);
+  ASSERT_EQ(queue_.QueueRead(0x3308, 4, &second), IpcOk);
+  const std::vector<IpcQueuedRecord> sent = queue_.Seal();
+  Answer(0, 0x11);
+  Answer(20, 0x22);
+
+  std::atomic<bool> stop{false};
+  std::atomic_ref<std::uint32_t> secondKind(*reinterpret_cast<std::uint32_t*>(block_->data() + 20));
+  std::thread simulator([&] {
+    for (std::uint32_t i = 0; !stop.load(std::memory_order_relaxed); ++i)
+      secondKind.store(i % 2 ? IpcKindRead : 7, std::memory_order_relaxed);
+  });
+  // Until both outcomes have come often (the flips then fall into every stretch of the walk),
+  // or for at most two seconds on a busy machine.
+  int whole = 0, none = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (int attempt = 0; (whole < 100000 || none < 100000) && std::chrono::steady_clock::now() < end;
+       ++attempt) {
+    first = second = 0;
+    const std::size_t accepted = Serve(sent);
+    if (accepted == sent.size()) {
+      ASSERT_EQ(first, 0x11111111u) << attempt;
+      ASSERT_EQ(second, 0x22222222u) << attempt;
+      ++whole;
+    } else {
+      ASSERT_EQ(first, 0u) << attempt;
+      ASSERT_EQ(second, 0u) << attempt;
+      ++none;
+    }
+  }
+  stop = true;
+  simulator.join();
+  RecordProperty("whole", whole);
+  RecordProperty("none", none);
+}

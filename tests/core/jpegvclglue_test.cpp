@@ -333,7 +333,10 @@ TEST_F(JpegFiles, HeaderClaimingAHugePictureIsRefused) {
     LoadFromJpgFile(bitmap, Path("huge.jpg"));
     FAIL() << "no error";
   } catch (const vcl::Exception& e) {
-    EXPECT_STREQ(e.what(), "LoadFromJpgFile: Error: Image of 65000 x 65000 pixels is too large");
+    EXPECT_EQ(e.what(),
+              "LoadFromJpgFile: Error: '" + Path("huge.jpg") +
+                  "' declares 65000 x 65000 pixels; reading it would take 11.8 GB, more than the 1 GB "
+                  "allowed");
   }
   EXPECT_EQ(bitmap.Width(), 3);
   EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::pf32bit);

@@ -221,6 +221,34 @@ TEST_F(CaptureTest, ASecondNoticeDuringTheFolderQuestionIsItsOwnPicture) {
   EXPECT_EQ(ListFiles(target).size(), 2u);
 }
 
+// Screenshots taken while the folder question stays open: eight wait their turn and are saved
+// once it is answered, the rest are not kept, and the status bar says how many were missed.
+TEST_F(CaptureTest, AtMostEightPicturesWaitBehindAnOpenQuestion) {
+  const std::string target = folder.File("later");
+  GlimpsoRegistry::Set("Folder", target);
+  GlimpsoProcess glimpso;
+  const HWND box = CaptureIntoMissingFolder(glimpso);
+  ASSERT_TRUE(box);
+  for (int i = 1; i <= 11; ++i) {
+    Put({"--picture", std::to_string(16 + i) + "x12", "--as", "ddb"});
+    Sleep(300);  // each taken off the clipboard before the next comes
+  }
+  EXPECT_TRUE(WaitUntil(
+      [&] { return glimpso.StatusText().find("came while earlier ones waited") != std::string::npos; }, 5000))
+      << glimpso.StatusText();
+  const std::string missed = glimpso.StatusText();
+  PressDialogButton(box, IDYES);
+  ASSERT_GT(WaitForStableFile(target + "\\Desk-" + UtcDate() + "-009.jpg"), 0u);
+  Sleep(1000);
+  const std::vector<std::string> files = ListFiles(target, "*.jpg");
+  EXPECT_EQ(files.size(), 9u) << "the first picture and eight that waited";
+  EXPECT_EQ(JpegSize(target + "\\" + files.back()).width, 16 + 8) << "the first eight that came";
+  EXPECT_EQ(missed,
+            "Screenshot not saved: 3 pictures came while earlier ones waited for an answer; at most 8 (or "
+            "1 GB) wait.");
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
 // A simulator that never answers neither holds the chain nor the capture for long.
 TEST_F(CaptureTest, AHungSimulatorHoldsNeitherTheChainNorTheCapture) {
   GlimpsoRegistry::Set("FsimEnable", "true");
@@ -290,6 +318,28 @@ TEST_F(CaptureTest, APictureThatCannotBeHadIsReportedNotDropped) {
     ASSERT_GT(WaitForStableFile(SnapName(++saved)), 0u) << c.status;
   }
   EXPECT_EQ(ListFiles(folder.Path()).size(), static_cast<std::size_t>(saved));
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// A picture put while Glimpso retries opening the clipboard (the program that holds it open
+// puts it) is the one Glimpso takes: it is saved once, as itself, and its own notice saves it
+// no second time.
+TEST_F(CaptureTest, APicturePutWhileTheClipboardIsHeldIsSavedOnce) {
+  GlimpsoProcess glimpso;
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const std::string& file : ListFiles(folder.Path(), "*.jpg")) DeleteFileA(folder.File(file).c_str());
+    Put({"--text", "between"});
+    Put({"--picture", "64x48", "--as", "ddb", "--hold", "80", "--swap", "32x24"});
+    Put({"--text", "after"});  // its notice comes once Glimpso has seen both pictures' notices
+    ASSERT_TRUE(WaitUntil([&] { return !ListFiles(folder.Path(), "*-0*.jpg").empty(); }, 10000));
+    Sleep(1500);  // a second save of the same picture would come now
+    int small = 0, large = 0;
+    for (const std::string& file : ListFiles(folder.Path(), "*.jpg"))
+      (JpegSize(folder.File(file)).width == 32 ? small : large) += 1;
+    EXPECT_EQ(small, 1) << "the later picture, once";
+    EXPECT_LE(large, 1) << "the first picture at most once (it is gone when the clipboard opens)";
+  }
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 

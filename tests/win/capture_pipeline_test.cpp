@@ -193,3 +193,28 @@ TEST(CapturePipeline, GpsTagsOnlyWhenAskedForAndKnown) {
   }
   RemoveDirectoryA(settings.folder.c_str());
 }
+
+// A rename that fails for another reason than a taken name ends the capture with its error; the
+// file it meant to name is not the capture, so the last saved file is not set to it, and no
+// file stays. The name here is fine on Windows (220 UTF-16 units), but its 420 bytes of UTF-8
+// are too long for a Linux file name, so under Wine the rename itself fails.
+TEST(CapturePipeline, AFailedRenameNamesNoFile) {
+  std::string prefix;
+  for (int i = 0; i < 200; ++i) prefix += "Я";
+  const CaptureSettings settings = SettingsForNewFolder("glimpso-rename", prefix);
+  CapturePipeline pipeline;
+  std::string saved = "none";
+  vcl::TBitmap picture = Noise(16, 16);
+  try {
+    pipeline.Process(
+        picture, settings, nullptr, [](const std::string&) {}, saved);
+    DeleteFileW(vcl::ToWide(saved).c_str());
+    RemoveDirectoryW(vcl::ToWide(settings.folder).c_str());
+    GTEST_SKIP() << "this file system takes the name";
+  } catch (const vcl::Exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Save screenshot: Can't rename '", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(saved, "none");
+  EXPECT_EQ(FilesIn(settings.folder), 0u);
+  RemoveDirectoryW(vcl::ToWide(settings.folder).c_str());
+}

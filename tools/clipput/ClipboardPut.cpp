@@ -97,11 +97,15 @@ ClipboardData PrepareClipboardData(const ClipputOptions& o) {
 }
 
 void PutOnClipboard(HWND owner, const ClipboardData& data, std::FILE* report, int n) {
+  ClipboardSession session(owner);
+  PutOnOpenClipboard(data, report, n);
+}
+
+void PutOnOpenClipboard(const ClipboardData& data, std::FILE* report, int n) {
   vcl::UniqueBitmap bitmap;
   UniqueGlobal memory;
   const HANDLE handle = data.format ? MakeClipboardHandle(data, bitmap, memory) : nullptr;
 
-  ClipboardSession session(owner);
   if (!EmptyClipboard()) throw vcl::Win32Error("EmptyClipboard");
   if (!handle) return;
   LARGE_INTEGER before{};

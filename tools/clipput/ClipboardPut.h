@@ -23,3 +23,5 @@ ClipboardData PrepareClipboardData(const ClipputOptions& options);
 // report stream, writes "set <n> <performance counter>" there, the counter taken right
 // before SetClipboardData.
 void PutOnClipboard(HWND owner, const ClipboardData& data, std::FILE* report, int n);
+// The same on a clipboard this program holds open already.
+void PutOnOpenClipboard(const ClipboardData& data, std::FILE* report, int n);

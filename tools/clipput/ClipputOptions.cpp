@@ -5,13 +5,14 @@
 const char kClipputUsage[] =
     "usage: clipput --text TEXT | --empty | --picture WxH [--pattern test|desktop] [--seed N] | --bmp FILE\n"
     "               [--as ddb|dib|section] [--bpp 1|4|8|16|24|32] [--bitfields] [--bottom-up|--top-down]\n"
-    "               [--repeat N] [--interval MS] [--step EVENT] [--hold MS] [--report]\n"
+    "               [--repeat N] [--interval MS] [--step EVENT] [--hold MS [--swap WxH]] [--report]\n"
     "  --as ddb      CF_BITMAP compatible with the screen (default)\n"
     "  --as dib      CF_DIB of --bpp bits (palette up to 8 bits, 5-5-5 at 16 bits); --bitfields gives\n"
     "                5-6-5 masks at 16 bits and red-in-the-low-byte masks at 32 bits\n"
     "  --as section  CF_BITMAP holding a 24-bit DIB section\n"
     "  --step EVENT  before each put after the first, waits until the named event is set\n"
     "  --hold MS     opens the clipboard again right after the last put and keeps it open MS ms\n"
+    "  --swap WxH    at the end of the hold, puts a picture of that size before closing the clipboard\n"
     "  --report      prints 'frequency <counts per second>' once, then 'set <n> <counter>' with the\n"
     "                performance counter taken right before each SetClipboardData\n";
 
@@ -88,6 +89,11 @@ ClipputOptions ParseClipputOptions(const std::vector<std::string>& args) {
       o.stepEvent = value();
     } else if (a == "--hold") {
       o.holdMs = line.IntValue(0);
+    } else if (a == "--swap") {
+      ClipputOptions size;
+      ReadSize(value(), size);
+      o.swapWidth = size.width;
+      o.swapHeight = size.height;
     } else if (a == "--report") {
       o.report = true;
     } else {
@@ -96,6 +102,8 @@ ClipputOptions ParseClipputOptions(const std::vector<std::string>& args) {
   }
 
   if (!contentGiven) Refuse("nothing to put");
+  if (o.swapWidth && (o.holdMs == 0 || o.content != ClipputOptions::Content::Picture))
+    Refuse("--swap needs --hold and --picture");
   const bool picture =
       o.content == ClipputOptions::Content::Picture || o.content == ClipputOptions::Content::BmpFile;
   if (!picture && (bppGiven || orientationGiven || o.bitfields))

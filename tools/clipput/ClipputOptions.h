@@ -29,7 +29,8 @@ struct ClipputOptions {
   int intervalMs = 0;
   std::string stepEvent;  // before each put after the first, wait until this named event is set
   int holdMs = 0;         // after the last put, keep the clipboard open this long (a busy program)
-  bool report = false;    // print the performance counter right before each SetClipboardData
+  int swapWidth = 0, swapHeight = 0;  // at the end of the hold, put a picture of this size before closing
+  bool report = false;                // print the performance counter right before each SetClipboardData
 };
 
 // Reads the command line (without the program name). Throws tools::UsageError("clipput: ...")

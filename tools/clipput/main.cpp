@@ -77,6 +77,13 @@ int main(int argc, char** argv) {
     if (options.holdMs > 0) {
       if (!OpenClipboard(owner.get())) throw vcl::Win32Error("clipput: --hold: OpenClipboard");
       ServeMessagesFor(static_cast<DWORD>(options.holdMs));
+      if (options.swapWidth) {
+        ClipputOptions swapped = options;
+        swapped.width = options.swapWidth;
+        swapped.height = options.swapHeight;
+        PutOnOpenClipboard(PrepareClipboardData(swapped), options.report ? stdout : nullptr,
+                           options.repeat + 1);
+      }
       CloseClipboard();
     }
     return 0;

@@ -1,0 +1,131 @@
+// What hostile JPEG files cost the "All snaps" preview and the actual-size viewer: memory over
+// idle (peak resident set) and time until the reader gives up, each read in a fresh child
+// process. Crafted files are small headers declaring 26000 x 26000 pixels and a 1.5 GB file
+// that is no JPEG; large real snapshots show that they still read. Prints each figure beside
+// its target.
+//   hostile_files_bench [folder]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "imaging/Jpegvclglue.h"
+#include "imaging/ShrinkToFit.h"
+#include "pictures/DesktopImage.h"
+#include "pictures/HostileJpeg.h"
+#include "vcl/Exception.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPreviewWidth = 600, kPreviewHeight = 450;
+constexpr double kCraftedMegabytes = 64, kCraftedSeconds = 0.2;
+
+// A field of /proc/self/status in kB.
+long StatusKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+  return -1;
+}
+
+struct Figures {
+  double megabytes;
+  double seconds;
+  char outcome[160];
+};
+
+// Reads the file in a child: its peak resident set over what it held before, and the time.
+Figures Measure(const std::string& path, bool preview) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {-1, -1, "pipe failed"};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const long idle = StatusKilobytes("VmRSS:");
+    Figures figures{};
+    const auto start = std::chrono::steady_clock::now();
+    vcl::TBitmap bitmap;
+    try {
+      if (preview)
+        LoadJpgPreview(bitmap, path, kPreviewWidth, kPreviewHeight);
+      else
+        LoadFromJpgFile(bitmap, path);
+      std::snprintf(figures.outcome, sizeof figures.outcome, "read, %d x %d", bitmap.Width(),
+                    bitmap.Height());
+    } catch (const vcl::Exception& e) {
+      std::snprintf(figures.outcome, sizeof figures.outcome, "%s", e.what());
+    }
+    figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    figures.megabytes = static_cast<double>(StatusKilobytes("VmHWM:") - idle) / 1024;
+    if (write(pipeEnds[1], &figures, sizeof figures) != sizeof figures) _exit(1);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  Figures figures{-1, -1, "child failed"};
+  if (read(pipeEnds[0], &figures, sizeof figures) != sizeof figures) figures = {-1, -1, "child failed"};
+  close(pipeEnds[0]);
+  waitpid(child, nullptr, 0);
+  return figures;
+}
+
+std::string WriteBytes(const fs::path& folder, const std::string& name, const std::string& bytes) {
+  const fs::path path = folder / name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+std::string WriteSnapshot(const fs::path& folder, const std::string& name, int width, int height) {
+  vcl::TBitmap desktop = testsupport::MakeDesktopImage(width, height);
+  const std::string path = (folder / name).string();
+  SaveToJpgFile(desktop, path, 90);
+  return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "glimpso-hostile";
+  fs::create_directories(folder);
+  const std::string bigName = (folder / "x.jpg").string();
+  std::ofstream(bigName, std::ios::binary).close();
+  fs::resize_file(bigName, std::uintmax_t{1536} << 20);  // sparse: costs no disk
+
+  struct File {
+    std::string label;
+    std::string path;
+    bool crafted;
+  };
+  const File files[] = {
+      {"progressive 26000 x 26000",
+       WriteBytes(folder, "progressive.jpg", testsupport::JpegDeclaringSize(26000, 26000, true)), true},
+      {"baseline 26000 x 26000",
+       WriteBytes(folder, "baseline.jpg", testsupport::JpegDeclaringSize(26000, 26000, false)), true},
+      {"1.5 GB of zeros, x.jpg", bigName, true},
+      {"snapshot 3840 x 2160", WriteSnapshot(folder, "4k.jpg", 3840, 2160), false},
+      {"snapshot 11520 x 2160", WriteSnapshot(folder, "wide.jpg", 11520, 2160), false},
+  };
+  std::printf("%-26s %-8s %9s %9s  %-7s %s\n", "file", "reader", "MB", "s", "target", "outcome");
+  bool allMet = true;
+  for (const File& file : files) {
+    for (bool preview : {true, false}) {
+      const Figures f = Measure(file.path, preview);
+      const bool met = !file.crafted ||
+                       (f.megabytes >= 0 && f.megabytes <= kCraftedMegabytes && f.seconds <= kCraftedSeconds);
+      allMet = allMet && met;
+      std::printf("%-26s %-8s %9.1f %9.3f  %-7s %.100s\n", file.label.c_str(), preview ? "preview" : "viewer",
+                  f.megabytes, f.seconds, file.crafted ? (met ? "met" : "MISSED") : "-", f.outcome);
+    }
+  }
+  std::printf("target for crafted files: at most %.0f MB over idle and %.1f s before the message\n",
+              kCraftedMegabytes, kCraftedSeconds);
+  fs::remove(bigName);
+  return allMet ? 0 : 1;
+}
