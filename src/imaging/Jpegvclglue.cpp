@@ -15,63 +15,24 @@
 // clang-format on
 
 #include "imaging/Antialias.h"
+#include "imaging/JpegBandReader.h"
+#include "imaging/JpegBandWriter.h"
+#include "imaging/JpegObjects.h"
 #include "imaging/ShrinkToFit.h"
 #include "imaging/StdioFile.h"
 #include "vcl/Exception.h"
 
 // Rows travel between the bitmap and libjpeg unchanged: the bitmap holds blue, green, red and
 // libjpeg-turbo reads and writes that order itself (JCS_EXT_BGR).
-//
-// libjpeg reports a fatal error by calling the error manager's exit routine, which must not
-// return. It must not throw either: libjpeg is C, and an exception may not pass through its
-// frames. So the exit routine formats the message and longjmps back to the function that owns
-// the libjpeg object, which then raises the error as usual. Between that setjmp and libjpeg
-// there is no object with a destructor, and the objects that need clean-up (file, libjpeg
-// object) live above the setjmp, so the jump skips nothing that needs to run.
 
 namespace {
 
 using vcl::TBitmap;
 using vcl::TPixelFormat;
 
-// One error manager for the writer and the reader: libjpeg's standard routines, with a fatal-error
-// exit that formats the message and jumps back to the owner of the libjpeg object.
-struct JpegErrors {
-  JpegErrors() {
-    jpeg_std_error(&manager);
-    manager.error_exit = &ErrorExit;
-  }
-  jpeg_error_mgr manager;  // first, so that libjpeg's pointer to it is a pointer to the whole
-  std::jmp_buf leave;
-  char message[JMSG_LENGTH_MAX] = {};
-
- private:
-  [[noreturn]] static void ErrorExit(j_common_ptr info) {
-    JpegErrors& errors = *reinterpret_cast<JpegErrors*>(info->err);
-    (*info->err->format_message)(info, errors.message);
-    std::longjmp(errors.leave, 1);
-  }
-};
-
-// The libjpeg objects, destroyed whatever happens. They start zeroed, which libjpeg's destroy
-// routines treat as "nothing allocated yet", so the object may be created after the setjmp.
-class Compressor {
- public:
-  explicit Compressor(JpegErrors& errors) { info.err = &errors.manager; }
-  ~Compressor() { jpeg_destroy_compress(&info); }
-  Compressor(const Compressor&) = delete;
-  Compressor& operator=(const Compressor&) = delete;
-  jpeg_compress_struct info{};
-};
-
-class Decompressor {
- public:
-  explicit Decompressor(JpegErrors& errors) { info.err = &errors.manager; }
-  ~Decompressor() { jpeg_destroy_decompress(&info); }
-  Decompressor(const Decompressor&) = delete;
-  Decompressor& operator=(const Decompressor&) = delete;
-  jpeg_decompress_struct info{};
-};
+using imaging::Compressor;
+using imaging::Decompressor;
+using imaging::JpegErrors;
 
 const std::string kLoadError = "LoadFromJpgFile: Error: ";
 
@@ -180,6 +141,11 @@ void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), co
     // limit for the bitmap holds for them too, and libjpeg refuses what goes beyond it.
     if (fit)
       info.mem->max_memory_to_use = static_cast<long>(std::min<std::size_t>(largestBitmapBytes, LONG_MAX));
+    if (attach == &AttachMemory && ReadJpegInBands(*static_cast<const std::string_view*>(source), info,
+                                                   bitmap, width, height, CodingWorkers())) {
+      for (int i = 0; i < halvingsLeft; ++i) HalfSize(bitmap, bitmap);
+      return;
+    }
 
     jpeg_start_decompress(&info);
     const int components = cmyk ? 4 : 3;
@@ -224,6 +190,7 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
   JpegErrors errors;
   Compressor compressor(errors);
   bitmap.SetPixelFormat(TPixelFormat::pf24bit);
+  if (WriteJpegInBands(bitmap, file.get(), quality, reducedCopy, CodingWorkers())) return true;
   if (setjmp(errors.leave)) throw vcl::Exception(std::string("SaveToJpgFile: Error: ") + errors.message);
 
   jpeg_compress_struct& info = compressor.info;
@@ -235,6 +202,7 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
   info.in_color_space = JCS_EXT_BGR;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  info.restart_in_rows = 1;  // as in bands, so that a reader can decode the file in bands too
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = bitmap.ScanLine(static_cast<int>(info.next_scanline));
@@ -248,12 +216,8 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
 void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName, const JpegFit* fit) {
   imaging::StdioFile file = imaging::OpenForReading(fileName);
   if (!file) throw vcl::Exception("LoadFromJpgFile: Cant open file '" + fileName + "'");
-  if (!fit) {
-    LoadFromJpgStream(bitmap, file.get(), kLargestBitmapBytes);
-    return;
-  }
-  // A reduced decode is mostly entropy decoding, which libjpeg does some 10% faster on data
-  // that is all in memory: its fast path wants a few kilobytes ahead, the stdio source holds 4.
+  // Decoding is some 10% faster on data that is all in memory (libjpeg's fast path wants a few
+  // kilobytes ahead, the stdio source holds 4), and in bands it must be.
   const std::vector<char> bytes = ReadToEnd(file.get());
   LoadFromJpgMemory(bitmap, std::string_view(bytes.data(), bytes.size()), fit);
 }
