@@ -19,6 +19,7 @@
 #include "forms/ScreenGlimpsoForm.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
+#include "imaging/WorkerPool.h"
 #include "util/Files.h"
 #include "util/Folders.h"
 #include "util/Reg.h"
@@ -238,6 +239,7 @@ void TMain::SaveSettings() {
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Windows may end the process after this without running any destructor.
   if (msg == WM_ENDSESSION && wParam && settingsLoaded_) SaveSettings();
+  if (msg == WM_ENDSESSION && wParam) EndCodingWorkers();
   // A monitor plugged in or out, a laptop docked: the list follows, keeping the chosen monitor.
   if (msg == WM_DISPLAYCHANGE && settingsLoaded_)
     FillMonitorList(Monitors::RereadMonitors(MonitorCombo.ItemIndex()));

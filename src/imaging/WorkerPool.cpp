@@ -2,21 +2,21 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
 #include <utility>
 
-WorkerPool::WorkerPool(int threads) {
-  const int workers = std::max(threads, 1) - 1;
-  workers_.reserve(static_cast<std::size_t>(workers));
-  try {
-    for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
-  } catch (...) {
-    EndWorkers();  // those started so far
-    throw;
-  }
-}
+WorkerPool::WorkerPool(int threads) : threads_(std::max(threads, 1)) {}
 
 WorkerPool::~WorkerPool() {
   EndWorkers();
+}
+
+void WorkerPool::StartWorkers() {
+  try {
+    while (static_cast<int>(workers_.size()) + 1 < threads_) workers_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    EndWorkers();  // the caller does the work alone this time
+  }
 }
 
 void WorkerPool::EndWorkers() {
@@ -27,10 +27,12 @@ void WorkerPool::EndWorkers() {
   workToDo_.notify_all();
   for (std::thread& worker : workers_) worker.join();
   workers_.clear();
+  ending_ = false;
 }
 
 void WorkerPool::Run(int parts, const std::function<void(int)>& part) {
   std::lock_guard<std::mutex> oneRun(runMutex_);
+  if (workers_.empty() && parts > 1) StartWorkers();
   std::unique_lock<std::mutex> lock(mutex_);
   part_ = &part;
   parts_ = parts;

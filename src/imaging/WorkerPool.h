@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-// The threads start with the pool and wait for work; the destructor ends and joins them. The
-// thread that calls Run takes part, so a pool of one thread starts no thread at all.
+// The threads start with the first Run and then wait for more work; the destructor ends and
+// joins them. The thread that calls Run takes part, so a pool of one thread starts none.
 class WorkerPool {
  public:
   explicit WorkerPool(int threads);  // counting the caller of Run; at least 1
@@ -19,7 +19,7 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  int Threads() const { return static_cast<int>(workers_.size()) + 1; }
+  int Threads() const { return threads_; }
 
   // Runs part(0) to part(parts - 1), each once, spread over the threads, and returns when all
   // have ended. When parts throw, the others still run and the first exception is raised here.
@@ -27,6 +27,7 @@ class WorkerPool {
   void Run(int parts, const std::function<void(int)>& part);
 
  private:
+  void StartWorkers();
   void Work();
   void EndWorkers();
   void TakeParts(std::unique_lock<std::mutex>& lock);
@@ -42,6 +43,7 @@ class WorkerPool {
   int partsRunning_ = 0;  // parts taken and not yet ended
   std::exception_ptr failure_;
   std::mutex runMutex_;
+  const int threads_;
   std::vector<std::thread> workers_;
 };
 
