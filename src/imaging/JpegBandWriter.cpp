@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,53 +40,59 @@ const std::string kSaveError = "SaveToJpgFile: Error: ";
 // 16 x 16 pixels.
 constexpr int kMcuSize = 16;
 
-// A destination manager that collects the compressed bytes in a vector.
-struct VectorDestination {
-  explicit VectorDestination(std::size_t expected) : initialSize(std::max<std::size_t>(expected, 4096)) {
+// A destination manager that collects the compressed bytes in memory. The memory is not
+// cleared first: libjpeg writes every byte that counts, and the pages it never reaches are never
+// touched.
+class MemoryDestination {
+ public:
+  explicit MemoryDestination(std::size_t expected) : capacity_(std::max<std::size_t>(expected, 4096)) {
     manager.init_destination = &Init;
     manager.empty_output_buffer = &Grow;
     manager.term_destination = &Term;
   }
+  MemoryDestination(const MemoryDestination&) = delete;
+  MemoryDestination& operator=(const MemoryDestination&) = delete;
+
   jpeg_destination_mgr manager{};  // first, so that libjpeg's pointer to it is a pointer to the whole
-  std::vector<std::uint8_t> bytes;
-  std::size_t initialSize;
+  std::span<std::uint8_t> Bytes() const { return {data_.get(), size_}; }
 
  private:
-  static VectorDestination& Of(j_compress_ptr info) {
-    return *reinterpret_cast<VectorDestination*>(info->dest);
+  static MemoryDestination& Of(j_compress_ptr info) {
+    return *reinterpret_cast<MemoryDestination*>(info->dest);
   }
-  static void Resize(j_compress_ptr info, std::size_t size) {
-    VectorDestination& self = Of(info);
-    try {
-      self.bytes.resize(size);
-    } catch (...) {  // no exception may pass through libjpeg
-      ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
-    }
+  // Moves the bytes so far to a block of the capacity; a failure leaves libjpeg by its error exit.
+  static void Reallocate(j_compress_ptr info, std::size_t capacity) {
+    MemoryDestination& self = Of(info);
+    std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[capacity]);
+    if (!data) ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    if (self.size_ > 0) std::memcpy(data.get(), self.data_.get(), self.size_);
+    self.data_ = std::move(data);
+    self.capacity_ = capacity;
+    self.manager.next_output_byte = self.data_.get() + self.size_;
+    self.manager.free_in_buffer = capacity - self.size_;
   }
-  static void Init(j_compress_ptr info) {
-    VectorDestination& self = Of(info);
-    Resize(info, self.initialSize);
-    self.manager.next_output_byte = self.bytes.data();
-    self.manager.free_in_buffer = self.bytes.size();
-  }
-  static boolean Grow(j_compress_ptr info) {  // the buffer is full
-    VectorDestination& self = Of(info);
-    const std::size_t used = self.bytes.size();
-    Resize(info, used * 2);
-    self.manager.next_output_byte = self.bytes.data() + used;
-    self.manager.free_in_buffer = self.bytes.size() - used;
+  static void Init(j_compress_ptr info) { Reallocate(info, Of(info).capacity_); }
+  static boolean Grow(j_compress_ptr info) {  // the block is full
+    MemoryDestination& self = Of(info);
+    self.size_ = self.capacity_;
+    Reallocate(info, self.capacity_ * 2);
     return TRUE;
   }
   static void Term(j_compress_ptr info) {
-    VectorDestination& self = Of(info);
-    self.bytes.resize(self.bytes.size() - self.manager.free_in_buffer);
+    MemoryDestination& self = Of(info);
+    self.size_ = self.capacity_ - self.manager.free_in_buffer;
   }
+
+  std::unique_ptr<std::uint8_t[]> data_;
+  std::size_t capacity_;
+  std::size_t size_ = 0;
 };
 
 struct Band {
   int firstRow = 0;
   int rows = 0;
-  std::vector<std::uint8_t> file;  // the band as a JPEG file of its own
+  std::unique_ptr<MemoryDestination> destination;
+  std::span<std::uint8_t> file;  // the band as a JPEG file of its own
   JpegHeaderLayout layout;
   std::size_t dataEnd = 0;  // where its end-of-image marker starts
 };
@@ -99,7 +108,8 @@ void EncodeBand(vcl::TBitmap& bitmap, int quality, Band& band, StreamingHalfSize
   if (reducedCopy)
     partCopy = std::make_unique<StreamingHalfSize>(part, bitmap.Width(), band.rows, reducedCopy->Halvings());
 
-  VectorDestination destination(static_cast<std::size_t>(bitmap.Width()) * band.rows / 4);
+  // Room for a picture of a desktop at a high quality, about an eighth of its pixels' bytes.
+  band.destination = std::make_unique<MemoryDestination>(std::size_t{3} * bitmap.Width() * band.rows / 8);
   {
     JpegErrors errors;
     Compressor compressor(errors);
@@ -107,7 +117,7 @@ void EncodeBand(vcl::TBitmap& bitmap, int quality, Band& band, StreamingHalfSize
 
     jpeg_compress_struct& info = compressor.info;
     jpeg_create_compress(&info);
-    info.dest = &destination.manager;
+    info.dest = &band.destination->manager;
     info.image_width = static_cast<JDIMENSION>(bitmap.Width());
     info.image_height = static_cast<JDIMENSION>(band.rows);
     info.input_components = 3;
@@ -123,7 +133,7 @@ void EncodeBand(vcl::TBitmap& bitmap, int quality, Band& band, StreamingHalfSize
     }
     jpeg_finish_compress(&info);
   }
-  band.file = std::move(destination.bytes);
+  band.file = band.destination->Bytes();
 
   if (reducedCopy) {
     vcl::TBitmap& whole = reducedCopy->Destination();
