@@ -16,8 +16,8 @@
 // Coded data that starts at a restart marker needs nothing of the data before it, so each band
 // of intervals between markers is decoded as a file of its own: the file's header with the
 // band's height, the band's intervals with their markers numbered from RST0, an end-of-image
-// marker. A decoded row needs more than its own row of MCUs, though: smooth chroma upsampling
-// takes half the chroma row above or below it, at a band's edge from its neighbour. So each
+// marker, handed to libjpeg piece by piece. A decoded row needs more than its own row of MCUs, though: smooth
+// chroma upsampling takes half the chroma row above or below it, at a band's edge from its neighbour. So each
 // band's file starts one interval early and ends one row of MCUs late, and the rows decoded for
 // those are dropped: every row kept is made exactly as in one decompressor of the whole file.
 
@@ -67,6 +67,57 @@ struct Band {
   int endInterval = 0;
 };
 
+// Hands libjpeg a band's file in pieces, most of them straight from the file's bytes: copying
+// them would cost more than the decode gains (fresh memory costs a page fault every 4 KB).
+class PieceSource {
+ public:
+  explicit PieceSource(std::vector<std::span<const std::uint8_t>> pieces) : pieces_(std::move(pieces)) {
+    manager.init_source = [](j_decompress_ptr) {};
+    manager.fill_input_buffer = &Fill;
+    manager.skip_input_data = &Skip;
+    manager.resync_to_restart = &jpeg_resync_to_restart;
+    manager.term_source = [](j_decompress_ptr) {};
+  }
+  PieceSource(const PieceSource&) = delete;
+  PieceSource& operator=(const PieceSource&) = delete;
+  jpeg_source_mgr manager{};  // first, so that libjpeg's pointer to it is a pointer to the whole
+
+ private:
+  static PieceSource& Of(j_decompress_ptr info) { return *reinterpret_cast<PieceSource*>(info->src); }
+  static boolean Fill(j_decompress_ptr info) {
+    PieceSource& self = Of(info);
+    if (self.next_ < self.pieces_.size()) {
+      const std::span<const std::uint8_t> piece = self.pieces_[self.next_++];
+      self.manager.next_input_byte = piece.data();
+      self.manager.bytes_in_buffer = piece.size();
+    } else {  // past the end: an end-of-image marker, as libjpeg's own sources give
+      static const std::uint8_t end[] = {0xFF, kEoi};
+      self.manager.next_input_byte = end;
+      self.manager.bytes_in_buffer = sizeof end;
+    }
+    return TRUE;
+  }
+  static void Skip(j_decompress_ptr info, long count) {
+    PieceSource& self = Of(info);
+    while (count > static_cast<long>(self.manager.bytes_in_buffer)) {
+      count -= static_cast<long>(self.manager.bytes_in_buffer);
+      Fill(info);
+    }
+    if (count > 0) {
+      self.manager.next_input_byte += count;
+      self.manager.bytes_in_buffer -= static_cast<std::size_t>(count);
+    }
+  }
+
+  std::vector<std::span<const std::uint8_t>> pieces_;
+  std::size_t next_ = 0;
+};
+
+// The markers a band's file puts after its intervals: RST0 to RST7, and EOI.
+constexpr std::uint8_t kMarkers[9][2] = {{0xFF, kRst0},     {0xFF, kRst0 + 1}, {0xFF, kRst0 + 2},
+                                         {0xFF, kRst0 + 3}, {0xFF, kRst0 + 4}, {0xFF, kRst0 + 5},
+                                         {0xFF, kRst0 + 6}, {0xFF, kRst0 + 7}, {0xFF, kEoi}};
+
 // The file's pieces that every band's file is made of.
 struct Source {
   std::span<const std::uint8_t> bytes;
@@ -75,14 +126,14 @@ struct Source {
 };
 
 // Decodes a band's file, the first `skipped` rows being context, into rows firstRow to endRow.
-void DecodeRows(std::vector<std::uint8_t>& file, const jpeg_decompress_struct& header, vcl::TBitmap& bitmap,
+void DecodeRows(PieceSource& file, const jpeg_decompress_struct& header, vcl::TBitmap& bitmap,
                 JDIMENSION width, JDIMENSION skipped, JDIMENSION firstRow, JDIMENSION endRow) {
   JpegErrors errors;
   Decompressor decompressor(errors);
   if (setjmp(errors.leave)) throw vcl::Exception(kLoadError + errors.message);
   jpeg_decompress_struct& info = decompressor.info;
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+  info.src = &file.manager;
   jpeg_read_header(&info, TRUE);
   info.out_color_space = header.out_color_space;
   info.scale_num = header.scale_num;
@@ -126,15 +177,16 @@ void DecodeBand(const Source& source, const Geometry& g, const jpeg_decompress_s
   const JDIMENSION toPixelRow =
       std::min(header.image_height, static_cast<JDIMENSION>(toMcuRow * g.mcuHeight));
 
-  std::vector<std::uint8_t> file(source.bytes.begin(), source.bytes.begin() + source.layout.scanData);
-  SetFrameHeight(file, source.layout, toPixelRow - fromPixelRow);
+  std::vector<std::uint8_t> headerBytes(source.bytes.begin(), source.bytes.begin() + source.layout.scanData);
+  SetFrameHeight(headerBytes, source.layout, toPixelRow - fromPixelRow);
+  std::vector<std::span<const std::uint8_t>> pieces{headerBytes};
   for (int i = fromInterval; i < toInterval; ++i) {
     const auto index = static_cast<std::size_t>(i);
-    file.insert(file.end(), source.bytes.begin() + source.intervalStart[index],
-                source.bytes.begin() + source.intervalEnd[index]);
-    file.push_back(0xFF);
-    file.push_back(i + 1 < toInterval ? static_cast<std::uint8_t>(kRst0 + ((i - fromInterval) & 7)) : kEoi);
+    pieces.push_back(source.bytes.subspan(source.intervalStart[index],
+                                          source.intervalEnd[index] - source.intervalStart[index]));
+    pieces.push_back(kMarkers[i + 1 < toInterval ? (i - fromInterval) & 7 : 8]);
   }
+  PieceSource file(std::move(pieces));
 
   const JDIMENSION skipped =
       static_cast<JDIMENSION>(fromInterval * g.mcuRowsPerInterval * g.outputRowsPerMcuRow);

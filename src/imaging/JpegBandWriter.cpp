@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
-#include <new>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,12 +39,13 @@ const std::string kSaveError = "SaveToJpgFile: Error: ";
 // 16 x 16 pixels.
 constexpr int kMcuSize = 16;
 
-// A destination manager that collects the compressed bytes in memory. The memory is not
-// cleared first: libjpeg writes every byte that counts, and the pages it never reaches are never
-// touched.
+// A destination manager that collects the compressed bytes in memory kept from one picture to
+// the next: memory written for the first time costs a page fault every 4 KB, which on a large
+// picture eats much of what the bands gain. So each band index keeps its block, which grows to
+// the largest band written so far (about the file's size in all, a small part of the pixels').
 class MemoryDestination {
  public:
-  explicit MemoryDestination(std::size_t expected) : capacity_(std::max<std::size_t>(expected, 4096)) {
+  explicit MemoryDestination(std::vector<std::uint8_t>& memory) : memory_(memory) {
     manager.init_destination = &Init;
     manager.empty_output_buffer = &Grow;
     manager.term_destination = &Term;
@@ -54,44 +54,55 @@ class MemoryDestination {
   MemoryDestination& operator=(const MemoryDestination&) = delete;
 
   jpeg_destination_mgr manager{};  // first, so that libjpeg's pointer to it is a pointer to the whole
-  std::span<std::uint8_t> Bytes() const { return {data_.get(), size_}; }
+  std::span<std::uint8_t> Bytes() const { return {memory_.data(), size_}; }
 
  private:
   static MemoryDestination& Of(j_compress_ptr info) {
     return *reinterpret_cast<MemoryDestination*>(info->dest);
   }
-  // Moves the bytes so far to a block of the capacity; a failure leaves libjpeg by its error exit.
-  static void Reallocate(j_compress_ptr info, std::size_t capacity) {
+  // Gives the block at least the size, keeping the bytes so far; a failure leaves libjpeg by its
+  // error exit, as no exception may pass through it.
+  static void Reserve(j_compress_ptr info, std::size_t size) {
     MemoryDestination& self = Of(info);
-    std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[capacity]);
-    if (!data) ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
-    if (self.size_ > 0) std::memcpy(data.get(), self.data_.get(), self.size_);
-    self.data_ = std::move(data);
-    self.capacity_ = capacity;
-    self.manager.next_output_byte = self.data_.get() + self.size_;
-    self.manager.free_in_buffer = capacity - self.size_;
+    try {
+      if (self.memory_.size() < size) self.memory_.resize(size);
+    } catch (...) {
+      ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    }
+    self.manager.next_output_byte = self.memory_.data() + self.size_;
+    self.manager.free_in_buffer = self.memory_.size() - self.size_;
   }
-  static void Init(j_compress_ptr info) { Reallocate(info, Of(info).capacity_); }
+  static void Init(j_compress_ptr info) { Reserve(info, 64 * 1024); }
   static boolean Grow(j_compress_ptr info) {  // the block is full
     MemoryDestination& self = Of(info);
-    self.size_ = self.capacity_;
-    Reallocate(info, self.capacity_ * 2);
+    self.size_ = self.memory_.size();
+    Reserve(info, 2 * self.size_);
     return TRUE;
   }
   static void Term(j_compress_ptr info) {
     MemoryDestination& self = Of(info);
-    self.size_ = self.capacity_ - self.manager.free_in_buffer;
+    self.size_ = self.memory_.size() - self.manager.free_in_buffer;
   }
 
-  std::unique_ptr<std::uint8_t[]> data_;
-  std::size_t capacity_;
+  std::vector<std::uint8_t>& memory_;
   std::size_t size_ = 0;
 };
+
+// The blocks of the bands, one per band index; one writer at a time uses them.
+struct BandMemory {
+  std::mutex mutex;
+  std::vector<std::vector<std::uint8_t>> blocks;
+};
+
+BandMemory& KeptBandMemory() {
+  static BandMemory memory;
+  return memory;
+}
 
 struct Band {
   int firstRow = 0;
   int rows = 0;
-  std::unique_ptr<MemoryDestination> destination;
+  std::vector<std::uint8_t>* memory = nullptr;
   std::span<std::uint8_t> file;  // the band as a JPEG file of its own
   JpegHeaderLayout layout;
   std::size_t dataEnd = 0;  // where its end-of-image marker starts
@@ -108,8 +119,7 @@ void EncodeBand(vcl::TBitmap& bitmap, int quality, Band& band, StreamingHalfSize
   if (reducedCopy)
     partCopy = std::make_unique<StreamingHalfSize>(part, bitmap.Width(), band.rows, reducedCopy->Halvings());
 
-  // Room for a picture of a desktop at a high quality, about an eighth of its pixels' bytes.
-  band.destination = std::make_unique<MemoryDestination>(std::size_t{3} * bitmap.Width() * band.rows / 8);
+  MemoryDestination destination(*band.memory);
   {
     JpegErrors errors;
     Compressor compressor(errors);
@@ -117,7 +127,7 @@ void EncodeBand(vcl::TBitmap& bitmap, int quality, Band& band, StreamingHalfSize
 
     jpeg_compress_struct& info = compressor.info;
     jpeg_create_compress(&info);
-    info.dest = &band.destination->manager;
+    info.dest = &destination.manager;
     info.image_width = static_cast<JDIMENSION>(bitmap.Width());
     info.image_height = static_cast<JDIMENSION>(band.rows);
     info.input_components = 3;
@@ -133,7 +143,7 @@ void EncodeBand(vcl::TBitmap& bitmap, int quality, Band& band, StreamingHalfSize
     }
     jpeg_finish_compress(&info);
   }
-  band.file = band.destination->Bytes();
+  band.file = destination.Bytes();
 
   if (reducedCopy) {
     vcl::TBitmap& whole = reducedCopy->Destination();
@@ -186,6 +196,10 @@ bool WriteJpegInBands(vcl::TBitmap& bitmap, std::FILE* file, int quality, Stream
     bands[i].firstRow = static_cast<int>(i) * mcuRowsPerBand * kMcuSize;
     bands[i].rows = std::min(mcuRowsPerBand * kMcuSize, height - bands[i].firstRow);
   }
+  BandMemory& memory = KeptBandMemory();
+  const std::lock_guard<std::mutex> oneWriter(memory.mutex);
+  if (memory.blocks.size() < bands.size()) memory.blocks.resize(bands.size());
+  for (std::size_t i = 0; i < bands.size(); ++i) bands[i].memory = &memory.blocks[i];
   pool.Run(static_cast<int>(bands.size()),
            [&](int i) { EncodeBand(bitmap, quality, bands[static_cast<std::size_t>(i)], reducedCopy); });
 
