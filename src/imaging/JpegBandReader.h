@@ -2,10 +2,10 @@
 // bands between restart markers.
 #pragma once
 
+#include <cstdio>  // before jpeglib.h, which needs FILE
 #include <string_view>
 
 // clang-format off
-#include <cstdio>
 #include <jpeglib.h>
 // clang-format on
 
