@@ -1,4 +1,5 @@
-// SaveToJpgFile and LoadFromJpgFile against plain libjpeg-turbo coding of the same pixels.
+// SaveToJpgFile and LoadFromJpgFile against plain libjpeg-turbo coding of the same pixels (on one
+// thread, as plain libjpeg-turbo works), and in bands on every core against one thread.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
+#include "imaging/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +86,7 @@ void PlainDecode(const std::string& path, std::vector<JSAMPLE>& pixels) {
 
 // Both writers make a new file each time, as a capture does.
 void BM_SaveToJpgFile(benchmark::State& state) {
+  SetCodingThreads(1);
   vcl::TBitmap desktop = DesktopFor(state);
   const std::string path = FileFor("save", state);
   for (auto _ : state) {
@@ -97,6 +100,7 @@ void BM_SaveToJpgFile(benchmark::State& state) {
 
 // The capture's writing: the quarter-size thumbnail made from the rows as the writer reads them.
 void BM_SaveToJpgFileWithThumbnail(benchmark::State& state) {
+  SetCodingThreads(1);
   vcl::TBitmap desktop = DesktopFor(state);
   const std::string path = FileFor("save-thumbnail", state);
   vcl::TBitmap thumbnail;
@@ -125,6 +129,7 @@ void BM_LoadFromJpgFile(benchmark::State& state) {
   vcl::TBitmap desktop = DesktopFor(state);
   const std::string path = FileFor("load", state);
   PlainEncode(desktop, path);
+  SetCodingThreads(1);
   vcl::TBitmap loaded;
   for (auto _ : state) {
     LoadFromJpgFile(loaded, path);
@@ -143,6 +148,45 @@ void BM_PlainDecode(benchmark::State& state) {
   }
 }
 
+// The capture's writing and the viewer's reading on the coding pool (third argument: its threads,
+// 0 for one per logical processor) and against one thread, in wall-clock time.
+void BM_SaveToJpgFileInBands(benchmark::State& state) {
+  SetCodingThreads(static_cast<int>(state.range(2)));
+  vcl::TBitmap desktop = DesktopFor(state);
+  vcl::TBitmap thumbnail;
+  const std::string path = FileFor("save-bands", state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(path);
+    state.ResumeTiming();
+    StreamingHalfSize quarter(thumbnail, desktop.Width(), desktop.Height(), 2);
+    SaveToJpgFile(desktop, path, kQuality, FileCreation::New, &quarter);
+  }
+  state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+  state.counters["threads"] = CodingWorkers().Threads();
+}
+
+void BM_LoadFromJpgFileInBands(benchmark::State& state) {
+  vcl::TBitmap desktop = DesktopFor(state);
+  const std::string path = FileFor("load-bands", state);
+  SetCodingThreads(1);
+  SaveToJpgFile(desktop, path, kQuality);
+  SetCodingThreads(static_cast<int>(state.range(2)));
+  vcl::TBitmap loaded;
+  for (auto _ : state) {
+    LoadFromJpgFile(loaded, path);
+    benchmark::DoNotOptimize(loaded.ScanLine(0));
+  }
+  state.counters["threads"] = CodingWorkers().Threads();
+}
+
+void BandSizes(benchmark::internal::Benchmark* b) {
+  for (int threads : {1, 0}) {
+    b->Args({2560, 1440, threads})->Args({3840, 2160, threads})->Args({11520, 2160, threads});
+  }
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void DesktopSizes(benchmark::internal::Benchmark* b) {
   b->Args({1920, 1080})->Args({2560, 1440})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 }
@@ -152,5 +196,8 @@ BENCHMARK(BM_SaveToJpgFileWithThumbnail)->Apply(DesktopSizes);
 BENCHMARK(BM_PlainEncode)->Apply(DesktopSizes);
 BENCHMARK(BM_LoadFromJpgFile)->Apply(DesktopSizes);
 BENCHMARK(BM_PlainDecode)->Apply(DesktopSizes);
+BENCHMARK(BM_PlainEncode)->Args({11520, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToJpgFileInBands)->Apply(BandSizes);
+BENCHMARK(BM_LoadFromJpgFileInBands)->Apply(BandSizes);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
+#include "imaging/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,7 @@ std::string SnapshotFor(const benchmark::State& state) {
 }
 
 void BM_JpgPreview(benchmark::State& state) {
+  SetCodingThreads(1);
   const std::string path = SnapshotFor(state);
   vcl::TBitmap preview;
   for (auto _ : state) {
@@ -36,6 +38,7 @@ void BM_JpgPreview(benchmark::State& state) {
 }
 
 void BM_FullDecodeThenHalve(benchmark::State& state) {
+  SetCodingThreads(1);
   const std::string path = SnapshotFor(state);
   vcl::TBitmap preview;
   for (auto _ : state) {
@@ -45,11 +48,31 @@ void BM_FullDecodeThenHalve(benchmark::State& state) {
   }
 }
 
+// The preview on the coding pool (third argument: its threads, 0 for one per logical processor),
+// in wall-clock time like the baseline beside it.
+void BM_JpgPreviewInBands(benchmark::State& state) {
+  SetCodingThreads(1);
+  const std::string path = SnapshotFor(state);
+  SetCodingThreads(static_cast<int>(state.range(2)));
+  vcl::TBitmap preview;
+  for (auto _ : state) {
+    LoadJpgPreview(preview, path, kAreaWidth, kAreaHeight);
+    benchmark::DoNotOptimize(preview.ScanLine(0));
+  }
+  state.counters["threads"] = CodingWorkers().Threads();
+}
+
 void DesktopSizes(benchmark::internal::Benchmark* b) {
   b->Args({1920, 1080})->Args({2560, 1440})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_JpgPreview)->Apply(DesktopSizes);
 BENCHMARK(BM_FullDecodeThenHalve)->Apply(DesktopSizes);
+BENCHMARK(BM_FullDecodeThenHalve)->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_JpgPreviewInBands)
+    ->Args({3840, 2160, 1})
+    ->Args({3840, 2160, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

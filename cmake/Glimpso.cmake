@@ -31,7 +31,9 @@ target_include_directories(glimpso_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # GlimpsoVersion.h: the project's version for the code and for the resource compiler.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/GlimpsoVersion.h.in ${PROJECT_BINARY_DIR}/generated/GlimpsoVersion.h @ONLY)
 target_include_directories(glimpso_core PUBLIC ${PROJECT_BINARY_DIR}/generated)
-target_link_libraries(glimpso_core PUBLIC ${GLIMPSO_JPEG_LIB})
+# The JPEG coding runs on a pool of threads.
+find_package(Threads REQUIRED)
+target_link_libraries(glimpso_core PUBLIC ${GLIMPSO_JPEG_LIB} Threads::Threads)
 
 if(WIN32)
   add_library(glimpso_shell STATIC)

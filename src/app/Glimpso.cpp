@@ -10,6 +10,7 @@
 #include "forms/ImgViewerForm.h"
 #include "forms/MainForm.h"
 #include "forms/ScreenGlimpsoForm.h"
+#include "imaging/WorkerPool.h"
 #include "vcl/Application.h"
 #include "vcl/Guarded.h"
 
@@ -35,5 +36,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
   });
   vcl::Guarded([&] { application.DestroyForms(); });
+  EndCodingWorkers();  // joined here, while the C runtime is whole
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "imaging/ExifGpsReader.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
+#include "imaging/WorkerPool.h"
 #include "position/PositionTexts.h"
 #include "util/Files.h"
 #include "util/Folders.h"
@@ -270,6 +271,7 @@ void TMain::SaveSettings() {
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Windows may end the process after this without running any destructor.
   if (msg == WM_ENDSESSION && wParam && settingsLoaded_) SaveSettings();
+  if (msg == WM_ENDSESSION && wParam) EndCodingWorkers();
   // The installer and the uninstaller end a running Glimpso this way before they touch its files.
   if (msg != 0 && msg == UnloadRequestMessage() && settingsLoaded_) {
     ExitButtonClick();

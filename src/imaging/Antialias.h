@@ -27,6 +27,8 @@ class StreamingHalfSize {
  public:
   StreamingHalfSize(vcl::TBitmap& destination, int sourceWidth, int sourceHeight, int halvings);
   void AddRow(const std::uint8_t* row) { Feed(0, row); }
+  int Halvings() const { return static_cast<int>(stages_.size()); }
+  vcl::TBitmap& Destination() { return destination_; }
 
  private:
   // One halving: the rows it has been given and the first row of the pair it waits to complete.

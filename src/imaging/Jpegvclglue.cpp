@@ -16,6 +16,9 @@
 // clang-format on
 
 #include "imaging/Antialias.h"
+#include "imaging/JpegBandReader.h"
+#include "imaging/JpegBandWriter.h"
+#include "imaging/JpegObjects.h"
 #include "imaging/JpegReadLimits.h"
 #include "imaging/ShrinkToFit.h"
 #include "imaging/StdioFile.h"
@@ -23,59 +26,20 @@
 
 // Rows travel between the bitmap and libjpeg unchanged: the bitmap holds blue, green, red and
 // libjpeg-turbo reads and writes that order itself (JCS_EXT_BGR).
-//
-// libjpeg reports a fatal error by calling the error manager's exit routine, which must not
-// return. It must not throw either: libjpeg is C, and an exception may not pass through its
-// frames. So the exit routine formats the message and longjmps back to the function that owns
-// the libjpeg object, which then raises the error as usual. Between that setjmp and libjpeg
-// there is no object with a destructor, and the objects that need clean-up (file, libjpeg
-// object) live above the setjmp, so the jump skips nothing that needs to run.
 
 namespace {
 
 using vcl::TBitmap;
 using vcl::TPixelFormat;
 
-// One error manager for the writer and the reader: libjpeg's standard routines, with a fatal-error
-// exit that formats the message and jumps back to the owner of the libjpeg object.
-struct JpegErrors {
-  JpegErrors() {
-    jpeg_std_error(&manager);
-    manager.error_exit = &ErrorExit;
-  }
-  jpeg_error_mgr manager;  // first, so that libjpeg's pointer to it is a pointer to the whole
-  std::jmp_buf leave;
-  char message[JMSG_LENGTH_MAX] = {};
-
- private:
-  [[noreturn]] static void ErrorExit(j_common_ptr info) {
-    JpegErrors& errors = *reinterpret_cast<JpegErrors*>(info->err);
-    (*info->err->format_message)(info, errors.message);
-    std::longjmp(errors.leave, 1);
-  }
-};
-
-// The libjpeg objects, destroyed whatever happens. They start zeroed, which libjpeg's destroy
-// routines treat as "nothing allocated yet", so the object may be created after the setjmp.
-class Compressor {
- public:
-  explicit Compressor(JpegErrors& errors) { info.err = &errors.manager; }
-  ~Compressor() { jpeg_destroy_compress(&info); }
-  Compressor(const Compressor&) = delete;
-  Compressor& operator=(const Compressor&) = delete;
-  jpeg_compress_struct info{};
-};
-
-class Decompressor {
- public:
-  explicit Decompressor(JpegErrors& errors) { info.err = &errors.manager; }
-  ~Decompressor() { jpeg_destroy_decompress(&info); }
-  Decompressor(const Decompressor&) = delete;
-  Decompressor& operator=(const Decompressor&) = delete;
-  jpeg_decompress_struct info{};
-};
+using imaging::Compressor;
+using imaging::Decompressor;
+using imaging::JpegErrors;
 
 const std::string kLoadError = "LoadFromJpgFile: Error: ";
+
+// An 11520 x 2160 capture at quality 100 takes some 20 MB.
+constexpr std::uint64_t kLargestFileReadWhole = 64ull << 20;
 
 // libjpeg's DCT scaling reduces to 1/2, 1/4 or 1/8.
 constexpr int kDctHalvings = 3;
@@ -107,6 +71,21 @@ void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION pixels, bool i
     bgr[1] = static_cast<std::uint8_t>((cmyk[1] ^ flip) * black / 255);
     bgr[2] = static_cast<std::uint8_t>((cmyk[0] ^ flip) * black / 255);
   }
+}
+
+// The rest of a stream's bytes; an error in the middle gives what was read before it, which the
+// reader then treats as a file cut short.
+std::vector<char> ReadToEnd(std::FILE* stream) {
+  std::vector<char> bytes;
+  std::size_t used = 0;
+  for (std::size_t chunk = 1 << 20;; chunk = bytes.size()) {
+    bytes.resize(used + chunk);
+    const std::size_t got = std::fread(bytes.data() + used, 1, chunk, stream);
+    used += got;
+    if (got < chunk) break;
+  }
+  bytes.resize(used);
+  return bytes;
 }
 
 void AttachStream(j_decompress_ptr info, const void* source) {
@@ -161,6 +140,18 @@ void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), co
   // A file may lie about the scans to come: libjpeg refuses buffers beyond what is left.
   info.mem->max_memory_to_use = static_cast<long>(std::min<std::uint64_t>(budget, LONG_MAX));
 
+  // A file of ours, whose restart markers fall on whole rows, is decoded in bands on every
+  // core (the bitmap has the size of the DCT-scaled decode); halvings beyond the DCT's then
+  // follow on the whole.
+  if (attach == &AttachMemory) {
+    PrepareBitmap(bitmap, width, height);
+    if (ReadJpegInBands(*static_cast<const std::string_view*>(source), info, bitmap, width, height,
+                        CodingWorkers())) {
+      for (int i = 0; i < halvingsLeft; ++i) HalfSize(bitmap, bitmap);
+      return;
+    }
+  }
+
   const bool halving = halvingsLeft > 0;
   if (halving)
     halver.emplace(bitmap, static_cast<int>(width), static_cast<int>(height), halvingsLeft);
@@ -201,29 +192,22 @@ void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), co
     jpeg_finish_decompress(&info);
 }
 
-}  // namespace
-
-bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, FileCreation creation,
-                   StreamingHalfSize* reducedCopy, std::string_view exifBlock) {
-  imaging::CreateResult created;
-  imaging::StdioFile file = imaging::CreateForWriting(fileName, creation == FileCreation::New, created);
-  if (created == imaging::CreateResult::AlreadyExists) return false;
-  if (!file) throw vcl::Exception("SaveToJpgFile: Can't create output file '" + fileName + "'");
-
+void WriteJpegOnOneThread(TBitmap& bitmap, std::FILE* file, int quality, StreamingHalfSize* reducedCopy,
+                          std::string_view exifBlock) {
   JpegErrors errors;
   Compressor compressor(errors);
-  bitmap.SetPixelFormat(TPixelFormat::pf24bit);
   if (setjmp(errors.leave)) throw vcl::Exception(std::string("SaveToJpgFile: Error: ") + errors.message);
 
   jpeg_compress_struct& info = compressor.info;
   jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, file.get());
+  jpeg_stdio_dest(&info, file);
   info.image_width = static_cast<JDIMENSION>(bitmap.Width());
   info.image_height = static_cast<JDIMENSION>(bitmap.Height());
   info.input_components = 3;
   info.in_color_space = JCS_EXT_BGR;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  info.restart_in_rows = 1;  // as in bands, so that a reader can decode the file in bands too
   jpeg_start_compress(&info, TRUE);
   if (!exifBlock.empty())
     jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exifBlock.data()),
@@ -234,6 +218,20 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
     if (reducedCopy) reducedCopy->AddRow(row);
   }
   jpeg_finish_compress(&info);
+}
+
+}  // namespace
+
+bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, FileCreation creation,
+                   StreamingHalfSize* reducedCopy, std::string_view exifBlock) {
+  imaging::CreateResult created;
+  imaging::StdioFile file = imaging::CreateForWriting(fileName, creation == FileCreation::New, created);
+  if (created == imaging::CreateResult::AlreadyExists) return false;
+  if (!file) throw vcl::Exception("SaveToJpgFile: Can't create output file '" + fileName + "'");
+
+  bitmap.SetPixelFormat(TPixelFormat::pf24bit);
+  if (!WriteJpegInBands(bitmap, file.get(), quality, reducedCopy, CodingWorkers(), exifBlock))
+    WriteJpegOnOneThread(bitmap, file.get(), quality, reducedCopy, exifBlock);
   // Some write errors (a full share, a lost network drive) are reported only when the file is
   // closed: such a file is as broken as one whose write failed.
   if (!imaging::CloseStream(file))
@@ -244,6 +242,17 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
 void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName, const JpegFit* fit) {
   imaging::StdioFile file = imaging::OpenForReading(fileName);
   if (!file) throw vcl::Exception("LoadFromJpgFile: Cant open file '" + fileName + "'");
+  // A snapshot's bytes are read whole first: decoding is some 10% faster on data that is all in
+  // memory (libjpeg's fast path wants a few kilobytes ahead), and in bands it must be. A larger
+  // file is no snapshot of ours; it is read in pieces, so that its header is checked before the
+  // rest costs anything.
+  const std::optional<std::uint64_t> size = imaging::StreamSize(file.get());
+  if (size && *size <= kLargestFileReadWhole) {
+    const std::vector<char> bytes = ReadToEnd(file.get());
+    const std::string_view view(bytes.data(), bytes.size());
+    ReadJpeg(bitmap, &AttachMemory, &view, kJpegDecodeBudget, fit, fileName);
+    return;
+  }
   ReadJpeg(bitmap, &AttachStream, file.get(), kJpegDecodeBudget, fit, fileName);
 }
 

@@ -10,6 +10,7 @@
 
 #include "vcl/WideText.h"
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -49,6 +50,17 @@ std::FILE* OpenStream(const std::string& fileName, const char* mode) {
 
 StdioFile OpenForReading(const std::string& fileName) {
   return StdioFile(OpenStream(fileName, "rb"));
+}
+
+std::optional<std::uint64_t> StreamSize(std::FILE* stream) {
+#ifdef _WIN32
+  struct _stat64 status;
+  if (_fstat64(_fileno(stream), &status) != 0 || status.st_size < 0) return std::nullopt;
+#else
+  struct stat status;
+  if (fstat(fileno(stream), &status) != 0 || status.st_size < 0) return std::nullopt;
+#endif
+  return static_cast<std::uint64_t>(status.st_size);
 }
 
 bool CloseStream(StdioFile& file) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace imaging {
@@ -15,6 +17,9 @@ using StdioFile = std::unique_ptr<std::FILE, StdioFileCloser>;
 
 // Opens an existing file for binary reading; empty on failure.
 StdioFile OpenForReading(const std::string& fileName);
+
+// The size of the file behind the stream; empty when the system cannot tell.
+std::optional<std::uint64_t> StreamSize(std::FILE* stream);
 
 // Closes the stream, which writes what its buffer still holds: false when that or the close
 // itself fails. The stream is gone either way.

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "e2e/support/DesktopWindows.h"
 #include "e2e/support/GlimpsoProcess.h"
@@ -39,6 +42,19 @@ std::string WrittenValue(const std::string& name) {
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << name;
   EXPECT_TRUE(size > 0 && buffer[size - 1] == '\0') << name << " ends in a NUL";
   return buffer;
+}
+
+// The threads the process has now, from the system's list.
+int ThreadsOf(DWORD processId) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  EXPECT_NE(snapshot, INVALID_HANDLE_VALUE);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    count += entry.th32OwnerProcessID == processId;
+  CloseHandle(snapshot);
+  return count;
 }
 
 }  // namespace
@@ -149,6 +165,23 @@ TEST_F(SettingsTest, AnUnloadRequestFromAnotherProgramEndsItWithTheSettingsSaved
   ASSERT_TRUE(glimpso.Process().WaitForExit(20000));
   EXPECT_EQ(glimpso.Process().ExitCode(), 0u);
   EXPECT_EQ(WrittenValue("Prefix"), "Desk");
+}
+
+// The JPEG coding threads start with the first large capture and end with the session.
+TEST_F(SettingsTest, EndOfTheWindowsSessionEndsTheCodingThreads) {
+  PresetQuietSettings(folder.Path(), "Threads");
+  GlimpsoProcess glimpso;
+  const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16) - 1;
+  const int before = ThreadsOf(glimpso.Process().Id());
+  Put({"--picture", "1280x1024", "--as", "ddb"});
+  ASSERT_GT(WaitForStableFile(Snap("Threads")), 0u);
+  const int coding = ThreadsOf(glimpso.Process().Id());
+  EXPECT_EQ(coding, before + workers);
+
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(glimpso.MainWindow(), WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, 5000, &result);
+  EXPECT_EQ(ThreadsOf(glimpso.Process().Id()), coding - workers);
+  glimpso.Process().Kill();
 }
 
 // The overlay's place and style as chosen on the settings page: drawn lower, larger and in

@@ -16,6 +16,7 @@
 #include "imaging/Antialias.h"
 #include "imaging/ExifBlock.h"
 #include "imaging/Jpegvclglue.h"
+#include "imaging/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 #include "vcl/Exception.h"
 
@@ -86,15 +87,19 @@ void TimePipeline(const vcl::TBitmap& source, int item, const std::string& overl
   DeleteFileA(savedFile.c_str());
 }
 
-void TimePlainSave(const vcl::TBitmap& source, const std::string& folder, int n, Series& series) {
+// SaveToJpgFile on the coding pool, or on the calling thread alone.
+void TimePlainSave(const vcl::TBitmap& source, const std::string& folder, int n, Series& series,
+                   bool oneThread = false) {
+  SetCodingThreads(oneThread ? 1 : 0);
   vcl::TBitmap pixels;
   pixels.Assign(source);
-  const std::string name = folder + "plain-" + std::to_string(n) + ".jpg";
+  const std::string name = folder + (oneThread ? "one-thread-" : "plain-") + std::to_string(n) + ".jpg";
   const Stopwatch total;
   if (!SaveToJpgFile(pixels, name, kQuality, FileCreation::New))
     throw vcl::Exception("SaveToJpgFile: '" + name + "' exists already");
   series.total.push_back(total.ElapsedMs());
   DeleteFileA(name.c_str());
+  SetCodingThreads(0);
 }
 
 // The same save with the block every capture carries, a position in it, made inside the timing.
@@ -160,12 +165,12 @@ bool RunPipelineBench(const PipelineBenchOptions& options) {
   for (const PipelineBenchOptions::Size& size : options.sizes) {
     vcl::TBitmap source = testsupport::MakeDesktopImage(size.width, size.height);
     const TempFolder folder("capturebench");
-    Series item0, item1, plain, halfSize, newHalf, newQuarter, exif;
+    Series item0, item1, plain, oneThread, halfSize, newHalf, newQuarter, exif;
     CapturePipeline pipeline0, pipeline1;
     for (int rep = 0; rep < options.repetitions; ++rep) {
       // Each repetition runs the cases in another order, so that no case always follows another.
-      for (int k = 0; k < 7; ++k) {
-        switch ((rep + k) % 7) {
+      for (int k = 0; k < 8; ++k) {
+        switch ((rep + k) % 8) {
           case 0:
             TimePipeline(source, 0, options.overlay, folder.Path(), pipeline0, item0);
             break;
@@ -187,6 +192,9 @@ bool RunPipelineBench(const PipelineBenchOptions& options) {
           case 6:
             TimeSaveWithExif(source, folder.Path(), rep, exif);
             break;
+          case 7:
+            TimePlainSave(source, folder.Path(), rep, oneThread, true);
+            break;
         }
       }
     }
@@ -195,6 +203,9 @@ bool RunPipelineBench(const PipelineBenchOptions& options) {
     withinTarget &= ratio0 <= options.target;
     std::printf("  %dx%d%27s median      best\n", size.width, size.height, "");
     std::printf("    %-34s %7.2f ms %7.2f ms\n", "SaveToJpgFile (baseline)", baseline, baselineBest);
+    std::printf("    %-34s %7.2f ms %7.2f ms   baseline (%d threads) / this %.2f  info\n",
+                "SaveToJpgFile on one thread", Median(oneThread.total), Lowest(oneThread.total),
+                CodingWorkers().Threads(), baseline / Median(oneThread.total));
     std::printf("    %-34s %7.2f ms %7.2f ms   ratio %.2f (best %.2f)  %s\n", "pipeline, item 0",
                 Median(item0.total), Lowest(item0.total), ratio0, Lowest(item0.total) / baselineBest,
                 Verdict(ratio0, options.target));
