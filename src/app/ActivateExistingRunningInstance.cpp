@@ -4,6 +4,7 @@
 
 #include "util/InstanceWindow.h"
 #include "vcl/Application.h"
+#include "vcl/Guarded.h"
 #include "vcl/WideText.h"
 
 namespace {
@@ -15,8 +16,8 @@ struct EnumInfoStruct {
   HWND found = nullptr;
 };
 
-BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam) {
-  auto* info = reinterpret_cast<EnumInfoStruct*>(lParam);
+// FALSE once the window is the running instance's, which ends the enumeration.
+BOOL FindInstanceWindow(HWND hwnd, EnumInfoStruct* info) {
   wchar_t className[1024];
   wchar_t title[1024];
   const int classLength = GetClassNameW(hwnd, className, 1023);
@@ -28,6 +29,12 @@ BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam) {
   if (hwnd == info->skip) return TRUE;
   info->found = hwnd;
   return FALSE;
+}
+
+BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam) {
+  // The texts are converted, so allocated: nothing may unwind through user32.
+  return vcl::Guarded([&] { return FindInstanceWindow(hwnd, reinterpret_cast<EnumInfoStruct*>(lParam)); },
+                      FALSE);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <optional>
+
 #include "app/ActivateExistingRunningInstance.h"
 #include "app/InstanceMutex.h"
 #include "forms/FsPositionForm.h"
@@ -13,14 +15,17 @@
 #include "imaging/WorkerPool.h"
 #include "vcl/Application.h"
 #include "vcl/Guarded.h"
+#include "vcl/OleApartment.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   vcl::TApplication& application = vcl::Application();
   const InstanceMutex instanceMutex;
+  std::optional<vcl::OleApartment> ole;  // for the whole run, the forms' end included
   vcl::Guarded([&] {
     application.SetTitle("Glimpso");
+    ole.emplace();
     application.CreateForm(Main, TMain::InstanceGuard([&](HWND ownWindow, const std::string& className,
                                                           const std::string& titlePrefix) {
                              return ActivateExistingRunningInstance(ownWindow, className, titlePrefix,

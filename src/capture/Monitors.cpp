@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "capture/MonitorGeometry.h"
+#include "vcl/Guarded.h"
 #include "vcl/WideText.h"
 
 namespace Monitors {
@@ -12,8 +13,13 @@ namespace Monitors {
 namespace {
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
-  reinterpret_cast<std::vector<HMONITOR>*>(list)->push_back(monitor);
-  return TRUE;
+  // Out of memory here must not unwind through user32: it ends the enumeration instead.
+  return vcl::Guarded(
+      [&] {
+        reinterpret_cast<std::vector<HMONITOR>*>(list)->push_back(monitor);
+        return TRUE;
+      },
+      FALSE);
 }
 
 std::vector<std::optional<MonitorIdentity>> Identities(const std::vector<HMONITOR>& monitors) {

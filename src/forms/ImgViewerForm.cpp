@@ -101,6 +101,17 @@ void TImgViewer::FitToPicture(HWND centreOver) {
   ShowScrollBar(Handle(), SB_HORZ, horizontal);
   ShowScrollBar(Handle(), SB_VERT, vertical);
   SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame was measured at the system's DPI; on a monitor of another DPI it differs: the
+  // client area is set right by its difference, so that one picture pixel stays one screen pixel.
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  if (Width(client) != viewWidth || Height(client) != viewHeight) {
+    const int fixedWidth = width + viewWidth - Width(client),
+              fixedHeight = height + viewHeight - Height(client);
+    left = std::max<int>(work.left, std::min<int>(left, work.right - fixedWidth));
+    top = std::max<int>(work.top, std::min<int>(top, work.bottom - fixedHeight));
+    SetWindowPos(Handle(), nullptr, left, top, fixedWidth, fixedHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
   info.nMax = pictureWidth - 1;
   info.nPage = static_cast<UINT>(viewWidth);
@@ -196,8 +207,21 @@ bool TImgViewer::ScrollByKey(WPARAM key) {
   return false;
 }
 
+void TImgViewer::DpiChanged(int /*oldDpi*/) {
+  // Windows suggests the window scaled to the new DPI; the picture stays at one screen pixel
+  // per picture pixel, fitted to the work area of the new monitor, where it was scrolled to.
+  if (Img.Picture().Empty()) return;
+  const int x = scrollX_, y = scrollY_;
+  FitToPicture(nullptr);
+  ScrollTo(x, y);
+}
+
 LRESULT TImgViewer::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
+    case WM_GETDLGCODE:
+      // The arrow keys scroll here: the message loop's dialog handling would take them for
+      // moving between controls, of which the viewer has none.
+      return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
       pressed_ = true;
       return 0;

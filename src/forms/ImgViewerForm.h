@@ -27,6 +27,7 @@ class TImgViewer : public vcl::TForm {
 
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged(int oldDpi) override;
 
  private:
   void FitToPicture(HWND centreOver);

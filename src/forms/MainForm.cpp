@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "capture/CaptureChecks.h"
 #include "capture/MonitorGeometry.h"
 #include "capture/Monitors.h"
 #include "capture/ScreenGrab.h"
@@ -28,6 +29,8 @@
 #include "util/Folders.h"
 #include "util/Reg.h"
 #include "util/RegCodec.h"
+#include "util/SnapDelete.h"
+#include "util/SnapFolder.h"
 #include "util/SystemSettings.h"
 #include "vcl/Application.h"
 #include "vcl/Clipboard.h"
@@ -88,6 +91,17 @@ void ChooseTextStyle(HWND owner, TextStyle& style) {
 int OverlayTopFrom(const std::string& text) {
   const std::optional<std::int32_t> top = Reg::ParseInt(text);
   return top && *top >= 0 && *top <= 10000 ? *top : kDefaultOverlayTop;
+}
+
+// Whether the paths of this run's snapshots in the folder are longer than Windows takes. A
+// snapshot's name is the prefix, "-2026-dec-16-", a number and ".jpg"; the file is first
+// written under a temporary name of about 40 characters. A prefix longer than a file name
+// allows is refused by the capture with its own reason.
+bool SnapPathsTooLong(const std::string& folder, const std::string& prefix) {
+  const std::size_t prefixUnits = vcl::ToWide(prefix).size();
+  const std::size_t longestName =
+      prefixUnits <= LongestPrefix ? std::max<std::size_t>(prefixUnits + 24, 40) : 40;
+  return FolderPathsTooLong(vcl::ToWide(folder).size(), longestName, SystemSettings::LongPathsEnabled());
 }
 
 std::string DefaultPrefix() {
@@ -300,11 +314,16 @@ void TMain::Resized() {
              page.right - ScaleUnits(16), snippingHeight - ScaleUnits(4), TRUE);
 }
 
+std::string TMain::SnapFolder() const {
+  return AbsoluteFolder(FolderEdit.Text(), ProgramFolder());
+}
+
 bool TMain::EnsureFolderExists() {
-  const std::string folder = FolderEdit.Text();
+  const std::string folder = SnapFolder();
+  if (SnapPathsTooLong(folder, PrefixEdit.Text())) throw vcl::Exception(FolderPathsTooLongText(folder));
   if (DirectoryExists(folder)) return true;
   const std::string text = "The folder\r\n\r\n" + folder + "\r\n\r\ndoes not exist. Create this folder?";
-  if (MessageBoxW(Handle(), vcl::ToWide(text).c_str(), L"Create folder?", MB_YESNO) != IDYES) return false;
+  if (vcl::Application().ShowMessageBox(text, MB_YESNO, Handle(), "Create folder?") != IDYES) return false;
   // A folder that cannot be made raises its reason, which the caller's error box shows once.
   ForceDirectories(folder);
   return true;
@@ -319,7 +338,7 @@ void TMain::FillMonitorList(int storedIndex) {
 
 CaptureSettings TMain::CurrentCaptureSettings() const {
   CaptureSettings settings;
-  settings.folder = FolderEdit.Text();
+  settings.folder = SnapFolder();
   settings.prefix = PrefixEdit.Text();
   settings.quality = JpgQualityBar.Position();
   settings.halfSize = SaveHalfSizeCheck.Checked();
@@ -430,7 +449,7 @@ void TMain::OkButtonClick() {
 
 void TMain::ChooseButtonClick() {
   TBrowseForFolderDialog chooser;
-  chooser.Folder = FolderEdit.Text();
+  chooser.Folder = SnapFolder();
   if (chooser.Execute()) FolderEdit.SetText(chooser.Folder);
 }
 
@@ -474,13 +493,18 @@ void TMain::StartupCheckClick() {
 // --- "All snaps" and the thumbnail
 
 std::string TMain::SnapPath(int item) const {
-  return WithTrailingBackslash(FolderEdit.Text()) + PreviewList.Item(item);
+  return WithTrailingBackslash(SnapFolder()) + PreviewList.Item(item);
 }
 
 void TMain::AllSheetShow() {
   if (SnapListCurrent) return;
   TFiles files;
-  files.AddFiles(FolderEdit.Text(), "*.jpg", false, false);
+  const std::string folder = SnapFolder();
+  // Not an empty list without a word where Windows cannot reach the folder's snapshots.
+  if (SnapPathsTooLong(folder, PrefixEdit.Text()))
+    Status.SetPanelText(FolderPathsTooLongText(folder));
+  else
+    files.AddFiles(folder, "*.jpg", false, false);
   PreviewList.SetItems(files.List);
   SnapListCurrent = true;
 }
@@ -549,36 +573,18 @@ void TMain::PreviewListKeyDown(WORD& key) {
 void TMain::DeleteSelectedSnaps() {
   const std::vector<int> selected = PreviewList.SelectedIndices();
   if (selected.empty()) return;
-  const std::string question =
-      selected.size() == 1
-          ? "Move " + PreviewList.Item(selected.front()) + " to the Recycle Bin?"
-          : "Move the " + std::to_string(selected.size()) + " selected screenshots to the Recycle Bin?";
-  if (MessageBoxW(Handle(), vcl::ToWide(question).c_str(), vcl::ToWide(vcl::Application().Title()).c_str(),
-                  MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
-  // The shell takes a list of paths, each ended by a NUL, the list by another.
-  std::wstring paths;
-  for (int item : selected) {
-    paths += vcl::ToWide(SnapPath(item));
-    paths.push_back(L'\0');
-  }
-  paths.push_back(L'\0');
-  SHFILEOPSTRUCTW operation{};
-  operation.hwnd = Handle();
-  operation.wFunc = FO_DELETE;
-  operation.pFrom = paths.c_str();
-  operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-  const int result = SHFileOperationW(&operation);
+  std::vector<std::string> paths;
+  for (int item : selected) paths.push_back(SnapPath(item));
+  const SnapDeleteOutcome outcome =
+      DeleteSnaps(Handle(), paths, [this](const std::string& question, bool forGood) {
+        const UINT flags = MB_YESNO | (forGood ? MB_ICONWARNING | MB_DEFBUTTON2 : MB_ICONQUESTION);
+        return vcl::Application().ShowMessageBox(question, flags, Handle()) == IDYES;
+      });
   SnapListCurrent = false;
   AllSheetShow();
   PreviewImg.Clear();
   LoadTim.Restart();
-  if (result != 0 || operation.fAnyOperationsAborted)
-    throw vcl::Exception("Delete: Not every screenshot could be moved to the Recycle Bin (error " +
-                         std::to_string(result) + ")");
-  Status.SetPanelText(selected.size() == 1
-                          ? "Moved 1 screenshot to the Recycle Bin"
-                          : "Moved " + std::to_string(selected.size()) + " screenshots to the Recycle Bin");
+  Status.SetPanelText(SnapDeleteOutcomeText(outcome));
 }
 
 void TMain::ImgClick() {

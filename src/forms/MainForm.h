@@ -92,6 +92,8 @@ class TMain : public vcl::TForm {
   void CopyFileNameToClipboard(const std::string& path);
   void DeleteSelectedSnaps();
   void LayoutAllSheet();
+  // The folder of the settings as a full path: a relative text is taken against the program's folder.
+  std::string SnapFolder() const;
   // The full path of an item of PreviewList, in the folder as it is set now.
   std::string SnapPath(int item) const;
   // Writes the settings and puts the program into the tray.

@@ -36,6 +36,9 @@ void PlaySoundResource(const wchar_t* name) {
 // the notice has gone on along the chain.
 constexpr UINT WM_GLIMPSO_CAPTURE = WM_APP + 1;
 
+// How long a clipboard notice waits for the next viewer in the chain.
+constexpr UINT kPassOnTimeoutMs = 1000;
+
 }  // namespace
 
 TScreenGlimpso::TScreenGlimpso()
@@ -56,7 +59,10 @@ TScreenGlimpso::~TScreenGlimpso() {
 }
 
 void TScreenGlimpso::PassOn(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (NextViewer) SendMessageW(NextViewer, msg, wParam, lParam);
+  // A next viewer that hangs, or takes its time, must not freeze this program: it gets a
+  // second, and none at all once Windows counts it as hung.
+  if (NextViewer)
+    SendMessageTimeoutW(NextViewer, msg, wParam, lParam, SMTO_ABORTIFHUNG, kPassOnTimeoutMs, nullptr);
 }
 
 LRESULT TScreenGlimpso::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

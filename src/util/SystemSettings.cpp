@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
+#include "util/PrintScreenKey.h"
 #include "vcl/Application.h"
 #include "vcl/Handles.h"
 #include "vcl/WideText.h"
@@ -54,12 +56,35 @@ bool SetStartWithWindows(bool start) {
                         static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
-bool PrintScreenOpensCaptureTool() {
+std::optional<std::uint32_t> PrintScreenKeyValue() {
   DWORD value = 0;
   DWORD size = sizeof value;
-  return RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Keyboard", L"PrintScreenKeyForSnippingEnabled",
-                      RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS &&
-         value == 1;
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Keyboard", L"PrintScreenKeyForSnippingEnabled",
+                   RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  return value;
+}
+
+std::uint32_t WindowsBuild() {
+  // GetVersionEx tells what the manifest lets it; ntdll tells the truth.
+  using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
+  const auto rtlGetVersion = reinterpret_cast<RtlGetVersionFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+  OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (!rtlGetVersion || rtlGetVersion(&version) != 0) return 0;
+  return version.dwBuildNumber;
+}
+
+bool LongPathsEnabled() {
+  using RtlAreLongPathsEnabledFunction = BOOLEAN(WINAPI*)();
+  const auto enabled = reinterpret_cast<RtlAreLongPathsEnabledFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlAreLongPathsEnabled")));
+  return enabled && enabled();
+}
+
+bool PrintScreenOpensCaptureTool() {
+  return PrintScreenKeyOpensCaptureTool(PrintScreenKeyValue(), WindowsBuild());
 }
 
 }  // namespace SystemSettings

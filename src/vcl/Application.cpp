@@ -4,6 +4,7 @@
 #include "vcl/ErrorBoxText.h"
 #include "vcl/Form.h"
 #include "vcl/Guarded.h"
+#include "vcl/MessageBoxPlacement.h"
 #include "vcl/WideText.h"
 
 namespace vcl {
@@ -124,9 +125,12 @@ void TApplication::ShowException(const std::exception& error) {
   ShowMessageBox(ErrorBoxText(error.what()), MB_OK | MB_ICONERROR);
 }
 
-int TApplication::ShowMessageBox(const std::string& text, UINT flags, HWND owner) {
-  if (!owner && mainForm_ && IsWindowVisible(mainForm_->Handle())) owner = mainForm_->Handle();
-  return ::MessageBoxW(owner, ToWide(text).c_str(), ToWide(Title()).c_str(), flags);
+int TApplication::ShowMessageBox(const std::string& text, UINT flags, HWND owner,
+                                 const std::string& caption) {
+  if (!owner && mainForm_) owner = mainForm_->Handle();
+  const MessageBoxPlacement placement = PlaceMessageBox(owner, flags);
+  return ::MessageBoxW(placement.owner, ToWide(text).c_str(),
+                       ToWide(caption.empty() ? Title() : caption).c_str(), placement.flags);
 }
 
 std::string ProgramPath() {

@@ -43,7 +43,10 @@ class TApplication {
   // The standard error box: title as caption, error icon, the message with a full stop added
   // when its last character sorts after ".".
   void ShowException(const std::exception& error);
-  int ShowMessageBox(const std::string& text, UINT flags = MB_OK, HWND owner = nullptr);
+  // A box the user sees also while the program is in the tray (see PlaceMessageBox), owned by
+  // owner or else the main form; the caption is the title unless given.
+  int ShowMessageBox(const std::string& text, UINT flags = MB_OK, HWND owner = nullptr,
+                     const std::string& caption = {});
 
  private:
   void Adopt(std::unique_ptr<TForm> form);

@@ -10,8 +10,9 @@
 
 namespace vcl {
 
-std::size_t DibRowBytes(int width, int bytesPerPixel) {
-  return (static_cast<std::size_t>(width) * bytesPerPixel + 3) & ~std::size_t{3};
+std::uint64_t DibRowBytes(int width, int bytesPerPixel) {
+  return (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bytesPerPixel) + 3) &
+         ~std::uint64_t{3};
 }
 
 TBitmap::TBitmap() = default;
@@ -43,13 +44,17 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format) {
   if (width < 0 || height < 0)
     throw Exception("TBitmap: Invalid size " + std::to_string(width) + "x" + std::to_string(height));
   const int bpp = format == TPixelFormat::pf24bit ? 3 : 4;
-  const std::size_t rowBytes = DibRowBytes(width, bpp);
-  if (height != 0 && rowBytes > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) / height)
+  // Checked in 64 bits before anything is allocated: the pixels must fit what a DIB's size
+  // field and GDI take, in either build.
+  const std::uint64_t rowBytes = DibRowBytes(width, bpp);
+  if (rowBytes * static_cast<std::uint64_t>(height) >
+      static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
     throw Exception("TBitmap: Picture too large: " + std::to_string(width) + "x" + std::to_string(height));
   std::unique_ptr<std::uint8_t[]> bits;
   if (width > 0 && height > 0) {
     try {
-      bits = std::make_unique<std::uint8_t[]>(rowBytes * static_cast<std::size_t>(height));  // zeroed
+      bits = std::make_unique<std::uint8_t[]>(
+          static_cast<std::size_t>(rowBytes * static_cast<std::uint64_t>(height)));  // zeroed
     } catch (const std::bad_alloc&) {
       throw Exception("TBitmap: Out of memory for a " + std::to_string(width) + "x" + std::to_string(height) +
                       " picture");
@@ -59,7 +64,7 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format) {
   width_ = width;
   height_ = height;
   format_ = format;
-  rowBytes_ = rowBytes;
+  rowBytes_ = static_cast<std::size_t>(rowBytes);
 }
 
 void TBitmap::SetSize(int width, int height) {

@@ -54,7 +54,8 @@ class TBitmap {
   std::unique_ptr<std::uint8_t[]> bits_;
 };
 
-// Bytes in one padded row of the given width and bytes per pixel.
-std::size_t DibRowBytes(int width, int bytesPerPixel);
+// Bytes in one padded row of the given width and bytes per pixel, counted in 64 bits so that
+// no width wraps it in the 32-bit build either.
+std::uint64_t DibRowBytes(int width, int bytesPerPixel);
 
 }  // namespace vcl

@@ -61,7 +61,7 @@ void CanvasMemory::Prepare(int width, int height, int bytesPerPixel) {
   if (!oldBitmap_) oldBitmap_ = previous;
   dib_ = std::move(dib);  // the one before, deselected now, is deleted
   bits_ = static_cast<unsigned char*>(bits);
-  rowBytes_ = DibRowBytes(width, bytesPerPixel);
+  rowBytes_ = static_cast<std::size_t>(DibRowBytes(width, bytesPerPixel));  // CreateDIBSection took it
   width_ = width;
   height_ = height;
   bytesPerPixel_ = bytesPerPixel;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "vcl/Exception.h"
 
 using vcl::TBitmap;
@@ -62,4 +64,27 @@ TEST(Bitmap, EmptyAndImpossibleSizes) {
   EXPECT_THROW(b.SetSize(-1, 5), vcl::Exception);
   EXPECT_THROW(b.SetSize(1 << 30, 1 << 30), vcl::Exception);
   EXPECT_EQ(b.Height(), 7);  // a refused size leaves the bitmap as it was
+}
+
+// Row and total sizes that pass 4 GB wrap to small numbers in 32 bits: counted in 64 bits, they
+// are refused before anything is allocated, in the 32-bit build as in the 64-bit one.
+TEST(Bitmap, SizesThatWrapThirtyTwoBitsAreRefused) {
+  EXPECT_EQ(vcl::DibRowBytes(0x40000000, 4), 0x100000000ull);  // 0 in 32 bits
+  EXPECT_EQ(vcl::DibRowBytes(0x7FFFFFFF, 3), 0x180000000ull);
+  struct Case {
+    int width, height;
+    TPixelFormat format;
+  } cases[] = {
+      {0x40000000, 1, TPixelFormat::pf32bit},
+      {0x7FFFFFFF, 1, TPixelFormat::pf24bit},
+      {0x10000, 0x10000, TPixelFormat::pf32bit},  // rows fit, the total does not
+  };
+  for (const Case& c : cases) {
+    try {
+      TBitmap b(c.width, c.height, c.format);
+      ADD_FAILURE() << c.width << "x" << c.height << " was allocated";
+    } catch (const vcl::Exception& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("TBitmap: Picture too large: ", 0), 0u) << e.what();
+    }
+  }
 }

@@ -85,18 +85,30 @@ TEST_F(BrowserTest, DeleteMovesTheSelectedSnapshotsAwayAfterOneQuestion) {
   SendTo(list, LB_SETSEL, TRUE, 2);
   PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
 
+  const std::vector<std::string> names = Items(list);
   const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
-  EXPECT_NE(MessageBoxText(question).find("2 selected screenshots"), std::string::npos)
-      << MessageBoxText(question);
+  // Full paths. Wine's shell has no Recycle Bin it can count, so there the question is the one
+  // before deleting for good.
+  const std::string paths = "\r\n\r\n" + folder.File(names[0]) + "\r\n" + folder.File(names[2]);
+  EXPECT_EQ(MessageBoxText(question),
+            RunningUnderWine()
+                ? "These 2 screenshots cannot go to the Recycle Bin (a network share or a removable "
+                  "drive has none). Delete them for good, with no way back?" +
+                      paths
+                : "Move these 2 screenshots to the Recycle Bin?" + paths);
   PressDialogButton(question, IDYES);
   EXPECT_TRUE(WaitUntil([&] { return ListFiles(folder.Path(), "*.jpg").size() == 1; }, 10000));
   EXPECT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
+  EXPECT_TRUE(
+      WaitUntil([&] { return glimpso.StatusText().find("2 screenshots") != std::string::npos; }, 5000))
+      << glimpso.StatusText();
 
   // No: nothing moves.
   SendTo(list, LB_SETSEL, TRUE, 0);
   PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
   PressDialogButton(WaitForMessageBox("Glimpso", glimpso.Process().Id()), IDNO);
-  Sleep(300);
+  EXPECT_TRUE(WaitUntil([&] { return glimpso.StatusText() == "Kept 1 screenshot"; }, 5000))
+      << glimpso.StatusText();
   EXPECT_EQ(ListFiles(folder.Path(), "*.jpg").size(), 1u);
   EXPECT_EQ(glimpso.Unload(), 0u);
 }

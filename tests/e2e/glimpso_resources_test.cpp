@@ -70,6 +70,9 @@ TEST_F(ProgramResources, AirportTableBeginsWithItsCommentLines) {
 TEST_F(ProgramResources, IconAndManifest) {
   const std::string_view manifest = Bytes(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
   EXPECT_NE(manifest.find("PerMonitorV2"), std::string_view::npos);
+  EXPECT_NE(
+      manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true<"),
+      std::string_view::npos);
   EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string_view::npos);
 }
 

@@ -1,5 +1,6 @@
 // The folder chooser: its callback against a recording window, and the real shell browser
-// under Wine, driven by a timer of the test's own thread while it runs modally.
+// under Wine, driven by a timer of the test's own thread while it runs modally. Wine's browser
+// runs without OLE too; Windows' does not, so the apartment the program holds is tested itself.
 #include "components/BrowseForFolderDialog.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "util/Text.h"
+#include "vcl/Exception.h"
+#include "vcl/OleApartment.h"
 
 namespace {
 
@@ -77,10 +80,10 @@ struct BrowserDriver {
   }
 };
 
+// The thread set up as the program sets up its GUI thread, and no further.
 class BrowseForFolderDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-  void TearDown() override { CoUninitialize(); }
+  vcl::OleApartment ole_;
 };
 
 TEST_F(BrowseForFolderDialogTest, ConfirmingThePresetGivesItBackWithoutTheBackslash) {
@@ -110,6 +113,25 @@ TEST_F(BrowseForFolderDialogTest, APresetTooLongForThePathBufferStillOpensTheBro
   EXPECT_FALSE(BrowserDriver::Run(dialog, IDCANCEL));
   EXPECT_TRUE(BrowserDriver::sawBrowser);
   EXPECT_EQ(dialog.Folder, "C:\\" + std::string(300, 'a'));
+}
+
+// The program's GUI thread is in OLE's single-threaded apartment while the object lives, and
+// out of it afterwards; a thread already in the multithreaded one is refused with the reason.
+TEST(OleApartment, HoldsTheThreadInTheSingleThreadedApartmentForItsLifetime) {
+  {
+    vcl::OleApartment ole;
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+    EXPECT_EQ(OleInitialize(nullptr), S_FALSE);  // already there
+    OleUninitialize();
+  }
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);  // released
+  try {
+    vcl::OleApartment refused;
+    ADD_FAILURE() << "OLE in a multithreaded apartment";
+  } catch (const vcl::Exception& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("OleInitialize: ", 0), 0u) << error.what();
+  }
+  CoUninitialize();
 }
 
 }  // namespace

@@ -198,6 +198,43 @@ TEST_F(ImgViewerTest, PictureLargerThanTheWorkAreaScrollsAtActualSize) {
   EXPECT_EQ(ClientSize(window).cx, 200);
 }
 
+// Windows suggests a window scaled to the new DPI; the picture stays at one screen pixel per
+// picture pixel, fitted to the work area, scrolled where it was, with the scroll range right.
+TEST_F(ImgViewerTest, AMonitorOfAnotherDpiKeepsActualSizeAndTheScrollRange) {
+  for (const SIZE picture : {SIZE{200, 150}, SIZE{2000, 1500}}) {
+    viewer_.ShowFile(Picture(picture.cx, picture.cy), anchor_);
+    const HWND window = viewer_.Handle();
+    const bool scrolls = picture.cx > 1000;
+    if (scrolls) SendMessageW(window, WM_VSCROLL, SB_LINEDOWN, 0);
+    const SIZE view = ClientSize(window);
+    const RECT r = WindowRect(window);
+    const int dpi = viewer_.Dpi() * 3 / 2;
+    const RECT suggested{r.left, r.top, r.left + (r.right - r.left) * 3 / 2,
+                         r.top + (r.bottom - r.top) * 3 / 2};
+    SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+
+    const SIZE after = ClientSize(window);
+    EXPECT_EQ(after.cx, view.cx) << picture.cx;
+    EXPECT_EQ(after.cy, view.cy) << picture.cx;
+    const RECT img = WindowRect(viewer_.Img.Handle());
+    EXPECT_EQ(img.right - img.left, picture.cx);
+    EXPECT_EQ(img.bottom - img.top, picture.cy);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT now = WindowRect(window);
+    EXPECT_LE(now.right, work.right);
+    EXPECT_LE(now.bottom, work.bottom);
+    if (!scrolls) continue;
+    EXPECT_EQ(ChildOrigin(viewer_.Img.Handle()).y, -40);
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(window, SB_VERT, &info);
+    EXPECT_EQ(info.nMax, picture.cy - 1);
+    EXPECT_EQ(static_cast<int>(info.nPage), after.cy);
+    EXPECT_EQ(info.nPos, 40);
+  }
+}
+
 TEST_F(ImgViewerTest, UnreadableFileRaisesTheReadersErrorAndLeavesTheWindowAsItWas) {
   const std::string good = Picture(200, 150);
   const std::string text = folder_ + "\\text.jpg";

@@ -34,8 +34,8 @@ void RegisterViewerClass(WNDPROC windowProc) {
 
 }  // namespace
 
-ChainViewerWindow::ChainViewerWindow(ViewerLog& log, const std::string& title, bool readPixels)
-    : log_(log), readPixels_(readPixels) {
+ChainViewerWindow::ChainViewerWindow(ViewerLog& log, const std::string& title, bool readPixels, int stallMs)
+    : log_(log), readPixels_(readPixels), stallMs_(stallMs) {
   RegisterViewerClass(&WindowProc);
   if (!CreateWindowExA(0, chainviewer::kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                        CW_USEDEFAULT, 240, 120, nullptr, nullptr, GetModuleHandleA(nullptr), this))
@@ -97,6 +97,7 @@ LRESULT ChainViewerWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       } catch (const vcl::Exception& e) {
         log_.Line(std::string("error ") + e.what());  // and the notice still goes on
       }
+      if (stallMs_ > 0 && notices_ > 1) Sleep(static_cast<DWORD>(stallMs_));
       if (next_) SendMessageA(next_, WM_DRAWCLIPBOARD, wParam, lParam);
       return 0;
     case WM_CHANGECBCHAIN:

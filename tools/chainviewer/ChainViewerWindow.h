@@ -27,7 +27,8 @@
 // once done.
 class ChainViewerWindow {
  public:
-  ChainViewerWindow(ViewerLog& log, const std::string& title, bool readPixels);
+  // stallMs: how long each notice after the first is held before it is answered.
+  ChainViewerWindow(ViewerLog& log, const std::string& title, bool readPixels, int stallMs = 0);
   ~ChainViewerWindow();
   ChainViewerWindow(const ChainViewerWindow&) = delete;
   ChainViewerWindow& operator=(const ChainViewerWindow&) = delete;
@@ -46,6 +47,7 @@ class ChainViewerWindow {
 
   ViewerLog& log_;
   bool readPixels_;
+  int stallMs_;
   HWND hwnd_ = nullptr;
   HWND next_ = nullptr;
   bool inChain_ = false;

@@ -17,14 +17,16 @@
 namespace {
 
 const char kUsage[] =
-    "usage: chainviewer LOGFILE [--read-pixels] [--lifetime MS] [--event NAME] [--title TEXT]\n"
+    "usage: chainviewer LOGFILE [--read-pixels] [--lifetime MS] [--event NAME] [--title TEXT] [--stall MS]\n"
     "  Leaves the chain and ends on WM_CLOSE to its window (class GlimpsoChainViewer),\n"
     "  after --lifetime milliseconds, or when the named event is set. WM_APP+1 to the window\n"
-    "  leaves the chain for a while, WM_APP+2 joins it again.\n";
+    "  leaves the chain for a while, WM_APP+2 joins it again. --stall keeps each notice after\n"
+    "  the first that long before answering, as a hung viewer would.\n";
 
 struct Options {
   std::string logFile;
   bool readPixels = false;
+  int stallMs = 0;
   int lifetimeMs = 0;
   std::string eventName;
   std::string title = "Glimpso chain viewer";
@@ -37,6 +39,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     const std::string a = line.Next();
     if (a == "--read-pixels") {
       o.readPixels = true;
+    } else if (a == "--stall") {
+      o.stallMs = line.IntValue(1);
     } else if (a == "--lifetime") {
       o.lifetimeMs = line.IntValue(1);
     } else if (a == "--event") {
@@ -83,7 +87,7 @@ int main(int argc, char** argv) {
       if (!stopEvent) throw vcl::Win32Error("CreateEvent '" + options.eventName + "'");
     }
     ViewerLog log(options.logFile);
-    ChainViewerWindow viewer(log, options.title, options.readPixels);
+    ChainViewerWindow viewer(log, options.title, options.readPixels, options.stallMs);
     if (options.lifetimeMs > 0) viewer.CloseAfter(static_cast<UINT>(options.lifetimeMs));
     RunMessageLoop(viewer.Handle(), stopEvent.get());
     return 0;

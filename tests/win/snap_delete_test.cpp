@@ -1,0 +1,102 @@
+// Delete on "All snaps" against real files: what is asked, what the shell is told, and what is
+// counted. Wine's shell has no Recycle Bin it can count (it deletes for good), so here the
+// files take the way of a drive without one; the move to the bin and the shell's own warning
+// are checked as the flags passed.
+#include "util/SnapDelete.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "vcl/WideText.h"
+
+namespace {
+
+class SnapDeleteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    folder_ = vcl::FromWide(temp) + "glimpso-delete-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryW(vcl::ToWide(folder_).c_str(), nullptr);
+  }
+  void TearDown() override {
+    for (const std::string& file : files_) DeleteFileW(vcl::ToWide(file).c_str());
+    RemoveDirectoryW(vcl::ToWide(folder_).c_str());
+  }
+  std::string File(const std::string& name) {
+    const std::string path = folder_ + "\\" + name;
+    const HANDLE file =
+        CreateFileW(vcl::ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_NE(file, INVALID_HANDLE_VALUE) << path;
+    CloseHandle(file);
+    files_.push_back(path);
+    return path;
+  }
+  static bool Exists(const std::string& path) {
+    return GetFileAttributesW(vcl::ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  std::string folder_;
+  std::vector<std::string> files_;
+};
+
+}  // namespace
+
+TEST_F(SnapDeleteTest, TheShellIsToldToKeepUndoAndToWarnBeforeDeletingForGood) {
+  EXPECT_EQ(kRecycleFlags & FOF_ALLOWUNDO, FOF_ALLOWUNDO);
+  EXPECT_EQ(kRecycleFlags & FOF_WANTNUKEWARNING, FOF_WANTNUKEWARNING);
+  // Its errors and its warning are shown: nothing is removed or lost without a word.
+  EXPECT_EQ(kRecycleFlags & FOF_NOERRORUI, 0);
+  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  if (wine) {
+    EXPECT_FALSE(VolumeHasRecycleBin(folder_)) << "Wine's bin cannot be counted";
+  }
+}
+
+TEST_F(SnapDeleteTest, NoKeepsEveryFileAndYesCountsWhereEachWent) {
+  const std::vector<std::string> paths = {File("1.jpg"), File("2.jpg")};
+  std::vector<std::string> questions;
+  bool askedForGood = false;
+  const auto answer = [&](bool yes) {
+    return [&, yes](const std::string& question, bool forGood) {
+      askedForGood = askedForGood || forGood;
+      questions.push_back(question);
+      return yes;
+    };
+  };
+  SnapDeleteOutcome outcome = DeleteSnaps(nullptr, paths, answer(false));
+  EXPECT_EQ(outcome.kept, 2);
+  EXPECT_TRUE(Exists(paths[0]) && Exists(paths[1]));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find("\r\n" + paths[0] + "\r\n" + paths[1]), std::string::npos) << questions[0];
+
+  outcome = DeleteSnaps(nullptr, paths, answer(true));
+  EXPECT_EQ(outcome.recycled + outcome.deleted, 2);
+  EXPECT_EQ(outcome.deleted > 0, askedForGood) << "for good only after that question";
+  EXPECT_EQ(outcome.kept + outcome.failed + outcome.refused, 0);
+  EXPECT_FALSE(Exists(paths[0]) || Exists(paths[1]));
+
+  // A file gone meanwhile is reported as not deleted, never as moved.
+  outcome = DeleteSnaps(nullptr, {folder_ + "\\gone.jpg"}, answer(true));
+  EXPECT_EQ(outcome.failed, 1);
+  EXPECT_EQ(outcome.recycled + outcome.deleted, 0);
+}
+
+// The listing writes U+FFFD for UTF-16 that does not convert; such a path may name another file
+// (this one, whose name holds U+FFFD itself), so it is left alone without a question.
+TEST_F(SnapDeleteTest, AnInexactNameIsLeftAloneUnasked) {
+  const std::string other = File(
+      "a\xEF\xBF\xBD"
+      "b.jpg");
+  bool asked = false;
+  const SnapDeleteOutcome outcome = DeleteSnaps(nullptr, {other}, [&](const std::string&, bool) {
+    asked = true;
+    return true;
+  });
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(outcome.refused, 1);
+  EXPECT_TRUE(Exists(other));
+}
