@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "simulator/SimulatorSettings.h"
 #include "util/RegCodec.h"
 #include "vcl/Exception.h"
 
@@ -15,6 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (const auto flag = Reg::ParseBool(text)) {
     if (Reg::ParseBool(Reg::FormatBool(*flag)) != flag) __builtin_trap();
+  }
+  if (const auto choice = ParseSimulatorChoice(text)) {
+    if (ParseSimulatorChoice(SimulatorChoiceText(*choice)) != choice) __builtin_trap();
+  }
+  if (const auto host = ParseIpv4(text)) {
+    if (ParseIpv4(Ipv4Text(*host)) != host) __builtin_trap();
+  }
+  if (const auto port = ParsePort(text)) {
+    if (*port == 0) __builtin_trap();
   }
   try {
     const std::string key = Reg::KeyPath(text, "fuzz");
