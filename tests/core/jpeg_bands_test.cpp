@@ -20,6 +20,7 @@
 #include "imaging/Jpegvclglue.h"
 #include "imaging/WorkerPool.h"
 #include "pictures/DesktopImage.h"
+#include "pictures/PlainJpeg.h"
 #include "vcl/Exception.h"
 
 using vcl::TBitmap;
@@ -32,30 +33,7 @@ using Bytes = std::vector<std::uint8_t>;
 // Today's writer: one compressor with libjpeg's defaults at the quality, and what a file from
 // elsewhere may set besides.
 Bytes PlainEncode(TBitmap& bitmap, int quality, const std::function<void(jpeg_compress_struct&)>& more = {}) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(bitmap.Width());
-  info.image_height = static_cast<JDIMENSION>(bitmap.Height());
-  info.input_components = 3;
-  info.in_color_space = JCS_EXT_BGR;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  if (more) more(info);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = bitmap.ScanLine(static_cast<int>(info.next_scanline));
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  Bytes bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
+  return testsupport::PlainJpeg(bitmap, quality, more);
 }
 
 struct Picture {
