@@ -25,8 +25,7 @@ namespace {
 
 using imaging::Decompressor;
 using imaging::JpegErrors;
-
-const std::string kLoadError = "LoadFromJpgFile: Error: ";
+using imaging::kLoadError;
 
 // Bands of fewer intervals would spend too much on the interval decoded before each.
 constexpr int kLeastIntervalsPerBand = 4;

@@ -32,8 +32,7 @@ namespace {
 
 using imaging::Compressor;
 using imaging::JpegErrors;
-
-const std::string kSaveError = "SaveToJpgFile: Error: ";
+using imaging::kSaveError;
 
 // libjpeg's default sampling for colour pictures halves the chroma both ways: an MCU covers
 // 16 x 16 pixels.

@@ -3,6 +3,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <string>
 
 // clang-format off
 #include <jpeglib.h>
@@ -16,6 +17,10 @@
 // object) live above the setjmp, so the jump skips nothing that needs to run.
 
 namespace imaging {
+
+// How the reader's and the writer's errors begin, whichever thread of theirs raises them.
+inline const std::string kLoadError = "LoadFromJpgFile: Error: ";
+inline const std::string kSaveError = "SaveToJpgFile: Error: ";
 
 // libjpeg's standard routines, with a fatal-error exit that formats the message and jumps back
 // to the owner of the libjpeg object.

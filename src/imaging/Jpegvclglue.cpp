@@ -35,8 +35,8 @@ using vcl::TPixelFormat;
 using imaging::Compressor;
 using imaging::Decompressor;
 using imaging::JpegErrors;
-
-const std::string kLoadError = "LoadFromJpgFile: Error: ";
+using imaging::kLoadError;
+using imaging::kSaveError;
 
 // An 11520 x 2160 capture at quality 100 takes some 20 MB.
 constexpr std::uint64_t kLargestFileReadWhole = 64ull << 20;
@@ -196,7 +196,7 @@ void WriteJpegOnOneThread(TBitmap& bitmap, std::FILE* file, int quality, Streami
                           std::string_view exifBlock) {
   JpegErrors errors;
   Compressor compressor(errors);
-  if (setjmp(errors.leave)) throw vcl::Exception(std::string("SaveToJpgFile: Error: ") + errors.message);
+  if (setjmp(errors.leave)) throw vcl::Exception(kSaveError + errors.message);
 
   jpeg_compress_struct& info = compressor.info;
   jpeg_create_compress(&info);
@@ -235,7 +235,7 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
   // Some write errors (a full share, a lost network drive) are reported only when the file is
   // closed: such a file is as broken as one whose write failed.
   if (!imaging::CloseStream(file))
-    throw vcl::Exception("SaveToJpgFile: Error: Can't complete output file '" + fileName + "'");
+    throw vcl::Exception(kSaveError + "Can't complete output file '" + fileName + "'");
   return true;
 }
 
