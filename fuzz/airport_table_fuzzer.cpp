@@ -1,13 +1,13 @@
 // The airport table loader on any bytes: the records and the nearest-airport index built from
 // them, and a search near a position taken from the input: there is a nearest airport exactly
-// when some record has a position.
-#include <cmath>
+// when some record lies on the globe.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "position/AirportTable.h"
+#include "position/GreatCircle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     latitude = (data[0] - 128) * (90.0 / 128);
     longitude = (data[1] - 128) * (180.0 / 128);
   }
-  // Records whose position is not a number (strtod reads "nan" and "1e400") are never nearest.
+  // Records off the globe ("91", "1e400", or "7e307", whose radians overflow) are never nearest.
   bool anyPlaced = false;
   for (const Airport& airport : table.Airports()) {
     if (airport.Icao.empty()) __builtin_trap();  // every record has its identifier
-    anyPlaced = anyPlaced || (std::isfinite(airport.Latitude) && std::isfinite(airport.Longitude));
+    anyPlaced = anyPlaced || IsOnTheGlobe(airport.Latitude, airport.Longitude);
   }
   const auto nearest = table.Nearest(latitude, longitude);
   if (anyPlaced != nearest.has_value()) __builtin_trap();

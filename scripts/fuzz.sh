@@ -9,6 +9,10 @@
 # (fuzz.<name>.replay) without libFuzzer; findings go to build/fuzz/findings/<name>/. Once a
 # finding is fixed, copy it into the target's corpus so that the tests replay it from then on.
 # Prints a line per target: seconds, executions, new corpus inputs, findings. Exits 1 on findings.
+# GLIMPSO_FUZZ_SEED fixes libFuzzer's random seed (default: a new one each run) and starts each
+# target from its committed corpus alone. A short run then retraces the start of a longer one
+# on any machine, so a check that must give the same answer every time (the test command's)
+# fuzzes only what a longer run here has already been through.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -69,10 +73,15 @@ found_any=0
 printf "%-18s %8s %12s %8s %9s\n" target seconds executions "new" findings
 for name in "${targets[@]}"; do
   corpus=$work/corpus/$name findings=$work/findings/$name
+  if [ -n "${GLIMPSO_FUZZ_SEED:-}" ]; then
+    corpus=$work/corpus-seed/$name
+    rm -rf "$corpus"
+  fi
   mkdir -p "$corpus" "$findings"
   # The working corpus grows between runs; the committed corpus joins it every time.
   # shellcheck disable=SC2046
   "$work/build/bin/${name}_fuzzer" "$corpus" "fuzz/corpus/$name" -max_total_time="$seconds" -timeout=10 \
+    ${GLIMPSO_FUZZ_SEED:+-seed="$GLIMPSO_FUZZ_SEED"} \
     $(limits "$name") -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" \
     >"$work/$name.log" 2>&1 || true
   executions=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' "$work/$name.log" | tail -1)

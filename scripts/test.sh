@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every test: set-up, the native build (unit tests, fuzz corpus replay), a short run of every
-# fuzz target, the native build
-# under AddressSanitizer, the Windows build with its unit and end-to-end tests under Wine
-# (on one monitor, then on desktops of two), and the 32-bit Windows release build.
+# fuzz target, the native build under AddressSanitizer, the Windows build with its unit and
+# end-to-end tests under Wine (on one monitor, then on desktops of several), and the release:
+# the clean 64-bit and 32-bit builds, their zips and the installer (scripts/release-check.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,7 +10,12 @@ cd "$root"
 bash scripts/setup.sh
 bash scripts/deps.sh
 
-for preset in native native-asan win64 win32; do
+# The release's clean 64-bit build compiles what the win64 preset has compiled, with the same
+# flags: through ccache it costs a link.
+export CCACHE_BASEDIR=$root CCACHE_DIR=${CCACHE_DIR:-$root/build/ccache}
+export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+
+for preset in native native-asan win64; do
   echo "== build $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
@@ -19,7 +24,9 @@ done
 echo "== tests: native"
 ctest --preset native
 echo "== fuzzing: every parser of outside input, a few seconds each"
-bash scripts/fuzz.sh 5
+# A fixed seed: these seconds retrace the start of the longer runs made before each commit
+# (GLIMPSO_FUZZ_SEED=1 bash scripts/fuzz.sh 60), so the answer does not change from run to run.
+GLIMPSO_FUZZ_SEED=1 bash scripts/fuzz.sh 5
 echo "== tests: native under sanitizers"
 ctest --preset native-asan
 echo "== tests: Windows on desktops of several monitors"

@@ -2,13 +2,15 @@
 
 #include <cstring>
 
+#include "vcl/Utf16.h"
+
 namespace {
 
-std::size_t CharacterCount(const std::string& utf8) {
-  std::size_t count = 0;
-  for (const char c : utf8)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  return count;
+// A file name's length counts UTF-16 units, as NTFS does: a letter outside the Basic
+// Multilingual Plane counts twice, and a byte that is no UTF-8 counts once, as the U+FFFD it
+// becomes on the way to Windows.
+std::size_t FileNameLength(const std::string& utf8) {
+  return Utf8ToUtf16(utf8).size();
 }
 
 std::string Shown(char c) {
@@ -23,9 +25,9 @@ std::string PrefixFault(const std::string& prefix) {
     if (static_cast<unsigned char>(c) < 0x20 || std::strchr("\\/:*?\"<>|", c))
       return "The prefix \"" + prefix + "\" contains " + Shown(c) + ", which a file name cannot hold";
   }
-  if (CharacterCount(prefix) > LongestPrefix)
-    return "The prefix is " + std::to_string(CharacterCount(prefix)) +
-           " characters long; a file name leaves room for " + std::to_string(LongestPrefix);
+  if (const std::size_t length = FileNameLength(prefix); length > LongestPrefix)
+    return "The prefix is " + std::to_string(length) + " characters long; a file name leaves room for " +
+           std::to_string(LongestPrefix);
   return {};
 }
 

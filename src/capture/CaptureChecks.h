@@ -13,7 +13,8 @@ std::string PrefixFault(const std::string& prefix);
 // libjpeg holds pictures of 1 to 65,500 pixels each way.
 std::string PictureSizeFault(int width, int height);
 
-// The longest prefix that still leaves room in a file name for the date and the number.
+// The longest prefix, in UTF-16 units, that still leaves room in a file name for the date and
+// the number.
 constexpr std::size_t LongestPrefix = 200;
 // The largest width or height libjpeg can write.
 constexpr int LargestJpegSide = 65500;

@@ -42,8 +42,8 @@ AirportIndex::AirportIndex(const std::vector<Airport>& airports) {
   points_.reserve(airports.size());
   for (std::size_t index = 0; index < airports.size(); ++index) {
     const Airport& airport = airports[index];
-    // A position beyond a double's range can never be nearest; it would only spoil the tree.
-    if (!std::isfinite(airport.Latitude) || !std::isfinite(airport.Longitude)) continue;
+    // A position off the globe has no distance from anything; it would only spoil the tree.
+    if (!IsOnTheGlobe(airport.Latitude, airport.Longitude)) continue;
     Point& point = points_.emplace_back();
     point.Sphere = MakeSpherePoint(airport.Latitude, airport.Longitude);
     point.Index = static_cast<std::uint32_t>(index);
@@ -85,8 +85,8 @@ std::uint32_t AirportIndex::Build(std::uint32_t begin, std::uint32_t end) {
 }
 
 std::optional<AirportIndex::Match> AirportIndex::Nearest(double latitude, double longitude) const {
-  // A position that is not a number is at no distance from anything, as in a plain scan.
-  if (nodes_.empty() || !std::isfinite(latitude) || !std::isfinite(longitude)) return std::nullopt;
+  // Past the date line the longitude wraps round; NaN or a latitude past a pole is nowhere.
+  if (nodes_.empty() || !(std::fabs(latitude) <= 90.0) || !std::isfinite(longitude)) return std::nullopt;
   const SpherePoint aircraft = MakeSpherePoint(latitude, longitude);
   double target[3];
   UnitVector(aircraft, target);

@@ -19,7 +19,8 @@ class AirportIndex {
   explicit AirportIndex(const std::vector<Airport>& airports);
 
   // The table index of the nearest airport and its distance in nautical miles; nothing for an
-  // empty table or a position that is not a number.
+  // empty table or a position that is nowhere on the globe. Records off the globe are never
+  // nearest.
   struct Match {
     std::size_t Index;
     double Distance;

@@ -18,7 +18,9 @@ double Degrees(double radians) {
 
 SpherePoint MakeSpherePoint(double latitude, double longitude) {
   const double lat = Radians(latitude);
-  return {std::sin(lat), std::cos(lat), Radians(longitude)};
+  // The exact remainder leaves a longitude within +-180 as it is, and brings any other back
+  // before its radians could overflow.
+  return {std::sin(lat), std::cos(lat), Radians(std::remainder(longitude, 360.0))};
 }
 
 double MilesPerRadian() {

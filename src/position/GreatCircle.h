@@ -12,6 +12,12 @@ struct SpherePoint {
 
 SpherePoint MakeSpherePoint(double latitude, double longitude);
 
+// True for a latitude within +-90 and a longitude within +-180 degrees, the positions an airport
+// record or a simulator may give: false for NaN and for huge values.
+constexpr bool IsOnTheGlobe(double latitude, double longitude) {
+  return latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0;
+}
+
 // Nautical miles between two positions, about 59.998 per degree of arc. Both forms give the same
 // bits for the same positions, so a search that compares prepared points picks what a plain scan
 // picks.

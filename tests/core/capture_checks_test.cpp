@@ -13,6 +13,17 @@ TEST(PrefixFault, RefusesWhatWouldLeaveTheFolderOrNameAStream) {
   EXPECT_EQ(PrefixFault("a:b"), "The prefix \"a:b\" contains ':', which a file name cannot hold");
 }
 
+// The length a file name has on Windows: 101 emoji are 202 UTF-16 units, and bytes that are no
+// UTF-8 each become one U+FFFD, however few characters a count of lead bytes would see in them.
+TEST(PrefixFault, MeasuresTheLengthAsAFileNameDoes) {
+  std::string emoji;
+  for (int i = 0; i < 101; ++i) emoji += "\xF0\x9F\x93\xB7";
+  EXPECT_EQ(PrefixFault(emoji), "The prefix is 202 characters long; a file name leaves room for 200");
+  EXPECT_EQ(PrefixFault(std::string(201, '\x80')),
+            "The prefix is 201 characters long; a file name leaves room for 200");
+  EXPECT_EQ(PrefixFault(emoji.substr(0, 100 * 4)), "");
+}
+
 TEST(PrefixFault, AcceptsOrdinaryAndNonAsciiPrefixes) {
   // 200 Cyrillic letters are 400 bytes but 200 characters.
   std::string cyrillic;

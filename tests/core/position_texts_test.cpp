@@ -250,6 +250,29 @@ TEST(PositionTexts, NearestAirportLooksAcross180Degrees) {
   EXPECT_EQ(nearest.Direction, "west");
 }
 
+// A hand-edited table may hold positions off the globe: NaN, infinite, beyond 90 or 180 degrees,
+// or so large that their radians overflow. Such a record is never nearest and never spoils the
+// distance of the others. An aircraft's longitude wraps round; past a pole it has no nearest airport.
+TEST(PositionTexts, NearestAirportSkipsRecordsOffTheGlobe) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const AirportTable table({{nan, 0, "NAN", ""},
+                            {-inf, 0, "INF", ""},
+                            {90.5, 0, "HIGH", ""},
+                            {0, -180.5, "WIDE", ""},
+                            {7e307, 0, "HUGE", ""},
+                            {52.3, 4.76, "EHAM", ""}});
+  const auto found = table.Nearest(0, 0);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(table[found->Index].Icao, "EHAM");
+  EXPECT_EQ(found->Distance, GreatCircleDistance(52.3, 4.76, 0, 0));
+  EXPECT_FALSE(table.Nearest(90.5, 0));
+  EXPECT_FALSE(table.Nearest(0, nan));
+  EXPECT_FALSE(table.Nearest(0, inf));
+  EXPECT_EQ(table.Nearest(0, 1e308)->Index, found->Index);  // far past the date line, but somewhere
+  EXPECT_FALSE(AirportTable(ParseAirportTable("HUGE\t7e307\t0\n")).Nearest(0, 0));
+}
+
 TEST(PositionTexts, EmptyTableHasNoNearestAirport) {
   const NearestAirport none = FindNearestAirport(AirportTable(), 52.45, 4.6);
   EXPECT_EQ(none.Icao, "");
