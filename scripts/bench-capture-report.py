@@ -3,9 +3,11 @@
 scripts/bench-capture-session.sh writes:
   glimpso SIZE SEED MS | reader SIZE SEED MS | vmhwm SIZE glimpso KB reader KB pictures N |
   unload SIZE EXITCODE WINESTATUS
+Beside them, what Glimpso takes beyond the reader against SaveToJpgFile on one thread, the
+median that capturebench's pipeline run wrote to RESULTS/pipeline-SIZE.txt.
 Exit code 1 when Glimpso did not end cleanly, not when a target is missed.
   python3 scripts/bench-capture-report.py RESULTS/e2e.txt"""
-import statistics, sys
+import os, re, statistics, sys
 
 times, memory, unload = {}, {}, {}
 for line in open(sys.argv[1]):
@@ -18,6 +20,7 @@ for line in open(sys.argv[1]):
         unload[w[1]] = (w[2], w[3])
 
 target = 1.15
+beyond_target = 0.60  # the encode in bands on every core
 failed = False
 print("End to end: SetClipboardData -> Glimpso's complete JPEG file, and -> the bare reader's pixels")
 print(f"  medians over the pictures; target Glimpso / reader <= {target:.2f}")
@@ -35,6 +38,14 @@ for size in ("2560x1440", "3840x2160"):
           f"  exit code {code} (wine64 {status}) {'ok' if unloaded else 'FAILED'}")
     print(f"  {'':>10}  each picture: Glimpso {' '.join(f'{x:.0f}' for x in g)}; "
           f"reader {' '.join(f'{x:.0f}' for x in r)}")
+    pipeline = os.path.join(os.path.dirname(sys.argv[1]), f"pipeline-{size}.txt")
+    found = re.search(r"SaveToJpgFile on one thread\s+([\d.]+) ms", open(pipeline).read()) \
+        if os.path.exists(pipeline) else None
+    if found:
+        encode = float(found.group(1))
+        beyond = (gm - rm) / encode
+        print(f"  {'':>10}  beyond the reader {gm - rm:.0f} ms / SaveToJpgFile on one thread {encode:.0f} ms"
+              f" = {beyond:.2f} (target <= {beyond_target:.2f}: {'ok' if beyond <= beyond_target else 'OVER'})")
 print()
 print("Peak resident memory (VmHWM)")
 for size in ("2560x1440", "3840x2160"):

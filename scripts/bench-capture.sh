@@ -13,7 +13,8 @@
 #     the chain (Glimpso gets the notice only when the reader has read the picture), the two
 #     rounds in alternating order. Times run from clipput's SetClipboardData to Glimpso's
 #     complete JPEG file and to the reader's "pixels" line, all on the performance counter, which
-#     under Wine is one clock for every process (target: Glimpso <= 1.15 x the reader).
+#     under Wine is one clock for every process (target: Glimpso <= 1.15 x the reader; what Glimpso
+#     takes beyond the reader <= 0.60 x SaveToJpgFile on one thread, from step 1's run).
 #     Glimpso is then unloaded through its "Unload Glimpso" button and its exit code checked.
 #  3. Peak resident memory (VmHWM): Glimpso's after all its captures, beside that of one bare
 #     reader that has read as many pictures.
