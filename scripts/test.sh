@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Every test: set-up, the native build (unit tests, fuzz corpus replay), a short run of every
-# fuzz target, the native build under AddressSanitizer, the Windows build with its unit and
-# end-to-end tests under Wine (on one monitor, then on desktops of several), and the release:
-# the clean 64-bit and 32-bit builds, their zips and the installer (scripts/release-check.sh).
+# Every test: set-up, the native build under AddressSanitizer and UBSan (unit tests, fuzz corpus
+# replay), a short run of every fuzz target, the Windows build with its unit and end-to-end tests
+# under Wine (on one monitor, then on desktops of several), and the release: the clean 64-bit and
+# 32-bit builds, their zips and the installer (scripts/release-check.sh). The plain native preset
+# runs the same tests without the sanitizers (ctest --preset native), for the benchmarks' build.
+# Each step's heading gives the minutes since the start.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+started=$SECONDS
+step() { printf '== %s (at %d:%02d)\n' "$1" $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60)); }
 
 bash scripts/setup.sh
 bash scripts/deps.sh
@@ -15,23 +19,21 @@ bash scripts/deps.sh
 export CCACHE_BASEDIR=$root CCACHE_DIR=${CCACHE_DIR:-$root/build/ccache}
 export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-for preset in native native-asan win64; do
-  echo "== build $preset"
+for preset in native-asan win64; do
+  step "build $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
 
-echo "== tests: native"
-ctest --preset native
-echo "== fuzzing: every parser of outside input, a few seconds each"
+step "fuzzing: every parser of outside input, a few seconds each"
 # A fixed seed: these seconds retrace the start of the longer runs made before each commit
 # (GLIMPSO_FUZZ_SEED=1 bash scripts/fuzz.sh 60), so the answer does not change from run to run.
 GLIMPSO_FUZZ_SEED=1 bash scripts/fuzz.sh 5
-echo "== tests: native under sanitizers"
+step "tests: native under sanitizers"
 ctest --preset native-asan
-echo "== tests: Windows on desktops of several monitors"
+step "tests: Windows on desktops of several monitors"
 bash scripts/multimonitor-tests.sh
-echo "== tests: Windows under Wine"
+step "tests: Windows under Wine"
 # A small file system for the full-disk test of the capture (mounting needs root; without it
 # that test is skipped).
 small_disk=$(mktemp -d)
@@ -40,5 +42,6 @@ if mount -t tmpfs -o size=64k tmpfs "$small_disk" 2>/dev/null; then
   export GLIMPSO_SMALL_DISK="Z:${small_disk//\//\\}"
 fi
 GLIMPSO_PRIVATE_X=1 bash scripts/wine-session.sh ctest --preset win64
-echo "== release: the zips, the installer and the manifests; the 64-bit exe and the installer under Wine"
+step "release: the zips, the installer and the manifests; the 64-bit exe and the installer under Wine"
 bash scripts/release-check.sh
+step "all passed"
