@@ -148,15 +148,13 @@ void DecodeRows(PieceSource& file, const jpeg_decompress_struct& header, vcl::TB
                                                info.output_width * 3, 1);
   while (skipped + info.output_scanline < firstRow) jpeg_read_scanlines(&info, &buffer, 1);
   const bool direct = info.output_width == width;
-  const std::size_t pixelBytes = std::size_t{width} * 3;
   while (skipped + info.output_scanline < endRow) {
     std::uint8_t* row = bitmap.ScanLine(static_cast<int>(skipped + info.output_scanline));
-    std::memset(row + pixelBytes, 0, bitmap.RowBytes() - pixelBytes);  // the bitmap is not cleared
     if (direct) {
       jpeg_read_scanlines(&info, &row, 1);
     } else {
       jpeg_read_scanlines(&info, &buffer, 1);
-      std::memcpy(row, buffer, pixelBytes);
+      std::memcpy(row, buffer, std::size_t{width} * 3);
     }
   }
   jpeg_abort_decompress(&info);  // the rows of the context below are not needed

@@ -50,15 +50,10 @@ std::string SizeText(JDIMENSION width, JDIMENSION height) {
 
 // Gives the bitmap the size at 24 bits per pixel, or raises the reader's error and leaves the
 // bitmap as it was when the memory is not there.
-enum class Pixels { Cleared, ForOverwrite };
-
-void PrepareBitmap(TBitmap& bitmap, JDIMENSION width, JDIMENSION height, Pixels pixels = Pixels::Cleared) {
+void PrepareBitmap(TBitmap& bitmap, JDIMENSION width, JDIMENSION height) {
   try {
     bitmap.SetPixelFormat(TPixelFormat::pf24bit);
-    if (pixels == Pixels::ForOverwrite)
-      bitmap.SetSizeForOverwrite(static_cast<int>(width), static_cast<int>(height));
-    else
-      bitmap.SetSize(static_cast<int>(width), static_cast<int>(height));
+    bitmap.SetSize(static_cast<int>(width), static_cast<int>(height));
   } catch (const std::bad_alloc&) {
     throw vcl::Exception(kLoadError + "Not enough memory for an image of " + SizeText(width, height));
   } catch (const vcl::Exception&) {
@@ -147,24 +142,14 @@ void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), co
 
   // A file of ours, whose restart markers fall on whole rows, is decoded in bands on every
   // core (the bitmap has the size of the DCT-scaled decode); halvings beyond the DCT's then
-  // follow on the whole. The bands write every byte of the bitmap, so it is not cleared first:
-  // its pages are first touched by the threads that fill them. A bitmap the bands have not
-  // filled is never handed back.
+  // follow on the whole.
   if (attach == &AttachMemory) {
-    PrepareBitmap(bitmap, width, height, Pixels::ForOverwrite);
-    bool banded = false;
-    try {
-      banded = ReadJpegInBands(*static_cast<const std::string_view*>(source), info, bitmap, width, height,
-                               CodingWorkers());
-    } catch (...) {
-      bitmap.SetSize(0, 0);
-      throw;
-    }
-    if (banded) {
+    PrepareBitmap(bitmap, width, height);
+    if (ReadJpegInBands(*static_cast<const std::string_view*>(source), info, bitmap, width, height,
+                        CodingWorkers())) {
       for (int i = 0; i < halvingsLeft; ++i) HalfSize(bitmap, bitmap);
       return;
     }
-    bitmap.SetSize(0, 0);
   }
 
   const bool halving = halvingsLeft > 0;

@@ -40,7 +40,7 @@ void TBitmap::TakeOver(TBitmap& other) noexcept {
   bits_ = std::move(other.bits_);
 }
 
-void TBitmap::Allocate(int width, int height, TPixelFormat format, Clear clear) {
+void TBitmap::Allocate(int width, int height, TPixelFormat format) {
   if (width < 0 || height < 0)
     throw Exception("TBitmap: Invalid size " + std::to_string(width) + "x" + std::to_string(height));
   const int bpp = format == TPixelFormat::pf24bit ? 3 : 4;
@@ -53,9 +53,8 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format, Clear clear) 
   std::unique_ptr<std::uint8_t[]> bits;
   if (width > 0 && height > 0) {
     try {
-      const auto size = static_cast<std::size_t>(rowBytes * static_cast<std::uint64_t>(height));
-      bits = clear == Clear::Zero ? std::make_unique<std::uint8_t[]>(size)
-                                  : std::make_unique_for_overwrite<std::uint8_t[]>(size);
+      bits = std::make_unique<std::uint8_t[]>(
+          static_cast<std::size_t>(rowBytes * static_cast<std::uint64_t>(height)));  // zeroed
     } catch (const std::bad_alloc&) {
       throw Exception("TBitmap: Out of memory for a " + std::to_string(width) + "x" + std::to_string(height) +
                       " picture");
@@ -71,10 +70,6 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format, Clear clear) 
 void TBitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
   Allocate(width, height, format_);
-}
-
-void TBitmap::SetSizeForOverwrite(int width, int height) {
-  Allocate(width, height, format_, Clear::Not);
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
@@ -97,7 +92,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
 
 void TBitmap::Assign(const TBitmap& source) {
   if (this == &source) return;
-  Allocate(source.width_, source.height_, source.format_, Clear::Not);
+  Allocate(source.width_, source.height_, source.format_);
   if (bits_) std::memcpy(bits_.get(), source.bits_.get(), rowBytes_ * height_);
 }
 

@@ -33,10 +33,6 @@ class TBitmap {
   void SetPixelFormat(TPixelFormat format);
   // Replaces the size. Pixels are zero afterwards unless the size and format stay as they were.
   void SetSize(int width, int height);
-  // Replaces the size and leaves the pixels unset, for a writer of every byte of every row
-  // (padding included): clearing a large picture first would cost a page fault every 4 KB on
-  // the calling thread, before the writer touches the same pages again.
-  void SetSizeForOverwrite(int width, int height);
 
   std::uint8_t* ScanLine(int row) { return bits_.get() + static_cast<std::size_t>(row) * rowBytes_; }
   const std::uint8_t* ScanLine(int row) const {
@@ -49,8 +45,7 @@ class TBitmap {
   void Assign(const TBitmap& source);
 
  private:
-  enum class Clear { Zero, Not };
-  void Allocate(int width, int height, TPixelFormat format, Clear clear = Clear::Zero);
+  void Allocate(int width, int height, TPixelFormat format);
 
   int width_ = 0;
   int height_ = 0;

@@ -83,15 +83,6 @@ testing::AssertionResult Same(const Picture& expected, const Picture& actual) {
                                      << at % (3 * std::size_t{expected.width}) / 3;
 }
 
-// The reader in bands does not clear the bitmap first: it must write the rows' padding too.
-testing::AssertionResult PaddingIsZero(const TBitmap& bitmap) {
-  const std::size_t pixelBytes = 3 * static_cast<std::size_t>(bitmap.Width());
-  for (int y = 0; y < bitmap.Height(); ++y)
-    for (std::size_t x = pixelBytes; x < bitmap.RowBytes(); ++x)
-      if (bitmap.ScanLine(y)[x] != 0) return testing::AssertionFailure() << "padding set in row " << y;
-  return testing::AssertionSuccess();
-}
-
 class JpegBands : public testing::Test {
  protected:
   void SetUp() override {
@@ -190,16 +181,14 @@ const std::pair<const char*, std::function<void(jpeg_compress_struct&)>> kBanded
 };
 
 TEST_F(JpegBands, ReadInBandsAsByOneDecompressorAtEveryScale) {
-  TBitmap bitmap = testsupport::MakeDesktopImage(1003, 757);  // rows of 3009 bytes and 3 of padding
+  TBitmap bitmap = testsupport::MakeDesktopImage(1003, 757);
   const JpegFit fits[] = {
       {2000, 2000}, {600, 400}, {250, 190}, {130, 95}, {30, 20}};  // 1/1 to 1/8 and halved
   for (const auto& [name, settings] : kBandedFiles) {
     const Bytes file = settings ? PlainEncode(bitmap, 90, settings) : Save(1, bitmap, 90);
     for (const JpegFit& fit : fits) {
       SCOPED_TRACE(std::string(name) + " in " + std::to_string(fit.maxWidth));
-      const TBitmap banded = Load(3, file, &fit);
-      EXPECT_TRUE(Same(PictureOf(Load(1, file, &fit)), PictureOf(banded)));
-      EXPECT_TRUE(PaddingIsZero(banded));
+      EXPECT_TRUE(Same(PictureOf(Load(1, file, &fit)), PictureOf(Load(3, file, &fit))));
     }
     EXPECT_TRUE(Same(PlainDecode(file), PictureOf(Load(2, file)))) << name;
   }
