@@ -2,6 +2,7 @@
 // thread, as plain libjpeg-turbo works), and in bands on every core against one thread.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -98,11 +99,11 @@ void BM_SaveToJpgFile(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(fs::file_size(path));
 }
 
-// The capture's writing: the quarter-size thumbnail made from the rows as the writer reads them.
-void BM_SaveToJpgFileWithThumbnail(benchmark::State& state) {
-  SetCodingThreads(1);
+// The capture's writing: the quarter-size thumbnail made from the rows as the writer reads them,
+// on the coding pool as it is set. Gives the file's size.
+std::uintmax_t SaveAsTheCaptureDoes(benchmark::State& state, const char* name) {
   vcl::TBitmap desktop = DesktopFor(state);
-  const std::string path = FileFor("save-thumbnail", state);
+  const std::string path = FileFor(name, state);
   vcl::TBitmap thumbnail;
   for (auto _ : state) {
     state.PauseTiming();
@@ -111,6 +112,12 @@ void BM_SaveToJpgFileWithThumbnail(benchmark::State& state) {
     StreamingHalfSize quarter(thumbnail, desktop.Width(), desktop.Height(), 2);
     SaveToJpgFile(desktop, path, kQuality, FileCreation::New, &quarter);
   }
+  return fs::file_size(path);
+}
+
+void BM_SaveToJpgFileWithThumbnail(benchmark::State& state) {
+  SetCodingThreads(1);
+  SaveAsTheCaptureDoes(state, "save-thumbnail");
 }
 
 void BM_PlainEncode(benchmark::State& state) {
@@ -152,17 +159,7 @@ void BM_PlainDecode(benchmark::State& state) {
 // 0 for one per logical processor) and against one thread, in wall-clock time.
 void BM_SaveToJpgFileInBands(benchmark::State& state) {
   SetCodingThreads(static_cast<int>(state.range(2)));
-  vcl::TBitmap desktop = DesktopFor(state);
-  vcl::TBitmap thumbnail;
-  const std::string path = FileFor("save-bands", state);
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove(path);
-    state.ResumeTiming();
-    StreamingHalfSize quarter(thumbnail, desktop.Width(), desktop.Height(), 2);
-    SaveToJpgFile(desktop, path, kQuality, FileCreation::New, &quarter);
-  }
-  state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+  state.counters["bytes"] = static_cast<double>(SaveAsTheCaptureDoes(state, "save-bands"));
   state.counters["threads"] = CodingWorkers().Threads();
 }
 
