@@ -4,12 +4,17 @@
 # under Wine (on one monitor, then on desktops of several), and the release: the clean 64-bit and
 # 32-bit builds, their zips and the installer (scripts/release-check.sh). The plain native preset
 # runs the same tests without the sanitizers (ctest --preset native), for the benchmarks' build.
-# Each step's heading gives the minutes since the start.
+#
+# The Wine tests mostly wait (on windows, the clipboard, clocks), the rest mostly computes: once
+# the Windows build is there, its tests run in their own Wine session in the background while
+# the rest builds and runs at a lower priority, and their output follows at the end. Each step's
+# heading gives the minutes since the start; the last line the total.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 started=$SECONDS
-step() { printf '== %s (at %d:%02d)\n' "$1" $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60)); }
+clock() { printf '%d:%02d' $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60)); }
+step() { printf '== %s (at %s)\n' "$1" "$(clock)"; }
 
 bash scripts/setup.sh
 bash scripts/deps.sh
@@ -19,29 +24,50 @@ bash scripts/deps.sh
 export CCACHE_BASEDIR=$root CCACHE_DIR=${CCACHE_DIR:-$root/build/ccache}
 export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-for preset in native-asan win64; do
-  step "build $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-done
+step "build win64"
+cmake --preset win64 >/dev/null
+cmake --build --preset win64
+
+# A small file system for the full-disk test of the capture (mounting needs root; without it
+# that test is skipped).
+small_disk=$(mktemp -d)
+wine_tests=
+cleanup() {
+  # On an early failure the Wine tests end too: their session (ctest, Xvfb, wine) is one group.
+  [ -z "$wine_tests" ] || kill -- "-$wine_tests" 2>/dev/null || true
+  umount "$small_disk" 2>/dev/null || true
+  rmdir "$small_disk"
+}
+trap cleanup EXIT
+if mount -t tmpfs -o size=64k tmpfs "$small_disk" 2>/dev/null; then
+  export GLIMPSO_SMALL_DISK="Z:${small_disk//\//\\}"
+fi
+
+step "tests: Windows under Wine, in the background (their output comes at the end)"
+wine_log=$root/build/wine-tests.log
+GLIMPSO_PRIVATE_X=1 setsid bash scripts/wine-session.sh ctest --preset win64 >"$wine_log" 2>&1 &
+wine_tests=$!
+
+# What computes gives way to the Wine tests.
+step "build native-asan"
+cmake --preset native-asan >/dev/null
+nice -n 10 cmake --build --preset native-asan
 
 step "fuzzing: every parser of outside input, a few seconds each"
 # A fixed seed: these seconds retrace the start of the longer runs made before each commit
 # (GLIMPSO_FUZZ_SEED=1 bash scripts/fuzz.sh 60), so the answer does not change from run to run.
-GLIMPSO_FUZZ_SEED=1 bash scripts/fuzz.sh 5
+GLIMPSO_FUZZ_SEED=1 nice -n 10 bash scripts/fuzz.sh 5
 step "tests: native under sanitizers"
-ctest --preset native-asan
+nice -n 10 ctest --preset native-asan
 step "tests: Windows on desktops of several monitors"
 bash scripts/multimonitor-tests.sh
-step "tests: Windows under Wine"
-# A small file system for the full-disk test of the capture (mounting needs root; without it
-# that test is skipped).
-small_disk=$(mktemp -d)
-trap 'umount "$small_disk" 2>/dev/null; rmdir "$small_disk"' EXIT
-if mount -t tmpfs -o size=64k tmpfs "$small_disk" 2>/dev/null; then
-  export GLIMPSO_SMALL_DISK="Z:${small_disk//\//\\}"
-fi
-GLIMPSO_PRIVATE_X=1 bash scripts/wine-session.sh ctest --preset win64
 step "release: the zips, the installer and the manifests; the 64-bit exe and the installer under Wine"
-bash scripts/release-check.sh
-step "all passed"
+nice -n 10 bash scripts/release-check.sh
+
+step "tests: Windows under Wine (waiting for them to end)"
+wine_status=0
+wait "$wine_tests" || wine_status=$?
+wine_tests=
+cat "$wine_log"
+[ "$wine_status" -eq 0 ] || { echo "test: the Windows tests under Wine failed (exit code $wine_status)" >&2; exit 1; }
+step "all passed in $(clock)"

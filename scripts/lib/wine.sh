@@ -1,6 +1,7 @@
 # Sourced by the scripts that run Windows programs under Wine: the environment of a Wine
 # session and the steps that start and end one.
-#   wine_env PREFIX          exports WINEPREFIX and the quiet defaults, WINE64 and WINESERVER
+#   wine_env PREFIX          exports WINEPREFIX and the quiet defaults, WINE64 and WINESERVER, and
+#                            gives the prefix's user a home of its own beside it (PREFIX.home)
 #   start_x_server CMD...    starts an X server with -displayfd; sets x_display, adds to x_pids
 #   stop_x_servers           ends the X servers started here
 #   start_wine_session       (DISPLAY set) starts wine's services up front, so that they do not
@@ -9,6 +10,16 @@
 
 wine_env() {
   export WINEPREFIX=$1
+  # Wine links the user's Documents, Pictures and Desktop to the home folder and keeps the Recycle
+  # Bin in the desktop's trash folder ($XDG_DATA_HOME/Trash, made when XDG_DATA_HOME exists): left
+  # to the machine, what a program under Wine sees would depend on what ran there before. Each
+  # prefix's user has a home of its own, a desktop's like any other: its data folder is there, so
+  # there is a Recycle Bin, as on Windows (tests that need a volume without one decide that per
+  # process, tests/support/win/WineRecycleBin.h).
+  local home=$1.home
+  export HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config
+  export XDG_CACHE_HOME=$home/.cache XDG_STATE_HOME=$home/.local/state
+  mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
   export WINE64=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver

@@ -15,6 +15,7 @@
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/TestFiles.h"
 #include "imaging/Jpegvclglue.h"
+#include "support/win/WineRecycleBin.h"
 #include "vcl/Bitmap.h"
 #include "vcl/WideText.h"
 
@@ -77,6 +78,7 @@ TEST_F(BrowserTest, ListsTheSnapshotsAndAClickCopiesTheQuotedPath) {
 }
 
 TEST_F(BrowserTest, DeleteMovesTheSelectedSnapshotsAwayAfterOneQuestion) {
+  const WineRecycleBin bin(WineRecycleBin::State::Present);
   GlimpsoProcess glimpso;
   SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
   const HWND list = glimpso.Control("ListBox", "");
@@ -87,21 +89,16 @@ TEST_F(BrowserTest, DeleteMovesTheSelectedSnapshotsAwayAfterOneQuestion) {
 
   const std::vector<std::string> names = Items(list);
   const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
-  // Full paths. Wine's shell has no Recycle Bin it can count, so there the question is the one
-  // before deleting for good.
-  const std::string paths = "\r\n\r\n" + folder.File(names[0]) + "\r\n" + folder.File(names[2]);
-  EXPECT_EQ(MessageBoxText(question),
-            RunningUnderWine()
-                ? "These 2 screenshots cannot go to the Recycle Bin (a network share or a removable "
-                  "drive has none). Delete them for good, with no way back?" +
-                      paths
-                : "Move these 2 screenshots to the Recycle Bin?" + paths);
+  // Full paths, one question for both.
+  EXPECT_EQ(MessageBoxText(question), "Move these 2 screenshots to the Recycle Bin?\r\n\r\n" +
+                                          folder.File(names[0]) + "\r\n" + folder.File(names[2]));
   PressDialogButton(question, IDYES);
   EXPECT_TRUE(WaitUntil([&] { return ListFiles(folder.Path(), "*.jpg").size() == 1; }, 10000));
   EXPECT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
   EXPECT_TRUE(
-      WaitUntil([&] { return glimpso.StatusText().find("2 screenshots") != std::string::npos; }, 5000))
+      WaitUntil([&] { return glimpso.StatusText() == "Moved 2 screenshots to the Recycle Bin"; }, 5000))
       << glimpso.StatusText();
+  if (bin.Decided()) EXPECT_TRUE(bin.Holds(names[0]) && bin.Holds(names[2]));
 
   // No: nothing moves.
   SendTo(list, LB_SETSEL, TRUE, 0);
@@ -110,5 +107,31 @@ TEST_F(BrowserTest, DeleteMovesTheSelectedSnapshotsAwayAfterOneQuestion) {
   EXPECT_TRUE(WaitUntil([&] { return glimpso.StatusText() == "Kept 1 screenshot"; }, 5000))
       << glimpso.StatusText();
   EXPECT_EQ(ListFiles(folder.Path(), "*.jpg").size(), 1u);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// A volume without a Recycle Bin (a network share, a removable drive; under Wine, a desktop
+// without a trash folder): the question says that the files go for good, and the status too.
+TEST_F(BrowserTest, WithoutARecycleBinDeleteAsksBeforeDeletingForGood) {
+  const WineRecycleBin bin(WineRecycleBin::State::Absent);
+  if (!bin.Decided()) GTEST_SKIP() << "a volume without a Recycle Bin is made only under Wine";
+  GlimpsoProcess glimpso;
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 3; }, 10000));
+  Click(list, 1);
+  const std::string name = Items(list)[1];
+  PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
+
+  const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
+  EXPECT_EQ(MessageBoxText(question),
+            "This screenshot cannot go to the Recycle Bin (a network share or a removable drive has none). "
+            "Delete it for good, with no way back?\r\n\r\n" +
+                folder.File(name));
+  PressDialogButton(question, IDYES);
+  EXPECT_TRUE(WaitUntil([&] { return glimpso.StatusText() == "Deleted 1 screenshot for good"; }, 10000))
+      << glimpso.StatusText();
+  EXPECT_EQ(ListFiles(folder.Path(), "*.jpg").size(), 2u);
+  EXPECT_FALSE(bin.Holds(name));
   EXPECT_EQ(glimpso.Unload(), 0u);
 }

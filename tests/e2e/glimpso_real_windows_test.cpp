@@ -19,6 +19,7 @@
 #include "e2e/support/TestFiles.h"
 #include "imaging/Jpegvclglue.h"
 #include "support/PatternBitmap.h"
+#include "support/win/WineRecycleBin.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Handles.h"
 #include "vcl/WideText.h"
@@ -79,6 +80,7 @@ TEST_F(RealWindowsTest, ARelativeFolderIsBesideTheProgramWhateverTheCurrentFolde
   RemoveFolderTree(beside);
   GlimpsoRegistry::Set("Folder", ".\\" + name);
   {
+    const WineRecycleBin bin(WineRecycleBin::State::Present);
     CurrentFolder elsewhere(scratch.Path());
     GlimpsoProcess glimpso;
     Put({"--picture", "64x48", "--as", "ddb"});
@@ -96,19 +98,14 @@ TEST_F(RealWindowsTest, ARelativeFolderIsBesideTheProgramWhateverTheCurrentFolde
     PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
     const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
     ASSERT_TRUE(question);
-    // Wine's shell has no Recycle Bin it can count: there the file is deleted for good, after
-    // the question that says so.
-    const bool wine = RunningUnderWine();
-    EXPECT_EQ(MessageBoxText(question).rfind(wine ? "This screenshot cannot go to the Recycle Bin"
-                                                  : "Move this screenshot to the Recycle Bin?",
-                                             0),
-              0u)
+    EXPECT_EQ(MessageBoxText(question).rfind("Move this screenshot to the Recycle Bin?", 0), 0u)
         << MessageBoxText(question);
     EXPECT_NE(MessageBoxText(question).find("\r\n\r\n" + SnapIn(beside, 1)), std::string::npos);
     PressDialogButton(question, IDYES);
     EXPECT_TRUE(WaitUntil([&] { return ListFiles(beside).empty(); }, 10000));
-    const std::string told = wine ? "Deleted 1 screenshot for good" : "Moved 1 screenshot to the Recycle Bin";
-    EXPECT_TRUE(WaitUntil([&] { return glimpso.StatusText() == told; }, 5000)) << glimpso.StatusText();
+    EXPECT_TRUE(
+        WaitUntil([&] { return glimpso.StatusText() == "Moved 1 screenshot to the Recycle Bin"; }, 5000))
+        << glimpso.StatusText();
     EXPECT_EQ(glimpso.Unload(), 0u);
   }
   EXPECT_EQ(GlimpsoRegistry::Get("Folder"), ".\\" + name);  // kept as typed

@@ -1,7 +1,6 @@
 // Delete on "All snaps" against real files: what is asked, what the shell is told, and what is
-// counted. Wine's shell has no Recycle Bin it can count (it deletes for good), so here the
-// files take the way of a drive without one; the move to the bin and the shell's own warning
-// are checked as the flags passed.
+// counted. Under Wine each test decides whether the volume has a Recycle Bin (WineRecycleBin);
+// the shell's own warning before it deletes for good is checked as the flag passed.
 #include "util/SnapDelete.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/win/WineRecycleBin.h"
 #include "vcl/WideText.h"
 
 namespace {
@@ -50,10 +50,37 @@ TEST_F(SnapDeleteTest, TheShellIsToldToKeepUndoAndToWarnBeforeDeletingForGood) {
   EXPECT_EQ(kRecycleFlags & FOF_WANTNUKEWARNING, FOF_WANTNUKEWARNING);
   // Its errors and its warning are shown: nothing is removed or lost without a word.
   EXPECT_EQ(kRecycleFlags & FOF_NOERRORUI, 0);
-  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  if (wine) {
-    EXPECT_FALSE(VolumeHasRecycleBin(folder_)) << "Wine's bin cannot be counted";
-  }
+}
+
+// A process asks for the bin once, so each state has a test (and a process) of its own.
+TEST_F(SnapDeleteTest, AVolumeWithABinSendsFilesThere) {
+  const WineRecycleBin bin(WineRecycleBin::State::Present);
+  EXPECT_TRUE(VolumeHasRecycleBin(folder_));
+  bool askedForGood = false;
+  const SnapDeleteOutcome outcome =
+      DeleteSnaps(nullptr, {File("1.jpg")}, [&](const std::string&, bool forGood) {
+        askedForGood = askedForGood || forGood;
+        return true;
+      });
+  EXPECT_EQ(outcome.recycled, 1);
+  EXPECT_FALSE(askedForGood);
+  EXPECT_FALSE(Exists(files_[0]));
+  if (bin.Decided()) EXPECT_TRUE(bin.Holds("1.jpg"));
+}
+
+TEST_F(SnapDeleteTest, AVolumeWithoutABinDeletesForGoodOnlyAfterItsQuestion) {
+  const WineRecycleBin bin(WineRecycleBin::State::Absent);
+  if (!bin.Decided()) GTEST_SKIP() << "a volume without a Recycle Bin is made only under Wine";
+  EXPECT_FALSE(VolumeHasRecycleBin(folder_));
+  bool askedForGood = false;
+  const SnapDeleteOutcome outcome =
+      DeleteSnaps(nullptr, {File("1.jpg")}, [&](const std::string&, bool forGood) {
+        askedForGood = askedForGood || forGood;
+        return true;
+      });
+  EXPECT_EQ(outcome.deleted, 1);
+  EXPECT_TRUE(askedForGood);
+  EXPECT_FALSE(Exists(files_[0]));
 }
 
 TEST_F(SnapDeleteTest, NoKeepsEveryFileAndYesCountsWhereEachWent) {

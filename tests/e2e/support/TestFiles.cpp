@@ -30,26 +30,6 @@ TempFolder::~TempFolder() {
   RemoveFolderTree(path_);
 }
 
-bool RemoveFolderTree(const std::string& folder) {
-  WIN32_FIND_DATAA entry;
-  const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = entry.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = folder + "\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveFolderTree(path);
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-  }
-  return RemoveDirectoryA(folder.c_str()) != 0;
-}
-
 std::uint64_t WaitForStableFile(const std::string& path, DWORD timeoutMs, DWORD settleMs) {
   std::uint64_t lastSize = 0;
   ULONGLONG sameSince = 0;

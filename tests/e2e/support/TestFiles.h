@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/win/FolderTree.h"
+
 // Folders and files that the end-to-end tests create and inspect.
 namespace e2e {
 
@@ -25,8 +27,7 @@ class TempFolder {
   std::string path_;
 };
 
-// Removes a folder and everything in it; false if anything stays.
-bool RemoveFolderTree(const std::string& folder);
+using ::RemoveFolderTree;
 
 // Waits until the file exists and its size has stayed the same, and not zero, for
 // `settleMs`; returns that size. Throws when that does not happen within the time-out.
