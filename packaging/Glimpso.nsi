@@ -13,7 +13,7 @@
 ; starts it again when done (an interactive one offers "Start Glimpso now").
 ; Glimpso gets a folder of its own: when the chosen folder (/D= included) holds other files and
 ; is no earlier install of Glimpso, it goes into a subfolder "Glimpso" of it, and when that too
-; holds other files, the installer refuses (silently: exit code 2). The uninstaller removes the
+; holds other files, the installer refuses (silently: exit code 3; 2 is a Glimpso that would not end). The uninstaller removes the
 ; files its list names, and only Glimpso's own names among them, then the folder if it is empty;
 ; the Start menu shortcut and the Uninstall entry only when they belong to this copy.
 
@@ -78,13 +78,15 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 the Glimpso deve
 ; message "Glimpso.Unload" with 1 and then ends as "Unload Glimpso" ends it, settings saved.
 ; A window of that class that answers otherwise belongs to another program and is left alone.
 ; When Glimpso does not end (a dialog of its own still open), the user may retry; silently, and
-; on Cancel, the installer stops without having changed anything.
+; on Cancel, the installer stops without having changed anything. The uninstaller ends only a
+; Glimpso started from its own folder: another copy's holds none of its files.
 !macro END_RUNNING_GLIMPSO prefix
 Function ${prefix}EndRunningGlimpso
   Push $0 ; window
   Push $1 ; title, then answer
   Push $2 ; process
   Push $3 ; the registered message
+  Push $4 ; the program file of the process
   System::Call "user32::RegisterWindowMessageW(w 'Glimpso.Unload') i .r3"
   ${If} $3 == 0
     Goto done
@@ -100,8 +102,24 @@ Function ${prefix}EndRunningGlimpso
     ${If} $1 == "Glimpso"
       ; Opened before the request, so that the process cannot be gone unseen in between.
       System::Call "user32::GetWindowThreadProcessId(p r0, *i .r2) i"
-      System::Call "kernel32::OpenProcess(i 0x00100000, i 0, i r2) p .r2" ; SYNCHRONIZE
-      System::Call "user32::SendMessageTimeoutW(p r0, i r3, p 0, p 0, i 2, i 5000, *p .r1) p" ; SMTO_ABORTIFHUNG
+      System::Call "kernel32::OpenProcess(i 0x00101000, i 0, i r2) p .r2" ; SYNCHRONIZE, PROCESS_QUERY_LIMITED_INFORMATION
+      StrCpy $1 0
+!if "${prefix}" == "un."
+      ; A process whose program file cannot be told counts as this copy's.
+      StrCpy $4 ""
+      ${If} $2 != 0
+        System::Call "kernel32::QueryFullProcessImageNameW(p r2, i 0, w .r4, *i ${NSIS_MAX_STRLEN}) i .r1"
+      ${EndIf}
+      ${If} $1 != 0
+      ${AndIf} $4 != "$INSTDIR\Glimpso.exe"
+        StrCpy $1 "another copy"
+      ${Else}
+        StrCpy $1 0
+      ${EndIf}
+!endif
+      ${If} $1 == 0
+        System::Call "user32::SendMessageTimeoutW(p r0, i r3, p 0, p 0, i 2, i 5000, *p .r1) p" ; SMTO_ABORTIFHUNG
+      ${EndIf}
       ${If} $1 == 1
         DetailPrint "Ending the running Glimpso"
         StrCpy $EndedGlimpso 1
@@ -124,6 +142,7 @@ Function ${prefix}EndRunningGlimpso
   SetErrorLevel 2
   Quit
   done:
+  Pop $4
   Pop $3
   Pop $2
   Pop $1
@@ -300,7 +319,7 @@ Function .onInit
   Pop $0
   ${If} $0 == "taken"
   ${AndIf} ${Silent}
-    SetErrorLevel 2
+    SetErrorLevel 3
     Quit
   ${EndIf}
 FunctionEnd

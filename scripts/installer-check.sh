@@ -10,11 +10,13 @@
 #     program folder counts for nothing in the size;
 #  4. a second copy, with /D= naming a folder that holds a NOTICE of the user's, goes into a
 #     subfolder "Glimpso" of it and leaves that NOTICE alone; a folder whose subfolder "Glimpso"
-#     is taken too is refused with exit code 2, nothing written;
+#     is taken too is refused with exit code 3, nothing written;
 #  5. a silent uninstall of the first copy removes its files and nothing else (its folder stays
-#     for the user's file), and leaves the shortcut, Run value and Uninstall entry of the second;
-#  6. a silent uninstall of the second copy leaves no program file, shortcut, Run value or
-#     Uninstall entry, keeps the user's NOTICE, the settings and the screenshots;
+#     for the user's file), and leaves the shortcut, Run value, Uninstall entry and running
+#     Glimpso of the second;
+#  6. a silent uninstall of the second copy ends its Glimpso with exit code 0 and leaves no
+#     program file, shortcut, Run value or Uninstall entry; it keeps the user's NOTICE, the
+#     settings and the screenshots;
 #  7. a later install leaves a stored screenshot folder alone.
 #   scripts/installer-check.sh SETUP.EXE GLIMPSO.EXE VERSION BIN
 # GLIMPSO.EXE is the exe the installer must install; BIN holds clipput.exe and glimpsoctl.exe.
@@ -56,13 +58,13 @@ processes() {
   wine wmic.exe process get name | iconv -f UTF-16 -t UTF-8 | tr -d '\r ' | grep -v -x -e Name -e wmic.exe -e '' | sort
 }
 # uninstall FOLDER: runs that copy's uninstaller silently and waits until the copy of itself it
-# finishes from has ended, i.e. until the prefix runs what it ran before.
+# finishes from has ended, i.e. until the prefix runs nothing it did not run before.
 uninstall() {
   local before
   before=$(processes)
   wine "$1\\Uninstall.exe" /S || fail "the silent uninstall of $1 ended with exit code $?"
   for _ in $(seq 60); do
-    [ "$(processes)" = "$before" ] && return
+    [ -z "$(comm -13 <(echo "$before") <(processes))" ] && return
     sleep 0.5
   done
   fail "the uninstaller of $1 still runs: $(processes | tr '\n' ' ')"
@@ -180,13 +182,17 @@ mkdir -p "$full/Glimpso"
 touch "$full/mine.txt" "$full/Glimpso/mine.txt"
 refused=0
 wine "$setup" /S "/D=C:\\users\\$user\\Full" || refused=$?
-[ "$refused" = 2 ] || fail "an install into a taken folder ended with exit code $refused, not 2"
+[ "$refused" = 3 ] || fail "an install into a taken folder ended with exit code $refused, not 3"
 [ "$(find "$full" | sort | tr '\n' ' ')" = "$full $full/Glimpso $full/Glimpso/mine.txt $full/mine.txt " ] ||
   fail "the refused install wrote: $(find "$full" | tr '\n' ' ')"
 [ "$(reg_values "$uninstall" | value_of InstallLocation)" = "$second_win" ] || fail "the refused install changed the Uninstall entry"
+wine "$second_win\\Glimpso.exe" &
+second=$!
+wine "$bin/glimpsoctl.exe" wait || fail "the second copy's Glimpso did not come up"
 
-echo "installer-check: [${SECONDS} s] 5. silent uninstall of the first copy"
+echo "installer-check: [${SECONDS} s] 5. silent uninstall of the first copy, the second one running"
 uninstall "$program_win"
+kill -0 "$second" 2>/dev/null || fail "the uninstall of the first copy ended the second copy's Glimpso"
 [ "$(ls "$program_dir" | tr '\n' ' ')" = "kept.bin " ] ||
   fail "after the uninstall $program_dir holds: $(ls "$program_dir" | tr '\n' ' ')"
 [ "$(shortcut_target)" = "$second_win\\Glimpso.exe" ] || fail "the uninstall removed the second copy's shortcut"
@@ -197,6 +203,10 @@ uninstall "$program_win"
 
 echo "installer-check: [${SECONDS} s] 6. silent uninstall of the second copy"
 uninstall "$second_win"
+kill -0 "$second" 2>/dev/null && fail "the uninstall did not end its running Glimpso"
+ended=0
+wait "$second" || ended=$?
+[ "$ended" = 0 ] || fail "Glimpso ended with exit code $ended during the uninstall"
 [ -z "$(reg_values "$uninstall")" ] || fail "the Uninstall entry is still there"
 [ ! -e "$second_dir" ] || fail "$second_dir is still there, holding: $(ls "$second_dir" | tr '\n' ' ')"
 [ "$(cat "$tools/NOTICE")" = "the user's own notice" ] || fail "the uninstall removed or changed the user's NOTICE"

@@ -49,6 +49,10 @@ def check_winget(dist, version, problems):
             problems.append(f'winget installer: {field} {installer.get(field)!r}, not {wanted!r}')
     if (installer.get('InstallerSwitches') or {}).get('Silent') != '/S':
         problems.append('winget installer: the silent switch is not /S')
+    codes = {entry.get('InstallerReturnCode'): entry.get('ReturnResponse')
+             for entry in installer.get('ExpectedReturnCodes') or []}
+    if codes != {2: 'packageInUse', 3: 'invalidParameter'}:
+        problems.append(f'winget installer: the installer\'s exit codes 2 and 3 are mapped as {codes}')
     entries = installer.get('Installers') or []
     if len(entries) != 1:
         problems.append(f'winget installer: {len(entries)} installers, not 1')
