@@ -13,9 +13,10 @@
 ; starts it again when done (an interactive one offers "Start Glimpso now").
 ; Glimpso gets a folder of its own: when the chosen folder (/D= included) holds other files and
 ; is no earlier install of Glimpso, it goes into a subfolder "Glimpso" of it, and when that too
-; holds other files, the installer refuses (silently: exit code 3; 2 is a Glimpso that would not end). The uninstaller removes the
-; files its list names, and only Glimpso's own names among them, then the folder if it is empty;
-; the Start menu shortcut and the Uninstall entry only when they belong to this copy.
+; holds other files, the installer refuses (silently: exit code 3; 2 is a Glimpso that would not
+; end). The uninstaller removes the files its list names, and only Glimpso's own names among
+; them, then the folder if it is empty; the Start menu shortcut and the Uninstall entry only
+; when they belong to this copy.
 
 Target amd64-unicode
 SetCompressor /SOLID lzma
