@@ -147,7 +147,7 @@ def check_scoop_keeps_screenshots(manifest, problems):
             break
     if not guard or not re.match(r"if\s*\(\s*-not\s*\(\$stored -is \[string\]\)\s*(-or\s+\$inApps\s*)?\)\s*\{$", guard):
         problems.append(f'scoop: the Folder value is not written only when none is stored: guard {guard!r}')
-    if not any(re.fullmatch(r"\$stored\s*=\s*\(Get-ItemProperty -LiteralPath \$key -Name Folder\b.*\)\.Folder", line)
+    if not any(re.fullmatch(r"\$stored\s*=\s*Get-ItemProperty -LiteralPath \$key -Name Folder\b.*\{ \$_\.Folder \}", line)
                for line in code):
         problems.append('scoop: post_install does not read the stored Folder value first')
     if not any(re.search(r'New-Item\b.*-ItemType\s+Directory\b.*-Path\s+\$pictures\b', line) for line in code):
