@@ -60,11 +60,12 @@ processes() {
 # uninstall FOLDER: runs that copy's uninstaller silently and waits until the copy of itself it
 # finishes from has ended, i.e. until the prefix runs nothing it did not run before.
 uninstall() {
-  local before
+  local before now
   before=$(processes)
   wine "$1\\Uninstall.exe" /S || fail "the silent uninstall of $1 ended with exit code $?"
   for _ in $(seq 60); do
-    [ -z "$(comm -13 <(echo "$before") <(processes))" ] && return
+    now=$(processes) # empty when wmic failed: ask again
+    [ -n "$now" ] && [ -z "$(comm -13 <(echo "$before") <(echo "$now"))" ] && return
     sleep 0.5
   done
   fail "the uninstaller of $1 still runs: $(processes | tr '\n' ' ')"
