@@ -61,10 +61,10 @@ processes() {
 # finishes from has ended, i.e. until the prefix runs nothing it did not run before.
 uninstall() {
   local before now
-  before=$(processes)
+  before=$(processes || true)
   wine "$1\\Uninstall.exe" /S || fail "the silent uninstall of $1 ended with exit code $?"
   for _ in $(seq 60); do
-    now=$(processes) # empty when wmic failed: ask again
+    now=$(processes || true) # empty when wmic failed: ask again
     [ -n "$now" ] && [ -z "$(comm -13 <(echo "$before") <(echo "$now"))" ] && return
     sleep 0.5
   done
@@ -161,7 +161,7 @@ wait "$glimpso" || ended=$?
 entry=$(reg_values "$uninstall")
 expect_entry InstallLocation "$program_win"
 expect_entry EstimatedSize "$(printf '0x%x' "$(own_kb "$program_dir")")"
-processes | grep -qix glimpso.exe || fail "the upgrade did not start Glimpso again; running: $(processes | tr '\n' ' ')"
+processes | grep -ix glimpso.exe >/dev/null || fail "the upgrade did not start Glimpso again; running: $(processes | tr '\n' ' ')"
 wine "$bin/glimpsoctl.exe" wait || fail "the Glimpso the upgrade started did not come up"
 ended=$(wine "$bin/glimpsoctl.exe" unload | tr -d '\r') || fail "the restarted Glimpso did not end through Unload Glimpso"
 [ "$ended" = "exit 0" ] || fail "the restarted Glimpso ended with '$ended'"
