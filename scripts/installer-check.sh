@@ -7,7 +7,8 @@
 #  2. the installed Glimpso starts and saves a picture from the clipboard into Pictures\Glimpso;
 #  3. a silent install over the running Glimpso (an upgrade) ends it with exit code 0, its
 #     settings saved, replaces the files and starts it again; a file of the user's in the
-#     program folder counts for nothing in the size;
+#     program folder counts for nothing in the size; without a file list (an install by an
+#     earlier version) the Uninstall entry tells that the folder is Glimpso's;
 #  4. a second copy, with /D= naming a folder that holds a NOTICE of the user's, goes into a
 #     subfolder "Glimpso" of it and leaves that NOTICE alone; a folder whose subfolder "Glimpso"
 #     is taken too is refused with exit code 3, nothing written;
@@ -94,8 +95,8 @@ pictures_win="C:\\users\\$user\\Pictures\\Glimpso\\"
 
 echo "installer-check: [${SECONDS} s] 1. silent install into a fresh prefix"
 wine "$setup" /S || fail "the silent install ended with exit code $?"
-[ "$(ls "$program_dir" 2>/dev/null | tr '\n' ' ')" = "$own_files" ] ||
-  fail "$program_dir holds: $(ls "$program_dir" 2>&1 | tr '\n' ' ')"
+[ "$(LC_ALL=C ls "$program_dir" 2>/dev/null | tr '\n' ' ')" = "$own_files" ] ||
+  fail "$program_dir holds: $(LC_ALL=C ls "$program_dir" 2>&1 | tr '\n' ' ')"
 cmp -s "$exe" "$program_dir/Glimpso.exe" || fail "the installed Glimpso.exe is not the one of the release"
 [ "$(grep -v '^;' "$program_dir/Glimpso-install.log" | tr -d '\r' | sort | tr '\n' ' ')" = "$own_files" ] ||
   fail "the file list names: $(tr -d '\r' <"$program_dir/Glimpso-install.log" | tr '\n' ' ')"
@@ -137,7 +138,7 @@ for _ in $(seq 300); do
 done
 sleep 0.5 # let the writer finish the file it has begun
 shots=$(find "$pictures" -name 'Installed-*.jpg' -size +0 | wc -l)
-[ "$shots" = 1 ] || fail "expected one screenshot in $pictures, found: $(ls "$pictures" | tr '\n' ' ')"
+[ "$shots" = 1 ] || fail "expected one screenshot in $pictures, found: $(LC_ALL=C ls "$pictures" | tr '\n' ' ')"
 
 echo "installer-check: [${SECONDS} s] 3. an upgrade over the running Glimpso starts it again"
 # Changed behind its back: only Glimpso's own end writes its value back over this one.
@@ -145,6 +146,8 @@ wine reg.exe add "$settings" /v Prefix /t REG_SZ /d Stale /f >/dev/null
 touch -d '2000-01-01' "$program_dir/Glimpso.exe"
 # A file of the user's beside the program: not Glimpso's, so neither measured nor removed.
 head -c 3000000 /dev/zero >"$program_dir/kept.bin"
+# As an install by a version that kept no file list: the Uninstall entry tells it is Glimpso's.
+rm "$program_dir/Glimpso-install.log"
 wine "$setup" /S || fail "the upgrade ended with exit code $?"
 for _ in $(seq 50); do
   kill -0 "$glimpso" 2>/dev/null || break
@@ -158,6 +161,8 @@ wait "$glimpso" || ended=$?
   fail "Glimpso did not save its settings when the upgrade ended it: Prefix is '$(reg_values "$settings" | value_of Prefix)'"
 [ "$(reg_values "$settings" | value_of Folder)" = "$pictures_win" ] || fail "the upgrade changed the folder"
 [ -n "$(find "$program_dir/Glimpso.exe" -newermt '2001-01-01')" ] || fail "the upgrade did not replace Glimpso.exe"
+[ "$(LC_ALL=C ls "$program_dir" | tr '\n' ' ')" = "${own_files}kept.bin " ] ||
+  fail "after the upgrade $program_dir holds: $(LC_ALL=C ls "$program_dir" | tr '\n' ' ')"
 entry=$(reg_values "$uninstall")
 expect_entry InstallLocation "$program_win"
 expect_entry EstimatedSize "$(printf '0x%x' "$(own_kb "$program_dir")")"
@@ -174,8 +179,8 @@ second_dir=$tools/Glimpso
 second_win="C:\\users\\$user\\Tools\\Glimpso"
 wine "$setup" /S "/D=C:\\users\\$user\\Tools" || fail "the install with /D= ended with exit code $?"
 [ "$(cat "$tools/NOTICE")" = "the user's own notice" ] || fail "the install changed the user's NOTICE"
-[ "$(ls "$tools" | tr '\n' ' ')" = "Glimpso NOTICE " ] || fail "$tools holds: $(ls "$tools" | tr '\n' ' ')"
-[ "$(ls "$second_dir" | tr '\n' ' ')" = "$own_files" ] || fail "$second_dir holds: $(ls "$second_dir" | tr '\n' ' ')"
+[ "$(LC_ALL=C ls "$tools" | tr '\n' ' ')" = "Glimpso NOTICE " ] || fail "$tools holds: $(LC_ALL=C ls "$tools" | tr '\n' ' ')"
+[ "$(LC_ALL=C ls "$second_dir" | tr '\n' ' ')" = "$own_files" ] || fail "$second_dir holds: $(LC_ALL=C ls "$second_dir" | tr '\n' ' ')"
 [ "$(reg_values "$uninstall" | value_of InstallLocation)" = "$second_win" ] || fail "the second copy has no Uninstall entry"
 [ "$(shortcut_target)" = "$second_win\\Glimpso.exe" ] || fail "the shortcut starts '$(shortcut_target)', not the second copy"
 full=$profile/Full
@@ -194,8 +199,8 @@ wine "$bin/glimpsoctl.exe" wait || fail "the second copy's Glimpso did not come 
 echo "installer-check: [${SECONDS} s] 5. silent uninstall of the first copy, the second one running"
 uninstall "$program_win"
 kill -0 "$second" 2>/dev/null || fail "the uninstall of the first copy ended the second copy's Glimpso"
-[ "$(ls "$program_dir" | tr '\n' ' ')" = "kept.bin " ] ||
-  fail "after the uninstall $program_dir holds: $(ls "$program_dir" | tr '\n' ' ')"
+[ "$(LC_ALL=C ls "$program_dir" | tr '\n' ' ')" = "kept.bin " ] ||
+  fail "after the uninstall $program_dir holds: $(LC_ALL=C ls "$program_dir" | tr '\n' ' ')"
 [ "$(shortcut_target)" = "$second_win\\Glimpso.exe" ] || fail "the uninstall removed the second copy's shortcut"
 [ "$(reg_values "$uninstall" | value_of InstallLocation)" = "$second_win" ] ||
   fail "the uninstall removed the second copy's Uninstall entry"
@@ -209,7 +214,7 @@ ended=0
 wait "$second" || ended=$?
 [ "$ended" = 0 ] || fail "Glimpso ended with exit code $ended during the uninstall"
 [ -z "$(reg_values "$uninstall")" ] || fail "the Uninstall entry is still there"
-[ ! -e "$second_dir" ] || fail "$second_dir is still there, holding: $(ls "$second_dir" | tr '\n' ' ')"
+[ ! -e "$second_dir" ] || fail "$second_dir is still there, holding: $(LC_ALL=C ls "$second_dir" | tr '\n' ' ')"
 [ "$(cat "$tools/NOTICE")" = "the user's own notice" ] || fail "the uninstall removed or changed the user's NOTICE"
 [ ! -e "$shortcut" ] || fail "the Start menu shortcut is still there"
 [ -z "$(reg_values "$run" | value_of Glimpso)" ] || fail "the Run value is still there"
