@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # Checks the installer under Wine, in a fresh prefix (build/wineprefix-install, made anew each
 # time) on a private display:
-#  1. a silent install puts the program files, the Start menu shortcut, the Uninstall entry,
-#     the Run value and a screenshot folder in Pictures in place;
+#  1. a silent install puts the program files with their list, the Start menu shortcut, the
+#     Uninstall entry (its size that of Glimpso's own files), the Run value and a screenshot
+#     folder in Pictures in place;
 #  2. the installed Glimpso starts and saves a picture from the clipboard into Pictures\Glimpso;
 #  3. a silent install over the running Glimpso (an upgrade) ends it with exit code 0, its
-#     settings saved, and replaces the files;
-#  4. a silent uninstall leaves no program file, shortcut, Run value or Uninstall entry, and
-#     keeps the settings and the screenshots;
-#  5. a later install leaves a stored screenshot folder alone.
+#     settings saved, replaces the files and starts it again; a file of the user's in the
+#     program folder counts for nothing in the size; without a file list (an install by an
+#     earlier version) the Uninstall entry tells that the folder is Glimpso's;
+#  4. a second copy, with /D= naming a folder that holds a NOTICE of the user's, goes into a
+#     subfolder "Glimpso" of it and leaves that NOTICE alone; a folder whose subfolder "Glimpso"
+#     is taken too is refused with exit code 3, nothing written;
+#  5. a silent uninstall of the first copy removes its files and nothing else (its folder stays
+#     for the user's file), and leaves the shortcut, Run value, Uninstall entry and running
+#     Glimpso of the second;
+#  6. a silent uninstall of the second copy ends its Glimpso with exit code 0 and leaves no
+#     program file, shortcut, Run value or Uninstall entry; it keeps the user's NOTICE, the
+#     settings and the screenshots;
+#  7. a later install leaves a stored screenshot folder alone.
 #   scripts/installer-check.sh SETUP.EXE GLIMPSO.EXE VERSION BIN
 # GLIMPSO.EXE is the exe the installer must install; BIN holds clipput.exe and glimpsoctl.exe.
 # Exit code 1 on the first failed check.
@@ -44,6 +54,32 @@ reg_values() {
 # value_of NAME: the data of that value in the lines on stdin.
 value_of() { awk -F'\t' -v name="$1" '$1 == name {print $3}'; }
 
+# processes: the names of the prefix's running processes, one a line, wmic itself left out.
+processes() {
+  wine wmic.exe process get name | iconv -f UTF-16 -t UTF-8 | tr -d '\r ' | grep -v -x -e Name -e wmic.exe -e '' | sort
+}
+# uninstall FOLDER: runs that copy's uninstaller silently and waits until the copy of itself it
+# finishes from has ended, i.e. until the prefix runs nothing it did not run before.
+uninstall() {
+  local before now
+  before=$(processes || true)
+  wine "$1\\Uninstall.exe" /S || fail "the silent uninstall of $1 ended with exit code $?"
+  for _ in $(seq 60); do
+    now=$(processes || true) # empty when wmic failed: ask again
+    [ -n "$now" ] && [ -z "$(comm -13 <(echo "$before") <(echo "$now"))" ] && return
+    sleep 0.5
+  done
+  fail "the uninstaller of $1 still runs: $(processes | tr '\n' ' ')"
+}
+# own_kb FOLDER: the size of Glimpso's own files in the folder, in KB rounded up.
+own_kb() {
+  local bytes
+  bytes=$(cd "$1" && cat Glimpso.exe NOTICE LICENSE Uninstall.exe Glimpso-install.log | wc -c)
+  echo $(((bytes + 1023) / 1024))
+}
+# shortcut_target: the program path written in the Start menu shortcut.
+shortcut_target() { strings -a "$shortcut" | grep -i -m1 '^[A-Z]:\\.*\.exe$' || true; }
+
 settings='HKCU\Software\Glimpso'
 uninstall='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Glimpso'
 run='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
@@ -52,16 +88,20 @@ profile=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -na
 user=$(basename "$profile")
 program_dir=$profile/AppData/Local/Programs/Glimpso
 program_win="C:\\users\\$user\\AppData\\Local\\Programs\\Glimpso"
+own_files="Glimpso-install.log Glimpso.exe LICENSE NOTICE Uninstall.exe "
 shortcut="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Glimpso.lnk"
 pictures=$profile/Pictures/Glimpso
 pictures_win="C:\\users\\$user\\Pictures\\Glimpso\\"
 
 echo "installer-check: [${SECONDS} s] 1. silent install into a fresh prefix"
 wine "$setup" /S || fail "the silent install ended with exit code $?"
-[ "$(ls "$program_dir" 2>/dev/null | tr '\n' ' ')" = "Glimpso.exe LICENSE NOTICE Uninstall.exe " ] ||
-  fail "$program_dir holds: $(ls "$program_dir" 2>&1 | tr '\n' ' ')"
+[ "$(LC_ALL=C ls "$program_dir" 2>/dev/null | tr '\n' ' ')" = "$own_files" ] ||
+  fail "$program_dir holds: $(LC_ALL=C ls "$program_dir" 2>&1 | tr '\n' ' ')"
 cmp -s "$exe" "$program_dir/Glimpso.exe" || fail "the installed Glimpso.exe is not the one of the release"
-[ -s "$shortcut" ] || fail "no Start menu shortcut; .lnk files: $(find "$profile" -name '*.lnk' | tr '\n' ' ')"
+[ "$(grep -v '^;' "$program_dir/Glimpso-install.log" | tr -d '\r' | sort | tr '\n' ' ')" = "$own_files" ] ||
+  fail "the file list names: $(tr -d '\r' <"$program_dir/Glimpso-install.log" | tr '\n' ' ')"
+[ "$(shortcut_target)" = "$program_win\\Glimpso.exe" ] ||
+  fail "the Start menu shortcut starts '$(shortcut_target)'; .lnk files: $(find "$profile" -name '*.lnk' | tr '\n' ' ')"
 entry=$(reg_values "$uninstall")
 expect_entry() {
   local got
@@ -75,9 +115,7 @@ expect_entry DisplayIcon "$program_win\\Glimpso.exe,0"
 expect_entry InstallLocation "$program_win"
 expect_entry UninstallString "\"$program_win\\Uninstall.exe\""
 expect_entry QuietUninstallString "\"$program_win\\Uninstall.exe\" /S"
-size_kb=$(($(value_of EstimatedSize <<<"$entry")))
-[ "$size_kb" -ge $(($(du -sk --apparent-size "$program_dir" | cut -f1) - 8)) ] ||
-  fail "Uninstall entry: EstimatedSize $size_kb KB is less than the program folder"
+expect_entry EstimatedSize "$(printf '0x%x' "$(own_kb "$program_dir")")"
 [ "$(reg_values "$run" | value_of Glimpso)" = "\"$program_win\\Glimpso.exe\"" ] ||
   fail "Run value: '$(reg_values "$run" | value_of Glimpso)'"
 [ "$(reg_values "$settings" | value_of Folder)" = "$pictures_win" ] ||
@@ -100,12 +138,16 @@ for _ in $(seq 300); do
 done
 sleep 0.5 # let the writer finish the file it has begun
 shots=$(find "$pictures" -name 'Installed-*.jpg' -size +0 | wc -l)
-[ "$shots" = 1 ] || fail "expected one screenshot in $pictures, found: $(ls "$pictures" | tr '\n' ' ')"
+[ "$shots" = 1 ] || fail "expected one screenshot in $pictures, found: $(LC_ALL=C ls "$pictures" | tr '\n' ' ')"
 
-echo "installer-check: [${SECONDS} s] 3. an upgrade over the running Glimpso"
+echo "installer-check: [${SECONDS} s] 3. an upgrade over the running Glimpso starts it again"
 # Changed behind its back: only Glimpso's own end writes its value back over this one.
 wine reg.exe add "$settings" /v Prefix /t REG_SZ /d Stale /f >/dev/null
 touch -d '2000-01-01' "$program_dir/Glimpso.exe"
+# A file of the user's beside the program: not Glimpso's, so neither measured nor removed.
+head -c 3000000 /dev/zero >"$program_dir/kept.bin"
+# As an install by a version that kept no file list: the Uninstall entry tells it is Glimpso's.
+rm "$program_dir/Glimpso-install.log"
 wine "$setup" /S || fail "the upgrade ended with exit code $?"
 for _ in $(seq 50); do
   kill -0 "$glimpso" 2>/dev/null || break
@@ -119,23 +161,67 @@ wait "$glimpso" || ended=$?
   fail "Glimpso did not save its settings when the upgrade ended it: Prefix is '$(reg_values "$settings" | value_of Prefix)'"
 [ "$(reg_values "$settings" | value_of Folder)" = "$pictures_win" ] || fail "the upgrade changed the folder"
 [ -n "$(find "$program_dir/Glimpso.exe" -newermt '2001-01-01')" ] || fail "the upgrade did not replace Glimpso.exe"
-[ "$(reg_values "$uninstall" | value_of InstallLocation)" = "$program_win" ] || fail "the upgrade lost its Uninstall entry"
+[ "$(LC_ALL=C ls "$program_dir" | tr '\n' ' ')" = "${own_files}kept.bin " ] ||
+  fail "after the upgrade $program_dir holds: $(LC_ALL=C ls "$program_dir" | tr '\n' ' ')"
+entry=$(reg_values "$uninstall")
+expect_entry InstallLocation "$program_win"
+expect_entry EstimatedSize "$(printf '0x%x' "$(own_kb "$program_dir")")"
+processes | grep -ix glimpso.exe >/dev/null || fail "the upgrade did not start Glimpso again; running: $(processes | tr '\n' ' ')"
+wine "$bin/glimpsoctl.exe" wait || fail "the Glimpso the upgrade started did not come up"
+ended=$(wine "$bin/glimpsoctl.exe" unload | tr -d '\r') || fail "the restarted Glimpso did not end through Unload Glimpso"
+[ "$ended" = "exit 0" ] || fail "the restarted Glimpso ended with '$ended'"
 
-echo "installer-check: [${SECONDS} s] 4. silent uninstall"
-# The uninstaller returns at once and finishes from a copy of itself: the entry goes last.
-wine "$program_win\\Uninstall.exe" /S || fail "the silent uninstall ended with exit code $?"
-for _ in $(seq 100); do
-  [ -z "$(reg_values "$uninstall")" ] && break
-  sleep 0.2
-done
+echo "installer-check: [${SECONDS} s] 4. a second copy, into a folder holding a NOTICE of the user's"
+tools=$profile/Tools
+mkdir -p "$tools"
+echo "the user's own notice" >"$tools/NOTICE"
+second_dir=$tools/Glimpso
+second_win="C:\\users\\$user\\Tools\\Glimpso"
+wine "$setup" /S "/D=C:\\users\\$user\\Tools" || fail "the install with /D= ended with exit code $?"
+[ "$(cat "$tools/NOTICE")" = "the user's own notice" ] || fail "the install changed the user's NOTICE"
+[ "$(LC_ALL=C ls "$tools" | tr '\n' ' ')" = "Glimpso NOTICE " ] || fail "$tools holds: $(LC_ALL=C ls "$tools" | tr '\n' ' ')"
+[ "$(LC_ALL=C ls "$second_dir" | tr '\n' ' ')" = "$own_files" ] || fail "$second_dir holds: $(LC_ALL=C ls "$second_dir" | tr '\n' ' ')"
+[ "$(reg_values "$uninstall" | value_of InstallLocation)" = "$second_win" ] || fail "the second copy has no Uninstall entry"
+[ "$(shortcut_target)" = "$second_win\\Glimpso.exe" ] || fail "the shortcut starts '$(shortcut_target)', not the second copy"
+full=$profile/Full
+mkdir -p "$full/Glimpso"
+touch "$full/mine.txt" "$full/Glimpso/mine.txt"
+refused=0
+wine "$setup" /S "/D=C:\\users\\$user\\Full" || refused=$?
+[ "$refused" = 3 ] || fail "an install into a taken folder ended with exit code $refused, not 3"
+[ "$(find "$full" | sort | tr '\n' ' ')" = "$full $full/Glimpso $full/Glimpso/mine.txt $full/mine.txt " ] ||
+  fail "the refused install wrote: $(find "$full" | tr '\n' ' ')"
+[ "$(reg_values "$uninstall" | value_of InstallLocation)" = "$second_win" ] || fail "the refused install changed the Uninstall entry"
+wine "$second_win\\Glimpso.exe" &
+second=$!
+wine "$bin/glimpsoctl.exe" wait || fail "the second copy's Glimpso did not come up"
+
+echo "installer-check: [${SECONDS} s] 5. silent uninstall of the first copy, the second one running"
+uninstall "$program_win"
+kill -0 "$second" 2>/dev/null || fail "the uninstall of the first copy ended the second copy's Glimpso"
+[ "$(LC_ALL=C ls "$program_dir" | tr '\n' ' ')" = "kept.bin " ] ||
+  fail "after the uninstall $program_dir holds: $(LC_ALL=C ls "$program_dir" | tr '\n' ' ')"
+[ "$(shortcut_target)" = "$second_win\\Glimpso.exe" ] || fail "the uninstall removed the second copy's shortcut"
+[ "$(reg_values "$uninstall" | value_of InstallLocation)" = "$second_win" ] ||
+  fail "the uninstall removed the second copy's Uninstall entry"
+[ "$(reg_values "$run" | value_of Glimpso)" = "\"$second_win\\Glimpso.exe\"" ] ||
+  fail "the uninstall changed the second copy's Run value: '$(reg_values "$run" | value_of Glimpso)'"
+
+echo "installer-check: [${SECONDS} s] 6. silent uninstall of the second copy"
+uninstall "$second_win"
+kill -0 "$second" 2>/dev/null && fail "the uninstall did not end its running Glimpso"
+ended=0
+wait "$second" || ended=$?
+[ "$ended" = 0 ] || fail "Glimpso ended with exit code $ended during the uninstall"
 [ -z "$(reg_values "$uninstall")" ] || fail "the Uninstall entry is still there"
-[ ! -e "$program_dir" ] || fail "$program_dir is still there, holding: $(ls "$program_dir" | tr '\n' ' ')"
+[ ! -e "$second_dir" ] || fail "$second_dir is still there, holding: $(LC_ALL=C ls "$second_dir" | tr '\n' ' ')"
+[ "$(cat "$tools/NOTICE")" = "the user's own notice" ] || fail "the uninstall removed or changed the user's NOTICE"
 [ ! -e "$shortcut" ] || fail "the Start menu shortcut is still there"
 [ -z "$(reg_values "$run" | value_of Glimpso)" ] || fail "the Run value is still there"
 [ "$(reg_values "$settings" | value_of Prefix)" = Installed ] || fail "the uninstall did not keep the settings"
 [ "$(find "$pictures" -name 'Installed-*.jpg' -size +0 | wc -l)" = 1 ] || fail "the uninstall did not keep the screenshot"
 
-echo "installer-check: [${SECONDS} s] 5. a stored folder stays as it is"
+echo "installer-check: [${SECONDS} s] 7. a stored folder stays as it is"
 wine reg.exe add "$settings" /v Folder /t REG_SZ /d 'D:\Elsewhere\' /f >/dev/null
 wine "$setup" /S || fail "the install after the uninstall ended with exit code $?"
 [ "$(reg_values "$settings" | value_of Folder)" = 'D:\Elsewhere\' ] ||

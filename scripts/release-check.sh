@@ -3,7 +3,8 @@
 #  - dist holds exactly Glimpso-<version>-win64.zip, -win32.zip, -setup.exe, SHA256SUMS, and the
 #    manifests winget/Glimpso.Glimpso{,.installer,.locale.en-US}.yaml and scoop/glimpso.json;
 #  - each archive holds exactly Glimpso.exe, README.txt, NOTICE and LICENSE; archives and
-#    installer are under 2 MB each;
+#    installer are under 2 MB each; the README.txt tells of X-Plane and names every setting of
+#    README.md's Settings table;
 #  - SHA256SUMS names the archives and the installer and matches them;
 #  - the manifests parse, carry the version, and name the installer (winget) and the 64-bit
 #    archive (Scoop) with their checksums;
@@ -74,6 +75,20 @@ for zip in "$win64" "$win32"; do
   size=$(stat -c %s "dist/$zip")
   [ "$size" -lt $((2 * 1024 * 1024)) ] || fail "$zip is $size bytes, 2 MB at most"
   sizes+=("$((size / 1024)) KB")
+  python3 - "dist/$zip" README.md <<'EOF' || fail "$zip: README.txt is missing the above"
+import re, sys, zipfile
+text = zipfile.ZipFile(sys.argv[1]).read('README.txt').decode('utf-8')
+with open(sys.argv[2], encoding='utf-8') as f:
+    table = f.read().split('\n## Settings\n', 1)[1].split('\n## ', 1)[0]
+settings = [name for row in table.splitlines() if row.startswith('| `')
+            for name in re.findall(r'`([A-Za-z]+)`', row.split('|')[1])]
+# Each setting as an entry of the list of settings: at a line's start, after two spaces.
+missing = [name for name in settings if not re.search(r'^  (?:[A-Za-z]+, )*%s\b' % name, text, re.MULTILINE)]
+missing += [word for word in ['X-Plane'] if word not in text]
+if len(settings) < 10 or missing:
+    print(f'release-check: README.txt: {len(settings)} settings in README.md; not mentioned: {missing}', file=sys.stderr)
+    sys.exit(1)
+EOF
 done
 
 # Checksums: archives and installer listed, all matching.
