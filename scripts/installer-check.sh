@@ -33,14 +33,12 @@ fail() {
 if [ "${1:-}" != --in-session ]; then
   setup=$(realpath "$1") exe=$(realpath "$2")
   prefix=$root/build/wineprefix-install
-  rm -rf "$prefix"
-  # A home of its own: Wine links the prefix's Pictures to the home's, if there is one.
-  home=$(mktemp -d)
-  trap 'rm -rf "$home"' EXIT
-  HOME=$home GLIMPSO_WINEPREFIX=$prefix GLIMPSO_PRIVATE_X=1 \
+  # Made anew, with the home of its own that the Wine session gives it (Pictures lies there).
+  rm -rf "$prefix" "$prefix.home"
+  GLIMPSO_WINEPREFIX=$prefix GLIMPSO_PRIVATE_X=1 \
     bash "$root/scripts/wine-session.sh" bash "$root/scripts/installer-check.sh" --in-session \
     "$setup" "$exe" "$3" "$(realpath "$4")"
-  rm -rf "$prefix"
+  rm -rf "$prefix" "$prefix.home"
   exit 0
 fi
 
