@@ -67,6 +67,26 @@ void PeerProcess::Resume() {
   suspendedThread_.reset();
 }
 
+namespace {
+
+// Every program a test starts belongs to one job that ends with the test process: a test that
+// ctest cuts short (a time-out) leaves no Glimpso behind to answer the next test's start with
+// "already running".
+HANDLE TestJob() {
+  static const HANDLE job = [] {
+    const HANDLE made = CreateJobObjectW(nullptr, nullptr);
+    if (!made) throw vcl::Win32Error("CreateJobObject");
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits))
+      throw vcl::Win32Error("SetInformationJobObject");
+    return made;
+  }();
+  return job;
+}
+
+}  // namespace
+
 PeerProcess PeerProcess::Create(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& outputFile, DWORD flags) {
   const std::string path = BinProgram(program);
@@ -87,15 +107,21 @@ PeerProcess PeerProcess::Create(const std::string& program, const std::vector<st
     startup.hStdError = output.get();
   }
   PROCESS_INFORMATION info{};
-  if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, output ? TRUE : FALSE, flags,
-                      nullptr, nullptr, &startup, &info))
+  // Suspended until it is in the test's job, so that nothing it starts escapes the job either.
+  if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, output ? TRUE : FALSE,
+                      flags | CREATE_SUSPENDED, nullptr, nullptr, &startup, &info))
     throw vcl::Win32Error("PeerProcess: CreateProcess '" + path + "'");
   PeerProcess started;
-  if (flags & CREATE_SUSPENDED)
-    started.suspendedThread_.reset(info.hThread);
-  else
-    CloseHandle(info.hThread);
   started.process_.reset(info.hProcess);
+  vcl::UniqueKernelHandle thread(info.hThread);
+  if (!AssignProcessToJobObject(TestJob(), info.hProcess)) {
+    TerminateProcess(info.hProcess, 255);
+    throw vcl::Win32Error("PeerProcess: AssignProcessToJobObject '" + path + "'");
+  }
+  if (flags & CREATE_SUSPENDED)
+    started.suspendedThread_ = std::move(thread);
+  else
+    ResumeThread(thread.get());
   started.id_ = info.dwProcessId;
   started.name_ = program;
   return started;
