@@ -1,12 +1,16 @@
 // Delete on "All snaps" against real files: what is asked, what the shell is told, and what is
-// counted. Wine's shell has no Recycle Bin it can count (it deletes for good), so here the
-// files take the way of a drive without one; the move to the bin and the shell's own warning
-// are checked as the flags passed.
+// counted. On Windows the shell reports per file where it went (IFileOperation); Wine 8 has the
+// object but answers E_NOTIMPL to every call, so here the file takes the SHFileOperation way,
+// and the decision from the shell's report is tested from a table in the core tests. Wine's
+// Recycle Bin is the desktop's trash folder ($XDG_DATA_HOME/Trash), counted only while it exists:
+// the tests of the bin run a child process with a trash folder of their own, present or not.
 #include "util/SnapDelete.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,15 +49,39 @@ class SnapDeleteTest : public testing::Test {
 
 }  // namespace
 
+namespace {
+
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+}  // namespace
+
 TEST_F(SnapDeleteTest, TheShellIsToldToKeepUndoAndToWarnBeforeDeletingForGood) {
-  EXPECT_EQ(kRecycleFlags & FOF_ALLOWUNDO, FOF_ALLOWUNDO);
-  EXPECT_EQ(kRecycleFlags & FOF_WANTNUKEWARNING, FOF_WANTNUKEWARNING);
-  // Its errors and its warning are shown: nothing is removed or lost without a word.
-  EXPECT_EQ(kRecycleFlags & FOF_NOERRORUI, 0);
-  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  if (wine) {
-    EXPECT_FALSE(VolumeHasRecycleBin(folder_)) << "Wine's bin cannot be counted";
+  for (const DWORD flags : {DWORD{kRecycleFlags}, kFileOperationFlags}) {
+    EXPECT_EQ(flags & FOF_ALLOWUNDO, DWORD{FOF_ALLOWUNDO});
+    EXPECT_EQ(flags & FOF_WANTNUKEWARNING, DWORD{FOF_WANTNUKEWARNING});
+    // Its errors and its warning are shown: nothing is removed or lost without a word.
+    EXPECT_EQ(flags & FOF_NOERRORUI, 0u);
   }
+  EXPECT_EQ(kFileOperationFlags & FOFX_RECYCLEONDELETE, DWORD{FOFX_RECYCLEONDELETE});
+}
+
+// The shell's own report through IFileOperation where it works; where it does not (Wine 8), the
+// file is left untouched for the other way.
+TEST_F(SnapDeleteTest, IFileOperationReportsWhereTheFileWentOrLeavesItUntouched) {
+  const std::string path = File("1.jpg");
+  const std::optional<RecycleResult> result = RecycleByFileOperation(nullptr, path);
+  if (UnderWine() && !result) {
+    EXPECT_TRUE(Exists(path));
+  } else {
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(*result == RecycleResult::Recycled || *result == RecycleResult::Deleted);
+    EXPECT_FALSE(Exists(path));
+  }
+  EXPECT_EQ(RecycleByFileOperation(nullptr, folder_ + "\\gone.jpg").value_or(RecycleResult::Failed),
+            RecycleResult::Failed)
+      << "a file gone meanwhile is never called moved";
 }
 
 TEST_F(SnapDeleteTest, NoKeepsEveryFileAndYesCountsWhereEachWent) {
@@ -99,4 +127,115 @@ TEST_F(SnapDeleteTest, AnInexactNameIsLeftAloneUnasked) {
   EXPECT_FALSE(asked);
   EXPECT_EQ(outcome.refused, 1);
   EXPECT_TRUE(Exists(other));
+}
+
+namespace {
+
+// Sets an environment variable for the scope and puts back what was there.
+class ScopedVariable {
+ public:
+  ScopedVariable(const wchar_t* name, const std::wstring& value) : name_(name) {
+    wchar_t old[1024];
+    const DWORD length = GetEnvironmentVariableW(name, old, 1024);
+    if (length > 0 && length < 1024) old_ = std::wstring(old, length);
+    SetEnvironmentVariableW(name, value.c_str());
+  }
+  ~ScopedVariable() { SetEnvironmentVariableW(name_, old_ ? old_->c_str() : nullptr); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const wchar_t* name_;
+  std::optional<std::wstring> old_;
+};
+
+// Runs one test of this program in a child process (whose Unix environment, under Wine, follows
+// the Windows one it is given); its exit code.
+DWORD RunChildTest(const std::wstring& test) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring line =
+      L"\"" + std::wstring(self) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" + test;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+    return GetLastError() | 0x80000000u;
+  WaitForSingleObject(process.hProcess, 20000);
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+void RemoveTree(const std::string& folder) {
+  std::wstring from = vcl::ToWide(folder);
+  from.append(2, L'\0');
+  SHFILEOPSTRUCTW operation{};
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = from.c_str();
+  operation.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+  SHFileOperationW(&operation);
+}
+
+std::size_t FilesIn(const std::string& folder) {
+  std::size_t count = 0;
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW(vcl::ToWide(folder + "\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return count;
+}
+
+}  // namespace
+
+// Under Wine the Recycle Bin is the desktop's trash folder. With one, a screenshot on a Unix
+// folder goes there after the one question and is told moved; without one, the user is asked
+// before it goes for good, and it is told deleted. Each state in a child process of its own.
+TEST(SnapDeleteInWinesBin, MovedWhileThereIsABinAndDeletedForGoodOnlyAfterTheQuestionWithout) {
+  if (!UnderWine()) GTEST_SKIP() << "the desktop's trash folder is Wine's";
+  for (const bool bin : {true, false}) {
+    SCOPED_TRACE(bin ? "with a bin" : "without one");
+    const std::string unix = "/tmp/glimpso-xdg-" + std::to_string(GetCurrentProcessId());
+    const std::string xdg = "Z:" + unix;
+    CreateDirectoryW(vcl::ToWide(xdg).c_str(), nullptr);
+    if (bin) CreateDirectoryW(vcl::ToWide(xdg + "\\Trash").c_str(), nullptr);
+    // A screenshot on a Unix folder (from a C: folder of the prefix, Wine's shell keeps it).
+    const std::string path = xdg + "\\Desk-001.jpg";
+    const HANDLE file =
+        CreateFileW(vcl::ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    {
+      const ScopedVariable data(L"XDG_DATA_HOME", vcl::ToWide(unix));
+      const ScopedVariable expect(L"GLIMPSO_EXPECT_BIN", bin ? L"1" : L"0");
+      const ScopedVariable snap(L"GLIMPSO_DELETE_FILE", vcl::ToWide(path));
+      EXPECT_EQ(RunChildTest(L"SnapDeleteInWinesBin.DISABLED_Child"), 0u);
+    }
+    EXPECT_EQ(GetFileAttributesW(vcl::ToWide(path).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(FilesIn(xdg + "\\Trash\\files"), bin ? 1u : 0u) << "the screenshot in the bin";
+    RemoveTree(xdg);
+  }
+}
+
+TEST(SnapDeleteInWinesBin, DISABLED_Child) {
+  const char* expected = std::getenv("GLIMPSO_EXPECT_BIN");
+  const char* snap = std::getenv("GLIMPSO_DELETE_FILE");
+  if (!expected || !snap) GTEST_SKIP() << "run by the test above";
+  const bool bin = std::string(expected) == "1";
+  const std::string path = snap;
+
+  EXPECT_EQ(VolumeHasRecycleBin(path), bin);
+  std::vector<bool> questions;  // for good?
+  const SnapDeleteOutcome outcome = DeleteSnaps(nullptr, {path}, [&](const std::string&, bool forGood) {
+    questions.push_back(forGood);
+    return true;
+  });
+  EXPECT_EQ(questions, std::vector<bool>{!bin});
+  EXPECT_EQ(outcome.recycled, bin ? 1 : 0);
+  EXPECT_EQ(outcome.deleted, bin ? 0 : 1);
 }
