@@ -169,14 +169,14 @@ DWORD RunChildTest(const std::wstring& test) {
   return code;
 }
 
-void RemoveTree(const std::string& folder) {
+bool RemoveTree(const std::string& folder) {
   std::wstring from = vcl::ToWide(folder);
   from.append(2, L'\0');
   SHFILEOPSTRUCTW operation{};
   operation.wFunc = FO_DELETE;
   operation.pFrom = from.c_str();
   operation.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-  SHFileOperationW(&operation);
+  return SHFileOperationW(&operation) == 0;
 }
 
 std::size_t FilesIn(const std::string& folder) {
@@ -200,10 +200,16 @@ TEST(SnapDeleteInWinesBin, MovedWhileThereIsABinAndDeletedForGoodOnlyAfterTheQue
   if (!UnderWine()) GTEST_SKIP() << "the desktop's trash folder is Wine's";
   for (const bool bin : {true, false}) {
     SCOPED_TRACE(bin ? "with a bin" : "without one");
-    const std::string unix = "/tmp/glimpso-xdg-" + std::to_string(GetCurrentProcessId());
+    const std::string unix =
+        "/tmp/glimpso-xdg-" + std::to_string(GetCurrentProcessId()) + (bin ? "-bin" : "-none");
     const std::string xdg = "Z:" + unix;
+    // Wine makes the trash folder itself where the data folder exists: without a bin, it does not.
+    const std::string data = xdg + "\\data";
     CreateDirectoryW(vcl::ToWide(xdg).c_str(), nullptr);
-    if (bin) CreateDirectoryW(vcl::ToWide(xdg + "\\Trash").c_str(), nullptr);
+    if (bin) {
+      CreateDirectoryW(vcl::ToWide(data).c_str(), nullptr);
+      CreateDirectoryW(vcl::ToWide(data + "\\Trash").c_str(), nullptr);
+    }
     // A screenshot on a Unix folder (from a C: folder of the prefix, Wine's shell keeps it).
     const std::string path = xdg + "\\Desk-001.jpg";
     const HANDLE file =
@@ -211,14 +217,14 @@ TEST(SnapDeleteInWinesBin, MovedWhileThereIsABinAndDeletedForGoodOnlyAfterTheQue
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
     {
-      const ScopedVariable data(L"XDG_DATA_HOME", vcl::ToWide(unix));
+      const ScopedVariable home(L"XDG_DATA_HOME", vcl::ToWide(unix + "/data"));
       const ScopedVariable expect(L"GLIMPSO_EXPECT_BIN", bin ? L"1" : L"0");
       const ScopedVariable snap(L"GLIMPSO_DELETE_FILE", vcl::ToWide(path));
       EXPECT_EQ(RunChildTest(L"SnapDeleteInWinesBin.DISABLED_Child"), 0u);
     }
     EXPECT_EQ(GetFileAttributesW(vcl::ToWide(path).c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(FilesIn(xdg + "\\Trash\\files"), bin ? 1u : 0u) << "the screenshot in the bin";
-    RemoveTree(xdg);
+    EXPECT_EQ(FilesIn(data + "\\Trash\\files"), bin ? 1u : 0u) << "the screenshot in the bin";
+    EXPECT_TRUE(RemoveTree(xdg));
   }
 }
 
