@@ -8,6 +8,7 @@
 
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "e2e/support/FakeSimProcess.h"
 #include "e2e/support/FakeXPlaneProcess.h"
@@ -116,10 +117,13 @@ TEST(XPlaneLink, AnXPlaneThatDoesNotAnswerCostsLessThanTheCaptureBudget) {
 }
 
 // Before each sound answer the stand-in sends a spoiled one carrying values that must never
-// show: the reading is the sound one.
+// show: the reading is the sound one. Wine (8.0) reports a datagram sent from 127.0.0.2 as coming
+// from 127.0.0.1, so there the check of the address is shown by the core tests alone.
 TEST(XPlaneLink, SpoiledPacketsAreIgnored) {
+  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
   for (const char* mode :
        {"header", "short", "truncated", "oversized", "index", "nan", "inf", "range", "address"}) {
+    if (wine && std::string(mode) == "address") continue;
     SCOPED_TRACE(mode);
     FakeXPlaneProcess xplane({"--lat", "-33.9425", "--lon", "151.1795", "--alt", "350", "--garbage", mode});
     const std::optional<PositionReading> reading =
