@@ -25,16 +25,24 @@ GpsFix GpsFixOf(const GeoPosition& position) {
   return fix;
 }
 
-ExifFacts CaptureExifFacts(const std::string& overlay) {
-  ExifFacts facts;
+CaptureMoment CaptureMomentNow() {
   // One reading of the clock for both times, so that they name the same moment.
   SYSTEMTIME utc{}, local{};
   GetSystemTime(&utc);
   if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) local = utc;
   constexpr std::int64_t kTicksPerMinute = 60LL * 10'000'000;
-  facts.utcOffsetMinutes = static_cast<int>((Ticks(local) - Ticks(utc)) / kTicksPerMinute);
-  facts.localTime = CalendarOf(local);
-  facts.utcTime = CalendarOf(utc);
+  CaptureMoment moment;
+  moment.utcOffsetMinutes = static_cast<int>((Ticks(local) - Ticks(utc)) / kTicksPerMinute);
+  moment.local = CalendarOf(local);
+  moment.utc = CalendarOf(utc);
+  return moment;
+}
+
+ExifFacts CaptureExifFacts(const CaptureMoment& taken, const std::string& overlay) {
+  ExifFacts facts;
+  facts.utcOffsetMinutes = taken.utcOffsetMinutes;
+  facts.localTime = taken.local;
+  facts.utcTime = taken.utc;
   facts.software = "Glimpso " GLIMPSO_VERSION;
   facts.description = TrimBlanks(overlay);
   return facts;

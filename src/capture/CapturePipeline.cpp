@@ -108,20 +108,18 @@ void CapturePipeline::DrawPositionLine(vcl::TBitmap& capture, const std::string&
                    positionFont_);
 }
 
-void CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& settings,
-                              const PositionSource& positionSource, const ShowMessage& showMessage,
-                              std::string& lastSavedFile) {
-  ExifFacts facts = CaptureExifFacts(settings.overlay);  // the moment the capture began
+void CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& settings, const TakenAt& taken,
+                              const ShowMessage& showMessage, std::string& lastSavedFile) {
+  ExifFacts facts = CaptureExifFacts(taken.moment, settings.overlay);
   Refuse(PrefixFault(settings.prefix));
   Monitors::CropToMonitor(capture, settings.monitorIndex, showMessage);
   Refuse(settings.halfSize ? PictureSizeFault(capture.Width() / 2, capture.Height() / 2)
                            : PictureSizeFault(capture.Width(), capture.Height()));
   capture.SetPixelFormat(vcl::TPixelFormat::pf24bit);
   DrawOverlayText(capture, settings.overlay, settings.overlayTop, settings.overlayStyle);
-  if (settings.simulatorLine && positionSource) {
-    const PositionStamp stamp = positionSource(settings.latLon);
-    DrawPositionLine(capture, stamp.line, settings.positionStyle);
-    if (settings.geotag && stamp.position) facts.gps = GpsFixOf(*stamp.position);
+  if (settings.simulatorLine) {
+    DrawPositionLine(capture, taken.position.line, settings.positionStyle);
+    if (settings.geotag && taken.position.position) facts.gps = GpsFixOf(*taken.position.position);
   }
   WriteSnapFile(capture, settings, std::move(facts), lastSavedFile);
 }

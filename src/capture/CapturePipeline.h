@@ -7,6 +7,7 @@
 #include "capture/PositionStamp.h"
 #include "capture/SnapFileName.h"
 #include "capture/StyledFont.h"
+#include "capture/TakenPicture.h"
 #include "imaging/ExifBlock.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
@@ -16,18 +17,17 @@
 // nothing of windows, so it runs the same from the clipboard viewer and from a test.
 class CapturePipeline {
  public:
-  // The position line to draw (or empty) and the position for the GPS tags; asked only when
-  // the settings want the line.
-  using PositionSource = std::function<PositionStamp(bool latLon)>;
   // Shows a notice about the crop; the capture goes on afterwards.
   using ShowMessage = std::function<void(const std::string& text)>;
 
   // Processes and writes the capture, with an EXIF block that tells when it was taken and,
-  // when the settings want it and the simulator gave it, where. lastSavedFile names the file
+  // when the settings want it and the simulator gave it, where: both as of the moment of taking,
+  // however long the picture waited since. The position line is drawn when the settings want
+  // it. lastSavedFile names the file
   // once it is complete under its numbered name. Errors are raised as vcl::Exception, and then
   // no file is left behind: a prefix a file name cannot hold and a picture size JPEG cannot hold
   // are refused before anything is written ("Save screenshot: <reason>").
-  void Process(vcl::TBitmap& capture, const CaptureSettings& settings, const PositionSource& positionSource,
+  void Process(vcl::TBitmap& capture, const CaptureSettings& settings, const TakenAt& taken,
                const ShowMessage& showMessage, std::string& lastSavedFile);
 
   // A quarter of the cropped capture, made by the latest Process. A caller may swap it out:

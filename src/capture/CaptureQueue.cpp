@@ -2,6 +2,14 @@
 
 #include <utility>
 
+namespace {
+
+std::uint64_t BytesOf(const vcl::TBitmap& picture) {
+  return std::uint64_t{picture.RowBytes()} * static_cast<std::uint64_t>(picture.Height());
+}
+
+}  // namespace
+
 std::uint64_t CaptureBytes(int width, int height) {
   return std::uint64_t{vcl::DibRowBytes(width, 3)} *
          static_cast<std::uint64_t>(height < 0 ? -height : height);
@@ -11,9 +19,8 @@ bool CaptureQueue::HasRoomFor(std::uint64_t bytes) const {
   return pictures_.size() < kMostPictures && bytes <= kMostBytes - bytes_;
 }
 
-bool CaptureQueue::Push(vcl::TBitmap&& picture) {
-  const std::uint64_t bytes =
-      std::uint64_t{picture.RowBytes()} * static_cast<std::uint64_t>(picture.Height());
+bool CaptureQueue::Push(TakenPicture&& picture) {
+  const std::uint64_t bytes = BytesOf(picture.picture);
   if (!HasRoomFor(bytes)) {
     ++missed_;
     return false;
@@ -23,9 +30,23 @@ bool CaptureQueue::Push(vcl::TBitmap&& picture) {
   return true;
 }
 
-vcl::TBitmap CaptureQueue::Pop() {
-  vcl::TBitmap picture = std::move(pictures_.front());
+TakenPicture CaptureQueue::Pop() {
+  TakenPicture picture = std::move(pictures_.front());
   pictures_.pop_front();
-  bytes_ -= std::uint64_t{picture.RowBytes()} * static_cast<std::uint64_t>(picture.Height());
+  bytes_ -= BytesOf(picture.picture);
   return picture;
+}
+
+void CaptureQueue::SaveAll(const std::function<void(TakenPicture&)>& save) {
+  if (saving_) return;
+  struct Run {
+    bool& saving;
+    explicit Run(bool& flag) : saving(flag) { saving = true; }
+    ~Run() { saving = false; }
+  } run(saving_);
+  while (!pictures_.empty()) {
+    TakenPicture picture = Pop();
+    save(picture);
+  }
+  missed_ = 0;
 }

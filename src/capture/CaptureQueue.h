@@ -3,13 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 
-#include "vcl/Bitmap.h"
+#include "capture/TakenPicture.h"
 
 // The pictures that wait their turn while a capture runs: one held up by a question to the
 // user ("Create folder?", an error box) may wait for minutes, and each picture of a 4K desktop
 // holds some 25 to 50 MB. At most 8 pictures or 1 GB wait, whichever comes first; a picture
 // beyond that is not kept but counted, so that the user can be told how many were missed.
+// Each picture waits with the moment it was taken, which is the moment its file tells.
 class CaptureQueue {
  public:
   static constexpr std::size_t kMostPictures = 8;
@@ -18,23 +20,30 @@ class CaptureQueue {
   // Whether a picture of that many bytes would be kept now.
   bool HasRoomFor(std::uint64_t bytes) const;
   // Keeps the picture when there is room (true); otherwise counts it as missed.
-  bool Push(vcl::TBitmap&& picture);
+  bool Push(TakenPicture&& picture);
   // Counts a picture that was not even copied because there was no room for it.
   void CountMissed() { ++missed_; }
 
   bool Empty() const { return pictures_.empty(); }
   // The picture that waited longest; the queue must not be empty.
-  vcl::TBitmap Pop();
+  TakenPicture Pop();
+
+  // Hands the pictures to save one at a time, oldest first, until none waits, then starts the
+  // count of missed pictures again. save may run the message loop (a question), and so take
+  // further pictures: they are saved in the same run, after it. A call from within save returns
+  // at once; an error from save ends the run and leaves the pictures after it waiting.
+  void SaveAll(const std::function<void(TakenPicture&)>& save);
+  // A run of SaveAll is under way.
+  bool Saving() const { return saving_; }
 
   // Pictures missed since the queue last ran empty.
   int Missed() const { return missed_; }
-  // Starts the count of missed pictures again (once the wait is over).
-  void ResetMissed() { missed_ = 0; }
 
  private:
-  std::deque<vcl::TBitmap> pictures_;
+  std::deque<TakenPicture> pictures_;
   std::uint64_t bytes_ = 0;
   int missed_ = 0;
+  bool saving_ = false;
 };
 
 // The bytes a picture of that size takes in the queue (24 bits per pixel).

@@ -4,6 +4,10 @@
 
 #include <mmsystem.h>
 
+#include <optional>
+#include <utility>
+
+#include "capture/CaptureExif.h"
 #include "forms/FsPositionForm.h"
 #include "forms/MainForm.h"
 #include "vcl/Application.h"
@@ -100,6 +104,7 @@ void TScreenGlimpso::TakeClipboardBitmap() {
   // while the capture is written.
   std::string missed;
   bool noRoom = false;
+  std::optional<TakenPicture> taken;
   {
     FlagScope reading(readingClipboard_);
     vcl::TClipboardLock clipboard(Handle());
@@ -119,17 +124,25 @@ void TScreenGlimpso::TakeClipboardBitmap() {
       } else if (!vcl::IsBitmap(bitmap) || !GetObjectW(bitmap, sizeof size, &size)) {
         // Wine's handle for a DIB section put by another process, for one.
         missed = "the picture on the clipboard is no bitmap Glimpso can read.";
-      } else if (capturing_ && !pending_.HasRoomFor(CaptureBytes(size.bmWidth, size.bmHeight))) {
+      } else if (pending_.Saving() && !pending_.HasRoomFor(CaptureBytes(size.bmWidth, size.bmHeight))) {
         pending_.CountMissed();  // not even copied
         noRoom = true;
       } else {
         try {
-          noRoom = !pending_.Push(vcl::CopyBitmapPixels(bitmap));
+          taken = TakenPicture{vcl::CopyBitmapPixels(bitmap), {CaptureMomentNow(), {}}};
         } catch (const vcl::Exception& error) {
           missed = error.what();
         }
       }
     }
+  }
+  if (taken) {
+    // Where the aircraft is at the moment of taking, asked with the clipboard free again: the
+    // picture may wait long for its turn, and its file tells this moment.
+    const CaptureSettings settings = Main->CurrentCaptureSettings();
+    if (settings.simulatorLine)
+      taken->taken.position = FsPosition->GetPositionStamp(settings.latLon, settings.simulator);
+    noRoom = !pending_.Push(std::move(*taken));
   }
   if (!missed.empty()) Main->ReportMissedCapture(missed);
   if (noRoom) ReportMissedWhileWaiting();
@@ -145,26 +158,17 @@ void TScreenGlimpso::ReportMissedWhileWaiting() {
 void TScreenGlimpso::SavePendingCaptures() {
   // One capture at a time: a bitmap that arrives while one is running (during the folder
   // question, say) waits its turn here and is saved once, as its own picture.
-  if (capturing_) return;
-  FlagScope capturing(capturing_);
-  while (!pending_.Empty()) {
-    vcl::TBitmap capture = pending_.Pop();
-    vcl::Guarded([&] { Capture(capture); });
-  }
-  pending_.ResetMissed();
+  pending_.SaveAll([this](TakenPicture& taken) { vcl::Guarded([&] { Capture(taken); }); });
 }
 
-void TScreenGlimpso::Capture(vcl::TBitmap& capture) {
+void TScreenGlimpso::Capture(TakenPicture& taken) {
   const CaptureSettings settings = Main->CurrentCaptureSettings();
   if (settings.sounds) PlaySoundResource(L"SHUTTER");
   if (!Main->EnsureFolderExists()) return;
   Main->SnapListCurrent = false;
 
-  const auto position = [&settings](bool latLon) {
-    return FsPosition->GetPositionStamp(latLon, settings.simulator);
-  };
   const auto showMessage = [](const std::string& text) { vcl::Application().ShowMessageBox(text, MB_OK); };
-  pipeline_.Process(capture, settings, position, showMessage, LastSavedFile);
+  pipeline_.Process(taken.picture, settings, taken.taken, showMessage, LastSavedFile);
   Main->ShowCapture(LastSavedFile, pipeline_.Thumbnail());
 
   if (settings.sounds) PlaySoundResource(L"TRANSPORT");

@@ -21,18 +21,18 @@ class TScreenGlimpso : public vcl::TForm {
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  // Copies a new bitmap off the clipboard into the pending captures.
+  // Copies a new bitmap off the clipboard into the pending captures, with the moment and the
+  // aircraft's position of its taking.
   void TakeClipboardBitmap();
   void SavePendingCaptures();
   // Tells the user how many pictures were not kept while earlier ones waited.
   void ReportMissedWhileWaiting();
-  void Capture(vcl::TBitmap& capture);
+  void Capture(TakenPicture& taken);
   void PassOn(UINT msg, WPARAM wParam, LPARAM lParam);
 
   // The next window in the clipboard viewer chain.
   HWND NextViewer = nullptr;
   bool readingClipboard_ = false;
-  bool capturing_ = false;
   // The clipboard's change count of the latest bitmap taken (or of the clipboard when the
   // form joined the chain).
   DWORD lastClipboardChange_ = 0;

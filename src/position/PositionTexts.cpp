@@ -101,7 +101,10 @@ std::string PositionLine(const std::string& altitude, const std::string& locatio
 PositionReading SoundPositionReading(const PositionReading& reading) {
   // The negated tests let NaN fail them too.
   PositionReading sound = reading;
-  if (sound.altitudeFeet && !(std::fabs(*sound.altitudeFeet) < 2147483647.0)) sound.altitudeFeet.reset();
+  // Any altitude word FSUIPC can give has its text; from X-Plane, feet that round to whole feet
+  // beyond what the word holds are no altitude.
+  if (sound.altitudeFeet && !(*sound.altitudeFeet > -2147483648.5 && *sound.altitudeFeet < 2147483647.5))
+    sound.altitudeFeet.reset();
   if (sound.latitude && !(std::fabs(*sound.latitude) <= 90.0)) sound.latitude.reset();
   if (sound.longitude && !(std::fabs(*sound.longitude) <= 180.0)) sound.longitude.reset();
   return sound;

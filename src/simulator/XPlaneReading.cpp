@@ -5,7 +5,7 @@
 #include "simulator/XPlanePackets.h"
 
 void RrefCollector::Take(std::span<const std::uint8_t> packet, XPlaneAddress from) {
-  if (from.host != simulator_.host || from.port != simulator_.port) return;
+  if (from.host != simulator_.host) return;  // from any port: X-Plane versions answer from different ones
   const std::optional<std::vector<RrefValue>> values = ParseRrefAnswer(packet);
   if (!values) return;
   for (const RrefValue& pair : *values) {

@@ -36,16 +36,22 @@ bool PathExists(const std::string& path) {
 
 void ForceDirectories(const std::string& path) {
   if (path.empty()) throw vcl::Exception(kCreateError);
-  for (const std::string& folder : FolderChain(path)) {
-    const DWORD attributes = Attributes(folder);
+  // One walk down the path, each folder's wide name made by adding its step to the one above:
+  // a chain of thousands of folders costs the path's length, never a copy of it per folder.
+  const FolderChain chain(path);
+  std::wstring folder;
+  folder.reserve(chain.Path().size() + 1);
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    folder += vcl::ToWide(chain.Step(i));
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (IsDirectory(attributes)) continue;
-    const std::string operation = std::string(kCreateError) + " '" + folder + "'";
+    const auto operation = [&] { return std::string(kCreateError) + " '" + std::string(chain[i]) + "'"; };
     if (attributes != INVALID_FILE_ATTRIBUTES)
-      throw vcl::Exception(operation + ": a file of that name is in the way");
-    if (!CreateDirectoryW(vcl::ToWide(folder).c_str(), nullptr)) {
+      throw vcl::Exception(operation() + ": a file of that name is in the way");
+    if (!CreateDirectoryW(folder.c_str(), nullptr)) {
       const DWORD error = GetLastError();
       // Another program may have made it meanwhile.
-      if (!IsDirectory(Attributes(folder))) throw vcl::Win32Error(operation, error);
+      if (!IsDirectory(GetFileAttributesW(folder.c_str()))) throw vcl::Win32Error(operation(), error);
     }
   }
 }

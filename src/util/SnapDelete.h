@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <shellapi.h>
+#include <shobjidl.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,14 +17,24 @@
 // instead (too large for the bin, say), and no progress window.
 inline constexpr FILEOP_FLAGS kRecycleFlags =
     FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING | FOF_SILENT;
+// The same for IFileOperation, which also takes the Recycle Bin by its own name (Windows 8 on).
+inline constexpr DWORD kFileOperationFlags = kRecycleFlags | FOFX_RECYCLEONDELETE;
 
 // Whether the volume of a full path keeps a Recycle Bin that the shell can count: fixed drives
 // do; network shares, removable and optical drives and RAM disks do not.
 bool VolumeHasRecycleBin(const std::string& path);
 
-// What became of one file handed to the shell with kRecycleFlags.
-enum class RecycleResult { Recycled, Deleted, Kept, Failed };
+// What became of one file handed to the shell with those flags, as the shell reports it per file
+// (IFileOperation with a progress sink).
 RecycleResult MoveToRecycleBin(HWND owner, const std::string& path);
+
+// The same through IFileOperation alone; nothing when the shell has no working IFileOperation
+// (Wine 8 answers E_NOTIMPL) or COM cannot be had on this thread, before the file is touched.
+std::optional<RecycleResult> RecycleByFileOperation(HWND owner, const std::string& path);
+// The same through SHFileOperation, for a shell without IFileOperation: it reports no more than
+// whether the operation was aborted, so whether a file that went went to the bin is read from the
+// bin's count before and after (which another program may change at the same moment).
+RecycleResult RecycleBySHFileOperation(HWND owner, const std::string& path);
 
 // Deletes the files at these full paths as planned: the Recycle Bin after one question, for
 // good only after a second one. ask shows a question and tells whether the user said yes.

@@ -18,6 +18,28 @@ std::string Screenshots(int count) {
 
 }  // namespace
 
+RecycleResult RecycleResultOf(const std::optional<ShellDeleteReport>& report, bool stillThere, bool aborted) {
+  if (!report) {
+    if (stillThere) return aborted ? RecycleResult::Kept : RecycleResult::Failed;
+    return RecycleResult::Deleted;
+  }
+  constexpr std::uint32_t kUserCancelled = 0x80270000;   // COPYENGINE_E_USER_CANCELLED
+  constexpr std::uint32_t kCancelled = 0x80270001;       // COPYENGINE_E_CANCELLED
+  constexpr std::uint32_t kErrorCancelled = 0x800704C7;  // HRESULT_FROM_WIN32(ERROR_CANCELLED)
+  constexpr std::uint32_t kAbort = 0x80004004;           // E_ABORT
+  const auto result = static_cast<std::uint32_t>(report->result);
+  if (result & 0x80000000u) {
+    const bool cancelled =
+        result == kUserCancelled || result == kCancelled || result == kErrorCancelled || result == kAbort;
+    return cancelled && stillThere ? RecycleResult::Kept : RecycleResult::Failed;
+  }
+  // A success code other than S_OK: the shell skipped the file (the user chose to, for one).
+  if (result != 0) return stillThere ? RecycleResult::Kept : RecycleResult::Failed;
+  if (stillThere) return RecycleResult::Failed;
+  return (report->flags & kTsfDeleteRecycleIfPossible) && report->newlyCreated ? RecycleResult::Recycled
+                                                                               : RecycleResult::Deleted;
+}
+
 bool NameIsInexact(const std::string& path) {
   return path.find("\xEF\xBF\xBD") != std::string::npos;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,27 @@ bool NameIsInexact(const std::string& path);
 std::string RecycleQuestion(const std::vector<std::string>& paths);
 // The question for files that cannot go to the Recycle Bin.
 std::string DeleteForGoodQuestion(const std::vector<std::string>& paths);
+
+// What became of one file handed to the shell.
+enum class RecycleResult { Recycled, Deleted, Kept, Failed };
+
+// The shell's own report on one deleted file (IFileOperationProgressSink::PostDeleteItem).
+struct ShellDeleteReport {
+  std::uint32_t flags = 0;    // the transfer's flags as the delete ended (TRANSFER_SOURCE_FLAGS)
+  std::int32_t result = 0;    // the file's HRESULT
+  bool newlyCreated = false;  // the shell names an item the delete made: the file in the Recycle Bin
+};
+// TSF_DELETE_RECYCLE_IF_POSSIBLE: the delete went by the Recycle Bin (the shell clears it when
+// a file is deleted for good instead, after its warning).
+inline constexpr std::uint32_t kTsfDeleteRecycleIfPossible = 0x80;
+
+// What became of one file. With the shell's report: moved to the bin only when the report says
+// so twice (the bin's flag and the new item), deleted for good on any other success, kept when
+// the user cancelled or the shell skipped it, failed otherwise; a report of success for a file
+// that is still there is a failure. Without one: a file still there was kept when the operation
+// was aborted, and failed otherwise; a file gone without a word counts as deleted for good,
+// never as a move to the bin that may not have happened.
+RecycleResult RecycleResultOf(const std::optional<ShellDeleteReport>& report, bool stillThere, bool aborted);
 
 // What became of the files, counted.
 struct SnapDeleteOutcome {

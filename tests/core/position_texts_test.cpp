@@ -340,6 +340,11 @@ TEST(PositionTexts, MakePositionTextsUsesWhatCouldBeRead) {
   EXPECT_EQ(noTable.Location, "");
   EXPECT_EQ(noTable.Latitude, "N52* 27.00");
   EXPECT_EQ(noTable.Longitude, "E4* 36.00");
+
+  // Every altitude word has its text, the extremes included.
+  EXPECT_EQ(MakePositionTexts(INT32_MIN, std::nullopt, std::nullopt, AirportTable()).Altitude,
+            "-2147483648ft");
+  EXPECT_EQ(MakePositionTexts(INT32_MAX, std::nullopt, std::nullopt, AirportTable()).Altitude, "FL21474836");
 }
 
 TEST(PositionTexts, ALatitudeOffTheGlobeCountsAsUnreadable) {
@@ -387,9 +392,14 @@ TEST(PositionTexts, AReadingValueThatIsNoNumberOrOffTheGlobeLeavesItsTextEmpty) 
     bool latitudeShown, longitudeShown;
   } cases[] = {
       {9999.5, 52.45, 4.6, "FL100", true, true},  // whole feet, rounded
-      {-20.4, 90.0, -180.0, "-20ft", true, true},  {nan, nan, nan, "", false, false},
-      {inf, -inf, inf, "", false, false},          {3e9, 90.001, -180.001, "", false, false},
-      {-2147483648.0, -91, 181, "", false, false},
+      {-20.4, 90.0, -180.0, "-20ft", true, true},
+      {nan, nan, nan, "", false, false},
+      {inf, -inf, inf, "", false, false},
+      {3e9, 90.001, -180.001, "", false, false},
+      {-2147483648.0, -91, 181, "-2147483648ft", false, false},  // the extremes of FSUIPC's word
+      {2147483647.0, 0, 0, "FL21474836", true, true},
+      {-2147483648.5, 0, 0, "", true, true},  // whole feet the word cannot hold
+      {2147483647.5, 0, 0, "", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.feet);

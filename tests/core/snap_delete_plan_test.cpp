@@ -58,3 +58,36 @@ TEST(SnapDeleteOutcomeText, SaysWhatBecameOfTheFilesCounted) {
   };
   for (const Case& c : cases) EXPECT_EQ(SnapDeleteOutcomeText(c.outcome), c.expected);
 }
+
+// What the shell's report on one file says became of it, and what is told without a report.
+TEST(RecycleResultOf, TheShellsReportDecidesAndNothingIsCalledMovedUnlessItSaysSo) {
+  constexpr std::uint32_t kBin = kTsfDeleteRecycleIfPossible;
+  constexpr auto kHr = [](std::uint32_t hr) { return static_cast<std::int32_t>(hr); };
+  using R = RecycleResult;
+  const struct Case {
+    const char* what;
+    std::optional<ShellDeleteReport> report;
+    bool stillThere, aborted;
+    R expected;
+  } cases[] = {
+      {"in the bin", ShellDeleteReport{kBin, 0, true}, false, false, R::Recycled},
+      {"in the bin, other flags beside", ShellDeleteReport{kBin | 0x1, 0, true}, false, false, R::Recycled},
+      {"too large for the bin: for good after the warning", ShellDeleteReport{0, 0, false}, false, false,
+       R::Deleted},
+      {"bin flag but no item in it", ShellDeleteReport{kBin, 0, false}, false, false, R::Deleted},
+      {"an item but no bin flag", ShellDeleteReport{0, 0, true}, false, false, R::Deleted},
+      {"no to the warning", ShellDeleteReport{kBin, kHr(0x80270000), false}, true, true, R::Kept},
+      {"cancelled", ShellDeleteReport{kBin, kHr(0x800704C7), false}, true, false, R::Kept},
+      {"aborted", ShellDeleteReport{kBin, kHr(0x80004004), false}, true, false, R::Kept},
+      {"skipped by the user", ShellDeleteReport{kBin, kHr(0x00270005), false}, true, false, R::Kept},
+      {"access denied", ShellDeleteReport{kBin, kHr(0x80070005), false}, true, false, R::Failed},
+      {"a sharing violation with an item named", ShellDeleteReport{kBin, kHr(0x80070020), true}, true, false,
+       R::Failed},
+      {"success said, file still there", ShellDeleteReport{kBin, 0, true}, true, false, R::Failed},
+      {"no report, aborted, file there", std::nullopt, true, true, R::Kept},
+      {"no report, file there", std::nullopt, true, false, R::Failed},
+      {"no report, file gone", std::nullopt, false, false, R::Deleted},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RecycleResultOf(c.report, c.stillThere, c.aborted), c.expected) << c.what;
+}

@@ -120,7 +120,6 @@ TEST(XPlaneReading, WhatIsNotSoundIsIgnoredAndALaterSoundValueStillCounts) {
     Bytes packet;
     XPlaneAddress from;
   } cases[] = {
-      {"another port", Answer({{400, 0.f}, {401, 0.f}, {402, 0.f}}), {0x7F000001, 49001}},
       {"another address", Answer({{400, 0.f}, {401, 0.f}, {402, 0.f}}), {0x7F000002, 49000}},
       {"earlier reading's indexes", Answer({{397, 0.f}, {398, 0.f}, {399, 0.f}}), kSimulator},
       {"unknown indexes", Answer({{403, 0.f}, {0, 0.f}, {0xFFFFFFFF, 0.f}}), kSimulator},
@@ -148,6 +147,16 @@ TEST(XPlaneReading, WhatIsNotSoundIsIgnoredAndALaterSoundValueStillCounts) {
     EXPECT_EQ(collector.Reading().latitude, -90.0);
     EXPECT_EQ(collector.Reading().longitude, 180.0);
   }
+}
+
+// X-Plane versions differ in the port they answer from: any port of X-Plane's address counts.
+TEST(XPlaneReading, AnswersFromAnyPortOfTheSimulatorsAddressAreTaken) {
+  RrefCollector collector(kSimulator, kFirst);
+  collector.Take(Answer({{400, 350.f}}), {kSimulator.host, 49001});
+  collector.Take(Answer({{401, 52.5f}, {402, 4.5f}}), {kSimulator.host, 0xFFFF});
+  ASSERT_TRUE(collector.Complete());
+  EXPECT_EQ(collector.Reading().altitudeFeet, 350.0);
+  EXPECT_EQ(collector.Reading().latitude, 52.5);
 }
 
 // An answer to the reading before, still under way, is not taken for this one.

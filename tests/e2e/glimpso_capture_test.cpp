@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 
@@ -43,6 +44,34 @@ class CaptureTest : public ::testing::Test {
   static void PutBlack(int width, int height, const std::string& bmp) {
     WriteBmpFile(bmp, vcl::TBitmap(width, height));
     Put({"--bmp", bmp});
+  }
+  // The local clock as the EXIF block writes it: "2026:12:16 23:40:05".
+  static std::string ExifNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", now.wYear, now.wMonth, now.wDay,
+                  now.wHour, now.wMinute, now.wSecond);
+    return text;
+  }
+  // The first such time in the file's EXIF block.
+  static std::string ExifTimeOf(const std::string& file) {
+    std::string head(8192, '\0');
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+      head.resize(std::fread(head.data(), 1, head.size(), f));
+      std::fclose(f);
+    }
+    const std::string now = ExifNow();
+    for (std::size_t at = 0; at + now.size() <= head.size(); ++at) {
+      const std::string text = head.substr(at, now.size());
+      bool matches = true;
+      for (std::size_t i = 0; i < now.size(); ++i)
+        matches = matches && (std::isdigit(static_cast<unsigned char>(now[i]))
+                                  ? std::isdigit(static_cast<unsigned char>(text[i])) != 0
+                                  : text[i] == now[i]);
+      if (matches) return text;
+    }
+    return "none in " + file;
   }
   static vcl::TBitmap Load(const std::string& file) {
     vcl::TBitmap picture;
@@ -199,24 +228,32 @@ TEST_F(CaptureTest, MissingFolderIsCreatedWithItsParentsOnYes) {
 }
 
 // A second screenshot while the folder question is open: the first bitmap was taken off the
-// clipboard before the question, the second waits its turn, and each is saved once.
+// clipboard before the question, the second waits its turn, and each is saved once. Both files
+// tell the moment of their taking, not of the answer given seconds later.
 TEST_F(CaptureTest, ASecondNoticeDuringTheFolderQuestionIsItsOwnPicture) {
   const std::string target = folder.File("later");
   GlimpsoRegistry::Set("Folder", target);
   ChainViewerPeer viewer(scratch.File("viewer.log"));
   GlimpsoProcess glimpso;
   const std::size_t before = viewer.Notices();
+  const std::string put = ExifNow();
   const HWND box = CaptureIntoMissingFolder(glimpso);
   ASSERT_TRUE(box);
   Put({"--picture", "32x24", "--as", "ddb"});
   EXPECT_EQ(viewer.WaitForLines("draw ", before + 2).size(), before + 2)
       << "the chain is not held by the question";
+  Sleep(2500);  // the user thinks it over
+  const std::string answered = ExifNow();
   PressDialogButton(box, IDYES);
   const std::string first = target + "\\Desk-" + UtcDate() + "-001.jpg";
   const std::string second = target + "\\Desk-" + UtcDate() + "-002.jpg";
   ASSERT_GT(WaitForStableFile(second), 0u);
   EXPECT_EQ(JpegSize(first).width, 64);
   EXPECT_EQ(JpegSize(second).width, 32);
+  for (const std::string& file : {first, second}) {
+    EXPECT_GE(ExifTimeOf(file), put) << file;
+    EXPECT_LT(ExifTimeOf(file), answered) << file;
+  }
   EXPECT_EQ(glimpso.Unload(), 0u);
   EXPECT_EQ(ListFiles(target).size(), 2u);
 }

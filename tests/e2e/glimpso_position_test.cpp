@@ -165,7 +165,7 @@ TEST_F(PositionTest, AnXPlaneWithoutASoundAnswerDrawsNothing) {
   GlimpsoRegistry::Set("Simulator", "xplane");
   int number = 0;
   for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
-           {"--silent"}, {"--silent", "--garbage", "nan"}, {"--silent", "--garbage", "port"}}) {
+           {"--silent"}, {"--silent", "--garbage", "nan"}, {"--silent", "--garbage", "index"}}) {
     SCOPED_TRACE(options.back());
     FakeXPlaneProcess xplane(options);
     GlimpsoRegistry::Set("XPlanePort", std::to_string(xplane.Port()));

@@ -8,6 +8,7 @@
 
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "e2e/support/FakeSimProcess.h"
 #include "e2e/support/FakeXPlaneProcess.h"
@@ -116,10 +117,13 @@ TEST(XPlaneLink, AnXPlaneThatDoesNotAnswerCostsLessThanTheCaptureBudget) {
 }
 
 // Before each sound answer the stand-in sends a spoiled one carrying values that must never
-// show: the reading is the sound one.
+// show: the reading is the sound one. Wine (8.0) reports a datagram sent from 127.0.0.2 as coming
+// from 127.0.0.1, so there the check of the address is shown by the core tests alone.
 TEST(XPlaneLink, SpoiledPacketsAreIgnored) {
+  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
   for (const char* mode :
-       {"header", "short", "truncated", "oversized", "index", "nan", "inf", "range", "port", "address"}) {
+       {"header", "short", "truncated", "oversized", "index", "nan", "inf", "range", "address"}) {
+    if (wine && std::string(mode) == "address") continue;
     SCOPED_TRACE(mode);
     FakeXPlaneProcess xplane({"--lat", "-33.9425", "--lon", "151.1795", "--alt", "350", "--garbage", mode});
     const std::optional<PositionReading> reading =
@@ -129,6 +133,19 @@ TEST(XPlaneLink, SpoiledPacketsAreIgnored) {
     EXPECT_EQ(reading->latitude, static_cast<double>(-33.9425f));
     EXPECT_EQ(reading->longitude, static_cast<double>(151.1795f));
   }
+}
+
+// X-Plane versions differ in the port they answer from: an X-Plane that answers from another port
+// of its address is read as well, and is told the end of the subscriptions on its own port.
+TEST(XPlaneLink, AnswersFromAnotherPortOfXPlanesAddressAreRead) {
+  FakeXPlaneProcess xplane({"--reply-port", "0", "--lat", "37.75", "--lon", "-122.25", "--alt", "8500"});
+  const std::optional<PositionReading> reading =
+      XPlaneLink(Loopback(xplane.Port())).ReadPosition(SimulatorLinks::XPlaneBudget);
+  ASSERT_TRUE(reading);
+  EXPECT_EQ(reading->altitudeFeet, 8500.0);
+  EXPECT_EQ(reading->latitude, static_cast<double>(37.75f));
+  EXPECT_EQ(reading->longitude, static_cast<double>(-122.25f));
+  EXPECT_TRUE(WaitForLines(xplane, "unsubscribe", 3));
 }
 
 TEST(SimulatorLinks, AutomaticTakesFsuipcFirstThenXPlane) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -71,12 +72,12 @@ TEST(CapturePipeline, AFullDiskLeavesNoBrokenFile) {
   std::string saved = "none";
 
   vcl::TBitmap large = Noise(640, 480);
-  EXPECT_THROW(pipeline.Process(large, settings, nullptr, noMessage, saved), vcl::Exception);
+  EXPECT_THROW(pipeline.Process(large, settings, TakenAt{}, noMessage, saved), vcl::Exception);
   EXPECT_EQ(FilesIn(settings.folder), 0u);
   EXPECT_EQ(saved, "none");
 
   vcl::TBitmap small = Noise(16, 16);
-  pipeline.Process(small, settings, nullptr, noMessage, saved);
+  pipeline.Process(small, settings, TakenAt{}, noMessage, saved);
   EXPECT_EQ(saved.substr(saved.size() - 8), "-001.jpg");
   EXPECT_EQ(FilesIn(settings.folder), 1u);
   DeleteFileA(saved.c_str());
@@ -90,7 +91,7 @@ TEST(CapturePipeline, WritesIntoACyrillicFolderUnderACyrillicPrefix) {
   std::string saved;
   vcl::TBitmap picture = Noise(32, 16);
   pipeline.Process(
-      picture, settings, nullptr, [](const std::string&) {}, saved);
+      picture, settings, TakenAt{}, [](const std::string&) {}, saved);
 
   EXPECT_EQ(saved, settings.folder + "\\Кадр-" + UtcDateText() + "-001.jpg");
   EXPECT_NE(GetFileAttributesW(vcl::ToWide(saved).c_str()), INVALID_FILE_ATTRIBUTES);
@@ -113,7 +114,7 @@ TEST(CapturePipeline, TheThumbnailIsAQuarterOfTheCapture) {
     HalfSize(expected, expected);
     std::string saved;
     pipeline.Process(
-        capture, settings, nullptr, [](const std::string&) {}, saved);
+        capture, settings, TakenAt{}, [](const std::string&) {}, saved);
     DeleteFileA(saved.c_str());
 
     const vcl::TBitmap& thumbnail = pipeline.Thumbnail();
@@ -140,7 +141,7 @@ TEST(CapturePipeline, AnExistingFileKeepsItsNameAndContent) {
   std::string saved;
   vcl::TBitmap picture = Noise(40, 30);
   pipeline.Process(
-      picture, settings, nullptr, [](const std::string&) {}, saved);
+      picture, settings, TakenAt{}, [](const std::string&) {}, saved);
   EXPECT_EQ(saved, settings.folder + "\\Taken-" + UtcDateText() + "-002.jpg");
   WIN32_FILE_ATTRIBUTE_DATA kept{};
   ASSERT_TRUE(GetFileAttributesExA(first.c_str(), GetFileExInfoStandard, &kept));
@@ -173,15 +174,12 @@ TEST(CapturePipeline, GpsTagsOnlyWhenAskedForAndKnown) {
                  std::to_string(c.positionKnown));
     settings.simulatorLine = c.simulatorLine;
     settings.geotag = c.geotag;
-    const auto source = [&](bool) {
-      PositionStamp stamp{"", std::nullopt};
-      if (c.positionKnown) stamp.position = GeoPosition{-33.9, 151.2, -20};
-      return stamp;
-    };
+    TakenAt taken;
+    if (c.positionKnown) taken.position.position = GeoPosition{-33.9, 151.2, -20};
     vcl::TBitmap picture = Noise(40, 30);
     std::string saved;
     pipeline.Process(
-        picture, settings, source, [](const std::string&) {}, saved);
+        picture, settings, taken, [](const std::string&) {}, saved);
     const std::optional<GpsFix> fix = ReadJpegFileGps(saved);
     EXPECT_EQ(fix.has_value(), c.gpsExpected);
     if (fix) {
@@ -192,6 +190,34 @@ TEST(CapturePipeline, GpsTagsOnlyWhenAskedForAndKnown) {
     DeleteFileA(saved.c_str());
   }
   RemoveDirectoryA(settings.folder.c_str());
+}
+
+// A picture that waited (behind "Create folder?", say) tells the moment it was taken off the
+// clipboard, not the moment it was saved: the times and the position it brings are written.
+TEST(CapturePipeline, TheFileTellsTheMomentOfTaking) {
+  CaptureSettings settings = SettingsForNewFolder("glimpso-moment", "Moment");
+  settings.simulatorLine = true;
+  TakenAt taken;
+  taken.moment = {{2001, 2, 3, 0, 30, 6}, 60, {2001, 2, 2, 23, 30, 6}};
+  taken.position.position = GeoPosition{52.45, 4.6, 350};
+  CapturePipeline pipeline;
+  vcl::TBitmap picture = Noise(40, 30);
+  std::string saved;
+  pipeline.Process(
+      picture, settings, taken, [](const std::string&) {}, saved);
+  std::string head(4096, '\0');
+  if (FILE* file = _wfopen(vcl::ToWide(saved).c_str(), L"rb")) {
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+  }
+  EXPECT_NE(head.find("2001:02:03 00:30:06"), std::string::npos) << "the local time of taking";
+  EXPECT_NE(head.find("+01:00"), std::string::npos) << "its offset from UTC";
+  EXPECT_NE(head.find(std::string("2001:02:02\0", 11)), std::string::npos) << "the GPS tags' UTC date";
+  const std::optional<GpsFix> fix = ReadJpegFileGps(saved);
+  ASSERT_TRUE(fix);
+  EXPECT_NEAR(fix->latitude, 52.45, 1e-6);
+  DeleteFileW(vcl::ToWide(saved).c_str());
+  RemoveDirectoryW(vcl::ToWide(settings.folder).c_str());
 }
 
 // A rename that fails for another reason than a taken name ends the capture with its error; the
@@ -207,7 +233,7 @@ TEST(CapturePipeline, AFailedRenameNamesNoFile) {
   vcl::TBitmap picture = Noise(16, 16);
   try {
     pipeline.Process(
-        picture, settings, nullptr, [](const std::string&) {}, saved);
+        picture, settings, TakenAt{}, [](const std::string&) {}, saved);
     DeleteFileW(vcl::ToWide(saved).c_str());
     RemoveDirectoryW(vcl::ToWide(settings.folder).c_str());
     GTEST_SKIP() << "this file system takes the name";

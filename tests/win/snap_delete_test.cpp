@@ -1,11 +1,15 @@
 // Delete on "All snaps" against real files: what is asked, what the shell is told, and what is
-// counted. Under Wine each test decides whether the volume has a Recycle Bin (WineRecycleBin);
-// the shell's own warning before it deletes for good is checked as the flag passed.
+// counted. On Windows the shell reports per file where it went (IFileOperation); Wine 8 has the
+// object but answers E_NOTIMPL to every call, so here the file takes the SHFileOperation way,
+// and the decision from the shell's report is tested from a table in the core tests. Under Wine
+// each test decides whether the volume has a Recycle Bin (WineRecycleBin).
 #include "util/SnapDelete.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,11 +49,39 @@ class SnapDeleteTest : public testing::Test {
 
 }  // namespace
 
+namespace {
+
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+}  // namespace
+
 TEST_F(SnapDeleteTest, TheShellIsToldToKeepUndoAndToWarnBeforeDeletingForGood) {
-  EXPECT_EQ(kRecycleFlags & FOF_ALLOWUNDO, FOF_ALLOWUNDO);
-  EXPECT_EQ(kRecycleFlags & FOF_WANTNUKEWARNING, FOF_WANTNUKEWARNING);
-  // Its errors and its warning are shown: nothing is removed or lost without a word.
-  EXPECT_EQ(kRecycleFlags & FOF_NOERRORUI, 0);
+  for (const DWORD flags : {DWORD{kRecycleFlags}, kFileOperationFlags}) {
+    EXPECT_EQ(flags & FOF_ALLOWUNDO, DWORD{FOF_ALLOWUNDO});
+    EXPECT_EQ(flags & FOF_WANTNUKEWARNING, DWORD{FOF_WANTNUKEWARNING});
+    // Its errors and its warning are shown: nothing is removed or lost without a word.
+    EXPECT_EQ(flags & FOF_NOERRORUI, 0u);
+  }
+  EXPECT_EQ(kFileOperationFlags & FOFX_RECYCLEONDELETE, DWORD{FOFX_RECYCLEONDELETE});
+}
+
+// The shell's own report through IFileOperation where it works; where it does not (Wine 8), the
+// file is left untouched for the other way.
+TEST_F(SnapDeleteTest, IFileOperationReportsWhereTheFileWentOrLeavesItUntouched) {
+  const std::string path = File("1.jpg");
+  const std::optional<RecycleResult> result = RecycleByFileOperation(nullptr, path);
+  if (UnderWine() && !result) {
+    EXPECT_TRUE(Exists(path));
+  } else {
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(*result == RecycleResult::Recycled || *result == RecycleResult::Deleted);
+    EXPECT_FALSE(Exists(path));
+  }
+  EXPECT_EQ(RecycleByFileOperation(nullptr, folder_ + "\\gone.jpg").value_or(RecycleResult::Failed),
+            RecycleResult::Failed)
+      << "a file gone meanwhile is never called moved";
 }
 
 // A process asks for the bin once, so each state has a test (and a process) of its own.

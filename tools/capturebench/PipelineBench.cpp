@@ -81,7 +81,7 @@ void TimePipeline(const vcl::TBitmap& source, int item, const std::string& overl
 
   const Stopwatch total;
   pipeline.Process(
-      capture, settings, nullptr,
+      capture, settings, TakenAt{},
       [](const std::string& message) { throw vcl::Exception("CropToMonitor: " + message); }, savedFile);
   series.total.push_back(total.ElapsedMs());
   DeleteFileA(savedFile.c_str());
@@ -108,7 +108,7 @@ void TimeSaveWithExif(const vcl::TBitmap& source, const std::string& folder, int
   pixels.Assign(source);
   const std::string name = folder + "exif-" + std::to_string(n) + ".jpg";
   const Stopwatch total;
-  ExifFacts facts = CaptureExifFacts("Glimpso capture benchmark");
+  ExifFacts facts = CaptureExifFacts(CaptureMomentNow(), "Glimpso capture benchmark");
   facts.width = pixels.Width();
   facts.height = pixels.Height();
   facts.gps = GpsFix{52.45, 4.6, 12345 * kMetresPerFoot};
@@ -124,7 +124,7 @@ double ExifBlockMicroseconds() {
   std::size_t bytes = 0;
   const Stopwatch total;
   for (int i = 0; i < kBlocks; ++i) {
-    ExifFacts facts = CaptureExifFacts("Glimpso capture benchmark");
+    ExifFacts facts = CaptureExifFacts(CaptureMomentNow(), "Glimpso capture benchmark");
     facts.gps = GpsFix{52.45, 4.6, 12345 * kMetresPerFoot};
     bytes += MakeExifBlock(facts).size();
   }

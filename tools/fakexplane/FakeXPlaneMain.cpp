@@ -12,6 +12,8 @@
 // set, or --lifetime seconds have passed.
 //
 // For tests:
+//   --reply-port N    send every answer from port N of 127.0.0.1 (0: any free port), not from
+//                     the port the requests came to
 //   --silent          never send a sound answer
 //   --late MS         the first answer to a subscription comes MS milliseconds after it
 //   --garbage MODE    before each sound answer, send a spoiled one (see FakeXPlaneOptions.h)
@@ -73,8 +75,10 @@ int Run(const FakeXPlaneOptions& options) {
   const UniqueSocket listener = BoundSocket(INADDR_LOOPBACK, options.Port);
   // Where spoiled answers come from when the spoiling is their origin.
   UniqueSocket other;
-  if (options.SpoilMode == Spoil::Port) other = BoundSocket(INADDR_LOOPBACK, 0);
   if (options.SpoilMode == Spoil::Address) other = BoundSocket(0x7F000002, 0);
+  // Where the answers come from when not from the listening port.
+  UniqueSocket replies;
+  if (options.ReplyPort) replies = BoundSocket(INADDR_LOOPBACK, *options.ReplyPort);
 
   MSG message;
   PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
@@ -113,7 +117,7 @@ int Run(const FakeXPlaneOptions& options) {
     }
     for (const Answer& answer : server.DueAnswers(NowMs())) {
       const sockaddr_in to = Address(answer.to.host, answer.to.port);
-      const SOCKET from = answer.spoiled && other ? other.get() : listener.get();
+      const SOCKET from = answer.spoiled && other ? other.get() : replies ? replies.get() : listener.get();
       sendto(from, reinterpret_cast<const char*>(answer.packet.data()),
              static_cast<int>(answer.packet.size()), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     }

@@ -3,8 +3,9 @@
 #include "common/CommandLine.h"
 
 const char kFakeXPlaneUsage[] =
-    "usage: fakexplane [--port N] [--lat DEG] [--lon DEG] [--alt FEET] [--silent] [--late MS]\n"
-    "                  [--garbage header|short|truncated|oversized|index|nan|inf|range|port|address]\n"
+    "usage: fakexplane [--port N] [--reply-port N] [--lat DEG] [--lon DEG] [--alt FEET] [--silent] [--late "
+    "MS]\n"
+    "                  [--garbage header|short|truncated|oversized|index|nan|inf|range|address]\n"
     "                  [--log FILE] [--ready EVENT] [--quit EVENT] [--lifetime SECONDS]\n";
 
 namespace {
@@ -15,8 +16,7 @@ Spoil ToSpoil(const std::string& text) {
     Spoil mode;
   } modes[] = {{"header", Spoil::Header},       {"short", Spoil::Short}, {"truncated", Spoil::Truncated},
                {"oversized", Spoil::Oversized}, {"index", Spoil::Index}, {"nan", Spoil::NotANumber},
-               {"inf", Spoil::Infinite},        {"range", Spoil::Range}, {"port", Spoil::Port},
-               {"address", Spoil::Address}};
+               {"inf", Spoil::Infinite},        {"range", Spoil::Range}, {"address", Spoil::Address}};
   for (const auto& mode : modes)
     if (text == mode.name) return mode.mode;
   throw tools::UsageError("fakexplane: --garbage: unknown mode: " + text);
@@ -33,6 +33,10 @@ FakeXPlaneOptions ParseFakeXPlaneOptions(const std::vector<std::string>& argumen
       const std::uint32_t port = line.WordValue();
       if (port < 1 || port > 65535) line.Refuse("--port: 1 to 65535");
       options.Port = static_cast<std::uint16_t>(port);
+    } else if (option == "--reply-port") {
+      const std::uint32_t port = line.WordValue();
+      if (port > 65535) line.Refuse("--reply-port: 0 to 65535");
+      options.ReplyPort = static_cast<std::uint16_t>(port);
     } else if (option == "--lat") {
       options.Latitude = line.DoubleValue();
     } else if (option == "--lon") {

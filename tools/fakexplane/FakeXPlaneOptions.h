@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,14 @@ enum class Spoil {
   NotANumber,  // NaN for every value
   Infinite,    // +inf for every value
   Range,       // latitude 95, longitude -200, the altitude sound
-  Port,        // sent from another port of the same address
   Address,     // sent from 127.0.0.2
 };
 
 struct FakeXPlaneOptions {
   std::uint16_t Port = 49000;
+  // Every answer goes out from this port of 127.0.0.1 instead of the listening one (0: any free
+  // port), as some X-Plane versions answer.
+  std::optional<std::uint16_t> ReplyPort;
   double Latitude = 52.308052;  // Schiphol
   double Longitude = 4.764167;
   double Altitude = 3500;

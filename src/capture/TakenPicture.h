@@ -1,0 +1,25 @@
+#pragma once
+
+#include "capture/PositionStamp.h"
+#include "imaging/ExifBlock.h"
+#include "vcl/Bitmap.h"
+
+// The moment a picture was taken off the clipboard, on the local clock and in UTC.
+struct CaptureMoment {
+  CalendarTime local;
+  int utcOffsetMinutes = 0;  // local time minus UTC
+  CalendarTime utc;
+};
+
+// What belongs to the moment of taking: the clock, and the simulator's line and position then
+// (empty when the settings did not ask for them or no simulator answered). A picture keeps them
+// however long it waits, behind "Create folder?" or an error box.
+struct TakenAt {
+  CaptureMoment moment;
+  PositionStamp position;
+};
+
+struct TakenPicture {
+  vcl::TBitmap picture;
+  TakenAt taken;
+};
