@@ -4,8 +4,11 @@
 
 #include <mmsystem.h>
 
+#include <optional>
+
 #include "forms/FsPositionForm.h"
 #include "forms/MainForm.h"
+#include "imaging/BackgroundDecode.h"
 #include "vcl/Application.h"
 #include "vcl/BitmapGdi.h"
 #include "vcl/Clipboard.h"
@@ -147,6 +150,9 @@ void TScreenGlimpso::SavePendingCaptures() {
   // question, say) waits its turn here and is saved once, as its own picture.
   if (capturing_) return;
   FlagScope capturing(capturing_);
+  // The preview's and the viewer's decodes leave the cores to the capture, and start again after.
+  std::optional<DecodePause> decodesPaused;
+  if (!pending_.Empty()) decodesPaused.emplace();
   while (!pending_.Empty()) {
     vcl::TBitmap capture = pending_.Pop();
     vcl::Guarded([&] { Capture(capture); });
