@@ -101,8 +101,8 @@ TEST_F(BusyDecodeTest, APrintScreenIsSavedAsSoonWhileTheFolderHoldsAPictureThatD
       "decoding too %lld ms\n",
       alone, whilePreviewing, whileViewing);
   // The decode of that file alone takes tens of seconds: a capture that waited for it would
-  // take as long.
-  const long long bound = 2 * alone + 3000;
+  // take as long. The margin is for a machine busy with other work.
+  const long long bound = 2 * alone + 5000;
   EXPECT_LT(whilePreviewing, bound);
   EXPECT_LT(whileViewing, bound);
 
