@@ -111,3 +111,26 @@ TEST_F(BusyDecodeTest, APrintScreenIsSavedAsSoonWhileTheFolderHoldsAPictureThatD
     PressDialogButton(box, IDOK);
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
+
+// Decoded in the background, a file that is no JPEG still gives the reader's error in the
+// standard error box, from the preview and from the viewer, and the viewer stays hidden.
+TEST_F(BusyDecodeTest, AFileThatIsNoJpegStillShowsTheReadersError) {
+  std::ofstream(folder.File("text.jpg"), std::ios::binary) << "not a picture";
+  GlimpsoProcess glimpso;
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 3; }, 10000));
+  const int text = Find(list, "text.jpg");
+  ASSERT_GE(text, 0);
+  for (const WORD notice : {LBN_SELCHANGE, LBN_DBLCLK}) {
+    Click(list, text, notice);
+    const HWND box = WaitForMessageBox("Glimpso", glimpso.Process().Id());
+    ASSERT_TRUE(box) << notice;
+    EXPECT_EQ(MessageBoxText(box).rfind("LoadFromJpgFile: Error: Not a JPEG file", 0), 0u)
+        << MessageBoxText(box);
+    PressDialogButton(box, IDOK);
+  }
+  const HWND viewer = FindTopLevelWindow({"TImgViewer", "", glimpso.Process().Id()});
+  EXPECT_FALSE(viewer && IsWindowVisible(viewer));
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
