@@ -592,6 +592,7 @@ void TMain::DeleteSelectedSnaps() {
       });
   SnapListCurrent = false;
   AllSheetShow();
+  previewDecode_.Cancel();
   PreviewImg.Clear();
   LoadTim.Restart();
   Status.SetPanelText(SnapDeleteOutcomeText(outcome));
