@@ -82,8 +82,8 @@ void BackgroundDecode::Work(Job& job) {
       newest = true;
     }
   }
-  changed_.notify_all();
   if (newest && ready_) ready_();
+  changed_.notify_all();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     job.ended = true;

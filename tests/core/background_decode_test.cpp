@@ -45,30 +45,32 @@ bool Eventually(const std::atomic<bool>& flag) {
 
 TEST(BackgroundDecode, OnlyTheNewestResultIsGivenAndOnlyOnce) {
   std::atomic<int> notices = 0;
-  BackgroundDecode decode([&] { ++notices; });
-  Endless first;
-  decode.Start(first.Decode());
-  EXPECT_TRUE(decode.Busy());
-  decode.Start(Picture(3, 2));  // abandons the first, which is told to stop
-  EXPECT_TRUE(Eventually(first.stopped));
-  ASSERT_TRUE(decode.Wait(5s));
-  TBitmap picture;
-  ASSERT_TRUE(decode.Take(picture));
-  EXPECT_EQ(picture.Width(), 3);
-  EXPECT_FALSE(decode.Take(picture)) << "given once";
-  EXPECT_FALSE(decode.Busy());
-  EXPECT_EQ(notices, 1) << "no notice for the abandoned decode";
+  {
+    BackgroundDecode decode([&] { ++notices; });
+    Endless first;
+    decode.Start(first.Decode());
+    EXPECT_TRUE(decode.Busy());
+    decode.Start(Picture(3, 2));  // abandons the first, which is told to stop
+    EXPECT_TRUE(Eventually(first.stopped));
+    ASSERT_TRUE(decode.Wait(5s));
+    TBitmap picture;
+    ASSERT_TRUE(decode.Take(picture));
+    EXPECT_EQ(picture.Width(), 3);
+    EXPECT_FALSE(decode.Take(picture)) << "given once";
+    EXPECT_FALSE(decode.Busy());
 
-  // A result that is in but not taken goes stale with the next start.
-  decode.Start(Picture(5, 5));
-  ASSERT_TRUE(decode.Wait(5s));
-  Endless next;
-  decode.Start(next.Decode());
-  EXPECT_FALSE(decode.Take(picture));
-  decode.Cancel();
-  EXPECT_FALSE(decode.Busy());
-  EXPECT_TRUE(Eventually(next.stopped));
-  EXPECT_FALSE(decode.Take(picture));
+    // A result that is in but not taken goes stale with the next start.
+    decode.Start(Picture(5, 5));
+    ASSERT_TRUE(decode.Wait(5s));
+    Endless next;
+    decode.Start(next.Decode());
+    EXPECT_FALSE(decode.Take(picture));
+    decode.Cancel();
+    EXPECT_FALSE(decode.Busy());
+    EXPECT_TRUE(Eventually(next.stopped));
+    EXPECT_FALSE(decode.Take(picture));
+  }  // every thread joined
+  EXPECT_EQ(notices, 2) << "one for each decode that was the newest when it ended, none for the abandoned";
 }
 
 TEST(BackgroundDecode, TheDecodesErrorIsRaisedByTake) {
