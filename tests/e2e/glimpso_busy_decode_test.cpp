@@ -31,7 +31,7 @@ class BusyDecodeTest : public ::testing::Test {
     PresetQuietSettings(folder.Path(), "Desk");
     vcl::TBitmap black(64, 48);
     ASSERT_TRUE(SaveToJpgFile(black, folder.File("a.jpg"), 90));
-    // Some 300 KB; its decode takes tens of seconds, at any scale.
+    // 375,208 bytes; its decode takes tens of seconds, at any scale.
     std::ofstream(folder.File("scans.jpg"), std::ios::binary)
         << testsupport::JpegWithRepeatedScans(8192, 8192, 2000);
   }
