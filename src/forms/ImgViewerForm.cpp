@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "imaging/Jpegvclglue.h"
 #include "vcl/Rect.h"
 
 TImgViewer* ImgViewer = nullptr;
@@ -33,6 +32,8 @@ TImgViewer::TImgViewer()
   Img.OnClick = [this] {
     if (pressed_) ImgClick();
   };
+  OnClose = [this](vcl::TCloseAction&) { decode_.Cancel(); };
+  decoded_.OnNotice = [this] { PictureDecoded(); };
 }
 
 TImgViewer::~TImgViewer() {
@@ -49,11 +50,17 @@ void TImgViewer::FormClick() {
 
 void TImgViewer::ShowFile(const std::string& path, HWND centreOver) {
   Img.SetHint(path + " (click to close)");
+  decodingPath_ = path;
+  centreOver_ = centreOver;
+  decode_.Start(FullSizeDecode(path));
+}
+
+void TImgViewer::PictureDecoded() {
   vcl::TBitmap picture;
-  LoadFromJpgFile(picture, path);
+  if (!decode_.Take(picture)) return;
   Img.SwapPicture(picture);
-  SetCaption("Actual size image - " + path + " (click to close)");
-  FitToPicture(centreOver);
+  SetCaption("Actual size image - " + decodingPath_ + " (click to close)");
+  FitToPicture(centreOver_);
   pressed_ = false;
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "imaging/BackgroundDecode.h"
 #include "vcl/Form.h"
 #include "vcl/Image.h"
+#include "vcl/WorkerNotice.h"
 
 // Shows one screenshot at its actual size; hidden until a file is viewed, then reused for every
 // file. A click on the picture or the window closes (hides) it. A picture larger than the work
@@ -14,11 +16,18 @@ class TImgViewer : public vcl::TForm {
   TImgViewer();
   ~TImgViewer() override;
 
-  // Loads the JPEG file with LoadFromJpgFile and shows it, the window sized to it. The first
-  // time the window is centred over centreOver (a negative left or top becoming 0), later it
-  // stays where it was left; either way it is kept inside the work area. A file that cannot be
-  // read raises LoadFromJpgFile's error before the picture, caption, size or visibility change.
+  // Decodes the JPEG file with LoadFromJpgFile off the window thread, then shows it, the
+  // window sized to it. The first time the window is centred over centreOver (a negative left or
+  // top becoming 0), later it stays where it was left; either way it is kept inside the work
+  // area. Returns at once; until the picture is in, a visible viewer shows the previous one. A
+  // file that cannot be read raises LoadFromJpgFile's error, when its decode ends, before the
+  // picture, caption, size or visibility change. A newer file, or closing the viewer, abandons
+  // the decode.
   void ShowFile(const std::string& path, HWND centreOver);
+  // Shows the picture of ShowFile once its decode has ended, or raises its error; nothing before
+  // that. The decode's notice calls it.
+  void PictureDecoded();
+  const BackgroundDecode& Decoding() const { return decode_; }
 
   void ImgClick();
   void FormClick();
@@ -36,6 +45,11 @@ class TImgViewer : public vcl::TForm {
   // Arrows, page keys, Home and End; false for any other key.
   bool ScrollByKey(WPARAM key);
   void ScrollByWheel(int bar, short delta);
+
+  vcl::TWorkerNotice decoded_;
+  BackgroundDecode decode_{decoded_.Poster()};  // after its notice: the threads end first
+  std::string decodingPath_;
+  HWND centreOver_ = nullptr;
 
   bool placed_ = false;   // shown before: stays where the user left it
   bool pressed_ = false;  // a button went down inside the viewer, so its release is a click here

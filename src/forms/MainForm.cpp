@@ -22,7 +22,6 @@
 #include "forms/UnloadRequest.h"
 #include "imaging/ExifGpsReader.h"
 #include "imaging/Jpegvclglue.h"
-#include "imaging/ShrinkToFit.h"
 #include "imaging/WorkerPool.h"
 #include "position/PositionTexts.h"
 #include "util/Files.h"
@@ -227,6 +226,7 @@ void TMain::WireEvents() {
     LayoutAllSheet();
   };
   LoadTim.OnTimer = [this] { LoadTimTimer(); };
+  PreviewNotice.OnNotice = [this] { PreviewDecoded(); };
   PreviewImg.OnDblClick = [this] { PreviewImgDblClick(); };
   Img.OnClick = [this] { ImgClick(); };
   Img.OnDblClick = [this] { ImgDblClick(); };
@@ -285,7 +285,10 @@ void TMain::SaveSettings() {
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Windows may end the process after this without running any destructor.
   if (msg == WM_ENDSESSION && wParam && settingsLoaded_) SaveSettings();
-  if (msg == WM_ENDSESSION && wParam) EndCodingWorkers();
+  if (msg == WM_ENDSESSION && wParam) {
+    EndBackgroundDecodes();
+    EndCodingWorkers();
+  }
   // The installer and the uninstaller end a running Glimpso this way before they touch its files.
   if (msg != 0 && msg == UnloadRequestMessage() && settingsLoaded_) {
     ExitButtonClick();
@@ -538,8 +541,11 @@ void TMain::PreviewListClick() {
   CopyFileNameToClipboard(SnapPath(item));
 }
 
+// The preview is decoded in the background: the previous picture stays until the new one is in,
+// and a newer selection abandons the decode (and so does a capture, which starts it again).
 void TMain::LoadTimTimer() {
   LoadTim.SetEnabled(false);
+  previewDecode_.Cancel();
   const int item = PreviewList.ItemIndex();
   if (item < 0 || item >= PreviewList.Count()) return;
   const std::string path = SnapPath(item);
@@ -549,9 +555,13 @@ void TMain::LoadTimTimer() {
   }
   RECT area;
   GetClientRect(PreviewImg.Handle(), &area);
+  previewDecode_.Start(PreviewDecode(path, area.right, area.bottom));
+}
+
+// The decode's notice: the picture, or its error shown as any event's.
+void TMain::PreviewDecoded() {
   vcl::TBitmap preview;
-  LoadJpgPreview(preview, path, area.right, area.bottom);
-  PreviewImg.SwapPicture(preview);
+  if (previewDecode_.Take(preview)) PreviewImg.SwapPicture(preview);
 }
 
 void TMain::PreviewListDblClick() {
@@ -582,6 +592,7 @@ void TMain::DeleteSelectedSnaps() {
       });
   SnapListCurrent = false;
   AllSheetShow();
+  previewDecode_.Cancel();
   PreviewImg.Clear();
   LoadTim.Restart();
   Status.SetPanelText(SnapDeleteOutcomeText(outcome));

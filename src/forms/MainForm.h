@@ -5,6 +5,7 @@
 
 #include "capture/CaptureSettings.h"
 #include "components/Systray.h"
+#include "imaging/BackgroundDecode.h"
 #include "simulator/SimulatorSettings.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Control.h"
@@ -15,6 +16,7 @@
 #include "vcl/PopupMenu.h"
 #include "vcl/Splitter.h"
 #include "vcl/Timer.h"
+#include "vcl/WorkerNotice.h"
 
 // The main window: the "Last snap", "Settings" and "All snaps" pages and the status bar.
 // The controls of the "Settings" page are the settings: the capture reads them when it runs.
@@ -85,6 +87,7 @@ class TMain : public vcl::TForm {
   void PreviewListDblClick();
   void PreviewListKeyDown(WORD& key);
   void LoadTimTimer();
+  void PreviewDecoded();
   void PreviewImgDblClick();
   void ImgClick();
   void ImgDblClick();
@@ -150,6 +153,9 @@ class TMain : public vcl::TForm {
   vcl::TSplitter Splitter1{AllSheet.At(263, 0, 8, 400)};
   vcl::TImage PreviewImg{AllSheet.At(271, 0, 300, 400), false};
   vcl::TTimer LoadTim{100};
+  // The preview is decoded off the window thread; its notice brings the picture back.
+  vcl::TWorkerNotice PreviewNotice;
+  BackgroundDecode previewDecode_{PreviewNotice.Poster()};
   int previewListWidth_ = vcl::Scale(263);  // pixels, as the splitter leaves it
 
   // "Last snap": shown when PrintScreen opens the system's own capture tool instead.

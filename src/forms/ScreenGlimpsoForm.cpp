@@ -10,6 +10,7 @@
 #include "capture/CaptureExif.h"
 #include "forms/FsPositionForm.h"
 #include "forms/MainForm.h"
+#include "imaging/BackgroundDecode.h"
 #include "vcl/Application.h"
 #include "vcl/BitmapGdi.h"
 #include "vcl/Clipboard.h"
@@ -158,6 +159,9 @@ void TScreenGlimpso::ReportMissedWhileWaiting() {
 void TScreenGlimpso::SavePendingCaptures() {
   // One capture at a time: a bitmap that arrives while one is running (during the folder
   // question, say) waits its turn here and is saved once, as its own picture.
+  // The preview's and the viewer's decodes leave the cores to the capture, and start again after.
+  std::optional<DecodePause> decodesPaused;
+  if (!pending_.Empty() && !pending_.Saving()) decodesPaused.emplace();
   pending_.SaveAll([this](TakenPicture& taken) { vcl::Guarded([&] { Capture(taken); }); });
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/JpegBandWriter.h"
+#include "imaging/JpegCancel.h"
 #include "imaging/JpegObjects.h"
 #include "imaging/JpegSegments.h"
 #include "vcl/Exception.h"
@@ -129,9 +130,11 @@ void DecodeRows(PieceSource& file, const jpeg_decompress_struct& header, vcl::TB
                 JDIMENSION width, JDIMENSION skipped, JDIMENSION firstRow, JDIMENSION endRow) {
   JpegErrors errors;
   Decompressor decompressor(errors);
+  imaging::JpegCancelMonitor cancelMonitor;  // each band its own: libjpeg writes its counters
   if (setjmp(errors.leave)) throw vcl::Exception(kLoadError + errors.message);
   jpeg_decompress_struct& info = decompressor.info;
   jpeg_create_decompress(&info);
+  cancelMonitor.Attach(info, imaging::JpegCancelFlag(header));
   info.src = &file.manager;
   jpeg_read_header(&info, TRUE);
   info.out_color_space = header.out_color_space;

@@ -18,6 +18,7 @@
 #include "imaging/Antialias.h"
 #include "imaging/JpegBandReader.h"
 #include "imaging/JpegBandWriter.h"
+#include "imaging/JpegCancel.h"
 #include "imaging/JpegObjects.h"
 #include "imaging/JpegReadLimits.h"
 #include "imaging/ShrinkToFit.h"
@@ -107,14 +108,17 @@ void AttachMemory(j_decompress_ptr info, const void* source) {
 // known from the header; a picture that would take more than the budget at full size is
 // refused before anything large is allocated.
 void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), const void* source,
-              std::uint64_t budget, const JpegFit* fit, const std::string& fileName) {
+              std::uint64_t budget, const JpegFit* fit, const std::string& fileName,
+              const std::atomic<bool>* cancel = nullptr) {
   JpegErrors errors;
   Decompressor decompressor(errors);
+  imaging::JpegCancelMonitor cancelMonitor;
   std::optional<StreamingHalfSize> halver;  // above the setjmp, like every object to clean up
   if (setjmp(errors.leave)) throw vcl::Exception(kLoadError + errors.message);
 
   jpeg_decompress_struct& info = decompressor.info;
   jpeg_create_decompress(&info);
+  cancelMonitor.Attach(info, cancel);
   (*attach)(&info, source);
   jpeg_read_header(&info, TRUE);
   // libjpeg turns greyscale into colour itself, but gives CMYK and YCCK files only as CMYK.
@@ -239,7 +243,8 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
   return true;
 }
 
-void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName, const JpegFit* fit) {
+void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName, const JpegFit* fit,
+                     const std::atomic<bool>* cancel) {
   imaging::StdioFile file = imaging::OpenForReading(fileName);
   if (!file) throw vcl::Exception("LoadFromJpgFile: Cant open file '" + fileName + "'");
   // A snapshot's bytes are read whole first: decoding is some 10% faster on data that is all in
@@ -250,10 +255,10 @@ void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName, const JpegFit
   if (size && *size <= kLargestFileReadWhole) {
     const std::vector<char> bytes = ReadToEnd(file.get());
     const std::string_view view(bytes.data(), bytes.size());
-    ReadJpeg(bitmap, &AttachMemory, &view, kJpegDecodeBudget, fit, fileName);
+    ReadJpeg(bitmap, &AttachMemory, &view, kJpegDecodeBudget, fit, fileName, cancel);
     return;
   }
-  ReadJpeg(bitmap, &AttachStream, file.get(), kJpegDecodeBudget, fit, fileName);
+  ReadJpeg(bitmap, &AttachStream, file.get(), kJpegDecodeBudget, fit, fileName, cancel);
 }
 
 void LoadFromJpgStream(TBitmap& bitmap, std::FILE* stream, std::uint64_t decodeBudget, const JpegFit* fit) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,8 +39,10 @@ struct JpegFit {
 // work around (a file cut short, for instance) raises nothing. Given a fit, the picture is
 // reduced to it. The header is read first: a picture whose decode would take more than 1 GB
 // (kJpegDecodeBudget) is refused, naming the file and the size it declares, before the rest
-// of the file is read.
-void LoadFromJpgFile(vcl::TBitmap& bitmap, const std::string& fileName, const JpegFit* fit = nullptr);
+// of the file is read. Given a cancel flag, the decode stops soon after the flag is set, with
+// "LoadFromJpgFile: Error: Cancelled" (the bitmap then holds what was decoded).
+void LoadFromJpgFile(vcl::TBitmap& bitmap, const std::string& fileName, const JpegFit* fit = nullptr,
+                     const std::atomic<bool>* cancel = nullptr);
 
 // The reader behind LoadFromJpgFile, on an open stream positioned at the JPEG data, read at full
 // size or, given a fit, reduced to it. A picture whose decode would take more than decodeBudget

@@ -19,7 +19,8 @@ void ShrinkToFit(vcl::TBitmap& bitmap, int maxWidth, int maxHeight) {
     HalfSize(bitmap, bitmap);
 }
 
-void LoadJpgPreview(vcl::TBitmap& bitmap, const std::string& fileName, int maxWidth, int maxHeight) {
+void LoadJpgPreview(vcl::TBitmap& bitmap, const std::string& fileName, int maxWidth, int maxHeight,
+                    const std::atomic<bool>* cancel) {
   const JpegFit fit{maxWidth, maxHeight};
-  LoadFromJpgFile(bitmap, fileName, &fit);
+  LoadFromJpgFile(bitmap, fileName, &fit, cancel);
 }

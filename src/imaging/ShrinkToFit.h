@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "vcl/Bitmap.h"
@@ -15,5 +16,7 @@ void ShrinkToFit(vcl::TBitmap& bitmap, int maxWidth, int maxHeight);
 
 // The preview of a JPEG file for a box: the same size as LoadFromJpgFile followed by ShrinkToFit
 // gives, and the same picture within JPEG loss, but decoded at reduced size where it can be, so
-// that a large snapshot never costs a full decode. The errors are those of LoadFromJpgFile.
-void LoadJpgPreview(vcl::TBitmap& bitmap, const std::string& fileName, int maxWidth, int maxHeight);
+// that a large snapshot never costs a full decode. The errors, and the cancel flag, are those of
+// LoadFromJpgFile.
+void LoadJpgPreview(vcl::TBitmap& bitmap, const std::string& fileName, int maxWidth, int maxHeight,
+                    const std::atomic<bool>* cancel = nullptr);

@@ -30,8 +30,25 @@ void WorkerPool::EndWorkers() {
   ending_ = false;
 }
 
-void WorkerPool::Run(int parts, const std::function<void(int)>& part) {
+void WorkerPool::EndThreads() {
   std::lock_guard<std::mutex> oneRun(runMutex_);
+  EndWorkers();
+}
+
+void WorkerPool::Run(int parts, const std::function<void(int)>& part) {
+  std::unique_lock<std::mutex> oneRun(runMutex_, std::try_to_lock);
+  if (!oneRun.owns_lock()) {  // busy with another caller's job
+    std::exception_ptr failure;
+    for (int i = 0; i < parts; ++i) {
+      try {
+        part(i);
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+    }
+    if (failure) std::rethrow_exception(failure);
+    return;
+  }
   if (workers_.empty() && parts > 1) StartWorkers();
   std::unique_lock<std::mutex> lock(mutex_);
   part_ = &part;
@@ -80,6 +97,7 @@ void WorkerPool::TakeParts(std::unique_lock<std::mutex>& lock) {
 namespace {
 
 struct CodingPool {
+  std::mutex mutex;
   int threads = 0;  // 0: one per logical processor
   std::unique_ptr<WorkerPool> pool;
 };
@@ -95,6 +113,7 @@ constexpr int kMostCodingThreads = 16;
 
 WorkerPool& CodingWorkers() {
   CodingPool& coding = Coding();
+  std::lock_guard<std::mutex> lock(coding.mutex);
   if (!coding.pool) {
     int threads = coding.threads;
     if (threads <= 0)
@@ -105,11 +124,14 @@ WorkerPool& CodingWorkers() {
 }
 
 void EndCodingWorkers() {
-  Coding().pool.reset();
+  CodingPool& coding = Coding();
+  std::lock_guard<std::mutex> lock(coding.mutex);
+  if (coding.pool) coding.pool->EndThreads();  // a decode in the background may still hold it
 }
 
 void SetCodingThreads(int threads) {
   CodingPool& coding = Coding();
+  std::lock_guard<std::mutex> lock(coding.mutex);
   coding.pool.reset();
   coding.threads = threads;
 }

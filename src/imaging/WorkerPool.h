@@ -23,8 +23,13 @@ class WorkerPool {
 
   // Runs part(0) to part(parts - 1), each once, spread over the threads, and returns when all
   // have ended. When parts throw, the others still run and the first exception is raised here.
-  // One Run at a time.
+  // One job at a time: while another thread's job has the pool, the caller runs its parts
+  // itself, one after the other, and never waits for that job.
   void Run(int parts, const std::function<void(int)>& part);
+
+  // Ends the threads and joins them, after the job that has the pool now; the next Run starts
+  // them again.
+  void EndThreads();
 
  private:
   void StartWorkers();
@@ -48,7 +53,8 @@ class WorkerPool {
 };
 
 // The pool for JPEG coding: one thread per logical processor, at most 16, started at first use
-// and kept for later pictures. GUI thread only.
+// and kept for later pictures. Any thread may use it: the window thread's captures and the
+// decodes in the background.
 WorkerPool& CodingWorkers();
 
 // Ends the threads of the coding pool and joins them, for the end of a Windows session (after
@@ -56,5 +62,5 @@ WorkerPool& CodingWorkers();
 void EndCodingWorkers();
 
 // Sets the coding pool's number of threads, 0 for one per logical processor; for tests and
-// benchmarks that compare the paths.
+// benchmarks that compare the paths, while no coding runs.
 void SetCodingThreads(int threads);

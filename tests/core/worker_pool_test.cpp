@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -51,6 +52,32 @@ TEST(WorkerPool, FailingPartsLetTheOthersRunAndRaiseAfterwards) {
   EXPECT_EQ(ran, 8);
   pool.Run(1, [&](int) { ++ran; });  // usable afterwards, the failure forgotten
   EXPECT_EQ(ran, 9);
+}
+
+// A decode in the background may hold the pool when a capture wants it: the capture must
+// neither wait for that job nor mix its parts into it.
+TEST(WorkerPool, ACallerWhileAnotherJobRunsDoesItsPartsItselfWithoutWaiting) {
+  WorkerPool pool(2);
+  std::promise<void> started;
+  std::atomic<bool> release = false;
+  std::thread other([&] {
+    pool.Run(2, [&](int i) {
+      if (i != 0) return;
+      started.set_value();
+      while (!release) std::this_thread::yield();
+    });
+  });
+  started.get_future().wait();
+  std::vector<std::thread::id> threads;
+  pool.Run(3, [&](int) { threads.push_back(std::this_thread::get_id()); });  // hangs if it waits
+  EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+  EXPECT_THROW(pool.Run(2,
+                        [](int i) {
+                          if (i == 1) throw std::runtime_error("part");
+                        }),
+               std::runtime_error);
+  release = true;
+  other.join();
 }
 
 TEST(WorkerPool, EndsItsThreadsWhetherUsedOrNot) {

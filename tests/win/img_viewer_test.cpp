@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "imaging/Jpegvclglue.h"
+#include "pictures/HostileJpeg.h"
 #include "support/PatternBitmap.h"
 #include "vcl/Exception.h"
 
@@ -86,6 +89,14 @@ class ImgViewerTest : public testing::Test {
     return path;
   }
 
+  // Opens the file and, once its decode has ended, does what the decode's notice does: shows the
+  // picture or raises the error.
+  void Show(const std::string& path) {
+    viewer_.ShowFile(path, anchor_);
+    ASSERT_TRUE(viewer_.Decoding().Wait(std::chrono::seconds(30))) << path;
+    viewer_.PictureDecoded();
+  }
+
   TImgViewer viewer_;
   HWND anchor_ = nullptr;
   std::string folder_;
@@ -102,7 +113,7 @@ TEST_F(ImgViewerTest, StartsHiddenWithItsDesignCaptionAndNoMinimiseOrMaximiseBox
 
 TEST_F(ImgViewerTest, SmallPictureAtActualSizeCentredOverTheWindowGiven) {
   const std::string path = Picture(200, 150);
-  viewer_.ShowFile(path, anchor_);
+  Show(path);
 
   EXPECT_TRUE(IsWindowVisible(viewer_.Handle()));
   EXPECT_EQ(viewer_.Caption(), "Actual size image - " + path + " (click to close)");
@@ -120,19 +131,19 @@ TEST_F(ImgViewerTest, SmallPictureAtActualSizeCentredOverTheWindowGiven) {
 
 TEST_F(ImgViewerTest, CentringAboveOrLeftOfTheScreenStartsAtZero) {
   SetWindowPos(anchor_, nullptr, -500, -400, 200, 100, SWP_NOZORDER);
-  viewer_.ShowFile(Picture(200, 150), anchor_);
+  Show(Picture(200, 150));
   const RECT r = WindowRect(viewer_.Handle());
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.top, 0);
 }
 
 TEST_F(ImgViewerTest, ReopensWhereItWasLeftSizedToTheNewPicture) {
-  viewer_.ShowFile(Picture(200, 150), anchor_);
+  Show(Picture(200, 150));
   SetWindowPos(viewer_.Handle(), nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   viewer_.Close();
   EXPECT_FALSE(IsWindowVisible(viewer_.Handle()));
 
-  viewer_.ShowFile(Picture(300, 100), anchor_);
+  Show(Picture(300, 100));
   const RECT r = WindowRect(viewer_.Handle());
   EXPECT_EQ(r.left, 50);
   EXPECT_EQ(r.top, 60);
@@ -140,13 +151,13 @@ TEST_F(ImgViewerTest, ReopensWhereItWasLeftSizedToTheNewPicture) {
   EXPECT_EQ(client.cx, 300);
   EXPECT_EQ(client.cy, 100);
 
-  viewer_.ShowFile(Picture(220, 120), anchor_);  // while visible: replaced in place
+  Show(Picture(220, 120));  // while visible: replaced in place
   EXPECT_EQ(WindowRect(viewer_.Handle()).left, 50);
   EXPECT_EQ(ClientSize(viewer_.Handle()).cx, 220);
 }
 
 TEST_F(ImgViewerTest, PictureLargerThanTheWorkAreaScrollsAtActualSize) {
-  viewer_.ShowFile(Picture(2000, 1500), anchor_);
+  Show(Picture(2000, 1500));
   const HWND window = viewer_.Handle();
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -191,7 +202,7 @@ TEST_F(ImgViewerTest, PictureLargerThanTheWorkAreaScrollsAtActualSize) {
   EXPECT_EQ(ChildOrigin(viewer_.Img.Handle()).x, 0);
   EXPECT_EQ(ChildOrigin(viewer_.Img.Handle()).y, 0);
 
-  viewer_.ShowFile(Picture(200, 150), anchor_);  // a small one afterwards: no bars, no offset
+  Show(Picture(200, 150));  // a small one afterwards: no bars, no offset
   EXPECT_FALSE(GetWindowLongPtrW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
   EXPECT_EQ(ChildOrigin(viewer_.Img.Handle()).x, 0);
   EXPECT_EQ(ChildOrigin(viewer_.Img.Handle()).y, 0);
@@ -202,7 +213,7 @@ TEST_F(ImgViewerTest, PictureLargerThanTheWorkAreaScrollsAtActualSize) {
 // picture pixel, fitted to the work area, scrolled where it was, with the scroll range right.
 TEST_F(ImgViewerTest, AMonitorOfAnotherDpiKeepsActualSizeAndTheScrollRange) {
   for (const SIZE picture : {SIZE{200, 150}, SIZE{2000, 1500}}) {
-    viewer_.ShowFile(Picture(picture.cx, picture.cy), anchor_);
+    Show(Picture(picture.cx, picture.cy));
     const HWND window = viewer_.Handle();
     const bool scrolls = picture.cx > 1000;
     if (scrolls) SendMessageW(window, WM_VSCROLL, SB_LINEDOWN, 0);
@@ -244,10 +255,10 @@ TEST_F(ImgViewerTest, UnreadableFileRaisesTheReadersErrorAndLeavesTheWindowAsItW
   std::fclose(file);
   const std::string missing = folder_ + "\\missing.jpg";
 
-  EXPECT_THROW(viewer_.ShowFile(missing, anchor_), vcl::Exception);
+  EXPECT_THROW(Show(missing), vcl::Exception);
   EXPECT_FALSE(IsWindowVisible(viewer_.Handle()));  // never shown for a bad file
 
-  viewer_.ShowFile(good, anchor_);
+  Show(good);
   const std::string caption = viewer_.Caption();
   const RECT before = WindowRect(viewer_.Handle());
   struct Case {
@@ -258,7 +269,7 @@ TEST_F(ImgViewerTest, UnreadableFileRaisesTheReadersErrorAndLeavesTheWindowAsItW
   };
   for (const Case& c : cases) {
     try {
-      viewer_.ShowFile(c.path, anchor_);
+      Show(c.path);
       ADD_FAILURE() << "no error for " << c.path;
     } catch (const vcl::Exception& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
@@ -271,8 +282,31 @@ TEST_F(ImgViewerTest, UnreadableFileRaisesTheReadersErrorAndLeavesTheWindowAsItW
   }
 }
 
+// A file whose decode takes seconds: the viewer answers at once, keeps the picture it shows,
+// and gives the decode up for a newer file or when it is closed.
+TEST_F(ImgViewerTest, ANewerFileOrClosingAbandonsADecodeThatTakesLong) {
+  const std::string slow = folder_ + "\\scans.jpg";
+  files_.push_back(slow);
+  std::ofstream(slow, std::ios::binary) << testsupport::JpegWithRepeatedScans(2048, 2048, 2000);
+  Show(Picture(200, 150));
+
+  viewer_.ShowFile(slow, anchor_);
+  EXPECT_TRUE(viewer_.Decoding().Busy());
+  PumpMessages();
+  EXPECT_TRUE(IsWindowVisible(viewer_.Handle()));
+  EXPECT_EQ(viewer_.Img.Picture().Width(), 200) << "the previous picture until the new one is in";
+  viewer_.Close();
+  EXPECT_FALSE(viewer_.Decoding().Busy());
+
+  viewer_.ShowFile(slow, anchor_);
+  Show(Picture(300, 100));
+  EXPECT_EQ(viewer_.Img.Picture().Width(), 300);
+  EXPECT_TRUE(IsWindowVisible(viewer_.Handle()));
+  EXPECT_FALSE(viewer_.Decoding().Busy());
+}
+
 TEST_F(ImgViewerTest, AClickOnThePictureOrTheWindowHidesIt) {
-  viewer_.ShowFile(Picture(200, 150), anchor_);
+  Show(Picture(200, 150));
   PumpMessages();
   // A release whose press was elsewhere (the double click that opened the viewer) is no click.
   SendMessageW(viewer_.Img.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
@@ -285,7 +319,7 @@ TEST_F(ImgViewerTest, AClickOnThePictureOrTheWindowHidesIt) {
   EXPECT_EQ(viewer_.Img.Picture().Width(), 200);  // stays loaded until the next file
 
   // A picture narrower than the smallest window leaves some of the window beside it.
-  viewer_.ShowFile(Picture(24, 16), anchor_);
+  Show(Picture(24, 16));
   PumpMessages();
   RECT client{};
   GetClientRect(viewer_.Handle(), &client);
