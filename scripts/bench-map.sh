@@ -27,6 +27,8 @@ for kind in ("kml", "gpx"):
     print(f"Map of {values['mapped']} geotagged among {values['files']} snapshots as {kind.upper()} "
           f"({int(values[f'{kind}_bytes']) / 1e6:.1f} MB): {ms:.0f} ms "
           f"(target <= {target_ms:.0f} ms: {'ok' if ms <= target_ms else 'OVER'})")
+print(f"  of which reading the files: {float(values['collect_ms']):.0f} ms, against {float(values['bare_read_ms']):.0f} ms "
+      f"for the bare opens and reads of their first {16} KB (ratio {float(values['collect_ms']) / float(values['bare_read_ms']):.2f})")
 extra = float(values["peak_mb"]) - float(values["idle_mb"])
 ok &= extra <= target_mb
 print(f"Memory beyond the listing's program: {extra:.1f} MB "

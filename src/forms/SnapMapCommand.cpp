@@ -74,7 +74,36 @@ class TemporaryFile {
   std::wstring path_;
 };
 
+// Reads up to limit bytes from the start of the file into head.
+bool ReadHead(HANDLE file, std::size_t limit, std::string& head) {
+  head.resize(limit);
+  DWORD read = 0;
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) ||
+      !ReadFile(file, head.data(), static_cast<DWORD>(limit), &read, nullptr))
+    return false;
+  head.resize(read);
+  return true;
+}
+
 }  // namespace
+
+ExifSnapFacts ReadSnapExif(const std::string& path) {
+  const vcl::UniqueFile file(CreateFileW(vcl::ToWide(path).c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) return {};
+  std::string head;
+  head.reserve(kExifFirstBytes);
+  if (!ReadHead(file.get(), kExifFirstBytes, head)) return {};
+  bool cutShort = false;
+  ExifSnapFacts facts = ReadJpegExif(head, &cutShort);
+  if (cutShort && head.size() == kExifFirstBytes) {
+    if (!ReadHead(file.get(), kExifSearchBytes, head)) return {};
+    facts = ReadJpegExif(head);
+  }
+  return facts;
+}
 
 void WriteFileReplacing(const std::string& path, const std::string& bytes) {
   const std::string failing = std::string(kOperation) + ": cannot write '" + path + "'";
@@ -110,7 +139,7 @@ std::string RunSnapMapCommand(const SnapMapRequest& request) {
   static const AirportTable kNoAirports;
   const std::string base = WithTrailingBackslash(request.folder);
   const SnapMap map = CollectSnapMap(
-      request.names, [&](const std::string& name) { return ReadJpegFileExif(base + name); },
+      request.names, [&](const std::string& name) { return ReadSnapExif(base + name); },
       request.airports ? *request.airports : kNoAirports, request.latLon);
   if (map.snaps.empty()) return kNoSnapMapText;
   const std::optional<SaveChoice> choice =

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/ExifGpsReader.h"
 #include "position/AirportTable.h"
 
 struct SnapMapRequest {
@@ -24,6 +25,11 @@ struct SnapMapRequest {
 // written, or that no snapshot has a position (then no dialog opens); empty when the user
 // cancels. A failed write throws vcl::Exception ("Save map: ...").
 std::string RunSnapMapCommand(const SnapMapRequest& request);
+
+// What the EXIF block of a snapshot tells, read as ReadJpegFileExif reads it, with one open and
+// one read of the first bytes (under Wine each file call is a trip to its server); all empty
+// when the file cannot be read.
+ExifSnapFacts ReadSnapExif(const std::string& path);
 
 // Writes bytes to path through a temporary file in the same folder, renamed over path at the end.
 void WriteFileReplacing(const std::string& path, const std::string& bytes);

@@ -212,10 +212,11 @@ std::optional<GpsFix> ReadJpegFileGps(const std::string& fileName) {
   return ReadJpegFileExif(fileName).gps;
 }
 
-ExifSnapFacts ReadJpegExif(std::string_view head) {
+ExifSnapFacts ReadJpegExif(std::string_view head, bool* cutShort) {
   std::string_view tiff;
-  if (FindExifTiff(head, tiff) != Search::Found) return {};
-  return ReadTiffFacts(tiff);
+  const Search search = FindExifTiff(head, tiff);
+  if (cutShort) *cutShort = search == Search::CutShort;
+  return search == Search::Found ? ReadTiffFacts(tiff) : ExifSnapFacts{};
 }
 
 ExifSnapFacts ReadJpegFileExif(const std::string& fileName) {

@@ -34,7 +34,9 @@ std::optional<GpsFix> ReadJpegGps(std::string_view head);
 std::optional<GpsFix> ReadJpegFileGps(const std::string& fileName);
 
 // All of it from the first EXIF block among the first bytes of a JPEG file; all empty without one.
-ExifSnapFacts ReadJpegExif(std::string_view head);
+// cutShort, when given, tells whether the head ended before the markers did, so that more of the
+// file might hold the block.
+ExifSnapFacts ReadJpegExif(std::string_view head, bool* cutShort = nullptr);
 
 // The same for a file, of which the first kExifFirstBytes are read, and up to kExifSearchBytes
 // only when the block reaches beyond them; all empty when it cannot be read.

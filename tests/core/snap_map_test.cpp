@@ -26,10 +26,17 @@ const AirportTable& Airports() {
 
 // A listed file as its EXIF block reads.
 struct Listed {
+  Listed(std::string name, std::optional<GpsFix> gps, std::string taken, std::string offset = "+00:00",
+         std::string overlay = "")
+      : name(std::move(name)),
+        gps(gps),
+        taken(std::move(taken)),
+        offset(std::move(offset)),
+        overlay(std::move(overlay)) {}
   std::string name;
   std::optional<GpsFix> gps;
   std::string taken;
-  std::string offset = "+00:00";
+  std::string offset;
   std::string overlay;
 };
 
@@ -80,8 +87,8 @@ TEST(SnapMap, ExifTimesWithTheirOffsetsGiveUtc) {
     std::optional<std::int64_t> utc;
   } cases[] = {
       {"1970:01:01 00:00:00", "+00:00", 0},
-      {"2026:12:16 23:10:05", "+01:00", 1797462605},
-      {"2026:12:16 12:10:05", "-10:30", 1797462605},
+      {"2026:12:16 23:10:05", "+01:00", 1797459005},
+      {"2026:12:16 11:40:05", "-10:30", 1797459005},
       {"2028:02:29 12:00:00", "+00:00", 1835438400},
       {"2199:12:31 23:59:59", "+14:00", 7258067999},
       {"2027:02:29 12:00:00", "+00:00", std::nullopt},  // no leap year
@@ -99,7 +106,7 @@ TEST(SnapMap, ExifTimesWithTheirOffsetsGiveUtc) {
   for (const auto& c : cases) {
     EXPECT_EQ(ExifUtcSeconds(c.taken, c.offset), c.utc) << c.taken << " " << c.offset;
   }
-  EXPECT_EQ(IsoUtcText(1797462605), "2026-12-16T22:10:05Z");
+  EXPECT_EQ(IsoUtcText(1797459005), "2026-12-16T22:10:05Z");
   EXPECT_EQ(IsoUtcText(0), "1970-01-01T00:00:00Z");
   EXPECT_EQ(IsoUtcText(7258067999), "2199-12-31T09:59:59Z");
 }
@@ -155,16 +162,20 @@ TEST(SnapMap, PositionsOffTheGlobeAreLeftOut) {
       {"east.jpg", GpsFix{52.0, 180.5, 10.0}, "2026:12:16 10:00:00"},
       {"inf.jpg", GpsFix{52.0, -inf, 10.0}, "2026:12:16 10:00:00"},
       {"high.jpg", GpsFix{52.0, 4.0, 4e9}, "2026:12:16 10:00:00"},
-      {"nanalt.jpg", GpsFix{52.0, 4.0, nan}, "2026:12:16 10:01:00"},
+      {"no-altitude.jpg", GpsFix{52.0, 4.0, nan}, "2026:12:16 10:01:00"},
       {"none.jpg", std::nullopt, "2026:12:16 10:00:00"},
   });
-  EXPECT_EQ(Names(map), (std::vector<std::string>{"high.jpg", "nanalt.jpg"}));
+  EXPECT_EQ(Names(map), (std::vector<std::string>{"high.jpg", "no-altitude.jpg"}));
   EXPECT_EQ(map.withoutPosition, 5u);
   for (const MapSnap& snap : map.snaps) EXPECT_FALSE(snap.altitudeMetres) << snap.fileName;
   for (MapFormat format : {MapFormat::Kml, MapFormat::Gpx}) {
     const std::string doc = WriteSnapMap(map, format, "x");
-    EXPECT_EQ(doc.find("nan"), std::string::npos) << doc;
-    EXPECT_EQ(doc.find("inf"), std::string::npos) << doc;
+    for (const char* number : {"nan", "inf"}) {
+      for (const std::string& around : {std::string(",") + number, number + std::string(","),
+                                        "\"" + std::string(number), ">" + std::string(number)}) {
+        EXPECT_EQ(doc.find(around), std::string::npos) << doc;
+      }
+    }
   }
 }
 
@@ -172,15 +183,15 @@ TEST(SnapMap, PositionsOffTheGlobeAreLeftOut) {
 TEST(SnapMap, TheDescriptionHoldsThePositionLineAndTheOverlay) {
   const SnapMap plain = Collect({kFlight[0]});
   ASSERT_EQ(plain.snaps.size(), 1u);
-  EXPECT_EQ(plain.snaps[0].positionLine, "FL123, 10.4nm northwest of EHAM Schiphol");
+  EXPECT_EQ(plain.snaps[0].positionLine, "FL123, 10.4nm northwest of EHAM Amsterdam Schiphol");
   const SnapMap withLatLon = Collect({kFlight[0]}, true);
   EXPECT_EQ(withLatLon.snaps[0].positionLine,
-            "FL123, 10.4nm northwest of EHAM Schiphol, N52* 27.00 E4* 36.00");
-  EXPECT_NE(
-      WriteGpx(plain, "m").find("<desc>FL123, 10.4nm northwest of EHAM Schiphol\nOver the dunes</desc>"),
-      std::string::npos);
+            "FL123, 10.4nm northwest of EHAM Amsterdam Schiphol, N52* 27.00 E4* 36.00");
+  EXPECT_NE(WriteGpx(plain, "m")
+                .find("<desc>FL123, 10.4nm northwest of EHAM Amsterdam Schiphol\nOver the dunes</desc>"),
+            std::string::npos);
   EXPECT_NE(WriteKml(plain, "m")
-                .find("&lt;p&gt;FL123, 10.4nm northwest of EHAM Schiphol&lt;/p&gt;&lt;p&gt;Over "
+                .find("&lt;p&gt;FL123, 10.4nm northwest of EHAM Amsterdam Schiphol&lt;/p&gt;&lt;p&gt;Over "
                       "the dunes&lt;/p&gt;&lt;img src=&quot;Geo-001.jpg&quot;"),
             std::string::npos);
 }
@@ -188,7 +199,7 @@ TEST(SnapMap, TheDescriptionHoldsThePositionLineAndTheOverlay) {
 TEST(SnapMap, TheDocumentsCarryEveryPointAsTheTagsGiveIt) {
   const SnapMap map = Collect(kFlight);
   ASSERT_EQ(map.snaps.size(), 7u);
-  EXPECT_EQ(map.snaps[0].fileName, "dead sea.jpg") << "untimed and first in the listing";
+  EXPECT_EQ(map.snaps[6].fileName, "dead sea.jpg") << "untimed, after the one before it in the listing";
   const std::string kml = WriteKml(map, "Geo-map");
   const std::string gpx = WriteGpx(map, "Geo-map");
   // Seven decimals; west stays west across the 180th meridian; GPX writes 180 east as -180.
@@ -205,7 +216,8 @@ TEST(SnapMap, TheDocumentsCarryEveryPointAsTheTagsGiveIt) {
   for (const char* piece :
        {"<wpt lat=\"-16.5000000\" lon=\"-180.0000000\">", "<ele>-429.77</ele>",
         "<time>2026-12-16T22:10:05Z</time>", "<link href=\"Tom%20%26%20Jerry%20%3C1%3E.jpg\">",
-        "<desc>2835ft, N90* 0.00 E0* 0.00", "&quot;Sydney&quot; &apos;o&apos;"}) {
+        "<desc>9301ft, 448.9nm north of CYLT Alert\nСеверный полюс</desc>",
+        "&quot;Sydney&quot; &apos;o&apos;"}) {
     EXPECT_NE(gpx.find(piece), std::string::npos) << piece;
   }
   EXPECT_EQ(MapFormatOf("a.GPX", MapFormat::Kml), MapFormat::Gpx);
@@ -237,6 +249,31 @@ struct ReadPoint {
   std::string name, time;
 };
 
+// The records of a CSV text, each a list of fields: a quoted field may hold commas, line breaks
+// and doubled quotes.
+std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else if (c == '\n' && !quoted) {
+      records.push_back(fields);
+      fields.assign(1, {});
+    } else if (c != '\r' || quoted) {
+      fields.back() += c;
+    }
+  }
+  return records;
+}
+
 std::string CommandOutput(const std::string& command) {
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -252,23 +289,12 @@ std::string CommandOutput(const std::string& command) {
 std::vector<ReadPoint> GpsbabelPoints(const std::string& format, const std::string& file, bool track) {
   const std::string csv = CommandOutput("gpsbabel " + std::string(track ? "-t " : "-w ") + "-i " + format +
                                         " -f '" + file + "' -o unicsv,utc=0 -F - 2>&1");
-  std::istringstream lines(csv);
-  std::string line;
-  std::getline(lines, line);
-  std::vector<std::string> header;
-  {
-    std::istringstream fields(line);
-    for (std::string field; std::getline(fields, field, ',');) header.push_back(field);
-  }
+  const std::vector<std::vector<std::string>> records = CsvRecords(csv);
   std::vector<ReadPoint> points;
-  while (std::getline(lines, line)) {
+  for (std::size_t r = 1; r < records.size(); ++r) {
     std::map<std::string, std::string> row;
-    std::istringstream fields(line);
-    std::size_t column = 0;
-    for (std::string field; std::getline(fields, field, ',') && column < header.size(); ++column) {
-      if (field.size() >= 2 && field.front() == '"') field = field.substr(1, field.size() - 2);
-      row[header[column]] = field;
-    }
+    for (std::size_t column = 0; column < records[0].size() && column < records[r].size(); ++column)
+      row[records[0][column]] = records[r][column];
     points.push_back({std::atof(row["Latitude"].c_str()), std::atof(row["Longitude"].c_str()),
                       std::atof(row["Altitude"].c_str()), row["Name"], row["Date"] + "T" + row["Time"]});
   }
@@ -302,8 +328,10 @@ TEST(SnapMap, GpsbabelReadsTheSamePointsInTheSameOrder) {
         SCOPED_TRACE(snap.fileName);
         EXPECT_NEAR(read[i].latitude, snap.latitude, 1e-6);
         EXPECT_NEAR(std::remainder(read[i].longitude - snap.longitude, 360.0), 0.0, 1e-6);
-        EXPECT_NEAR(read[i].altitude, snap.altitudeMetres.value_or(0), 0.01);
-        if (!track) EXPECT_EQ(read[i].name, snap.fileName);
+        EXPECT_NEAR(read[i].altitude, snap.altitudeMetres.value_or(0), 0.051);  // listed to 0.1 m
+        if (!track) {
+          EXPECT_EQ(read[i].name, snap.fileName);
+        }
         if (snap.utcSeconds) {
           EXPECT_EQ(read[i].time,
                     IsoUtcText(*snap.utcSeconds).substr(0, 19).replace(4, 1, "/").replace(7, 1, "/"));

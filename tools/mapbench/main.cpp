@@ -61,6 +61,21 @@ std::string ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The system's part alone: each file opened, its first bytes read, closed.
+std::size_t BareReads(const std::string& folder, const std::vector<std::string>& names) {
+  std::string head(kExifFirstBytes, '\0');
+  std::size_t total = 0;
+  for (const std::string& name : names) {
+    HANDLE file = CreateFileW(vcl::ToWide(folder + "\\" + name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) continue;
+    DWORD read = 0;
+    if (ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &read, nullptr)) total += read;
+    CloseHandle(file);
+  }
+  return total;
+}
+
 double PeakMb() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
@@ -88,16 +103,22 @@ int main(int argc, char** argv) {
   const AirportTable airports(ParseAirportTable(ReadAll(GLIMPSO_SOURCE_DIR "/src/resources/Airports.txt")));
   const double idleMb = PeakMb();
 
-  double best[2] = {1e300, 1e300};
+  double best[2] = {1e300, 1e300}, bare = 1e300, collect = 1e300;
   std::size_t mapped = 0, bytes[2] = {};
   for (int r = 0; r < repetitions; ++r) {
+    {
+      const double start = NowMs();
+      if (BareReads(folder, names) == 0) return 1;
+      bare = std::min(bare, NowMs() - start);
+    }
     for (int which = 0; which < 2; ++which) {
       const MapFormat format = (which == 0) == (r % 2 == 0) ? MapFormat::Kml : MapFormat::Gpx;
       const std::string path = folder + (format == MapFormat::Kml ? "\\map.kml" : "\\map.gpx");
       const double start = NowMs();
       const std::string base = WithTrailingBackslash(folder);
       const SnapMap map = CollectSnapMap(
-          names, [&](const std::string& name) { return ReadJpegFileExif(base + name); }, airports, false);
+          names, [&](const std::string& name) { return ReadSnapExif(base + name); }, airports, false);
+      collect = std::min(collect, NowMs() - start);
       const std::string document = WriteSnapMap(map, format, "map");
       WriteFileReplacing(path, document);
       const double ms = NowMs() - start;
@@ -117,6 +138,7 @@ int main(int argc, char** argv) {
   }
   std::printf("files %d\nmapped %zu\nkml_ms %.1f\ngpx_ms %.1f\nkml_bytes %zu\ngpx_bytes %zu\n", count, mapped,
               best[0], best[1], bytes[0], bytes[1]);
+  std::printf("bare_read_ms %.1f\ncollect_ms %.1f\n", bare, collect);
   std::printf("idle_mb %.1f\npeak_mb %.1f\n", idleMb, peakMb);
   return 0;
 }
