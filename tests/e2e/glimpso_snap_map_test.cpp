@@ -1,6 +1,7 @@
 // Glimpso.exe end to end: captures at three positions of the stand-in simulator, then "Save
 // map..." on the "All snaps" page through the standard save dialog, driven from this process
-// through the dialog's own controls, and the KML and GPX files it writes.
+// through the dialog's own controls, and the KML and GPX files it writes. GLIMPSO_KEEP_MAP, when
+// set, names a file to keep the GPX in.
 
 #include <windows.h>
 
@@ -27,8 +28,17 @@ using namespace e2e;
 namespace {
 
 constexpr int kFileNameEdit = 0x480;   // edt1 of the common file dialogs
+constexpr int kFileNameCombo = 0x47C;  // cmb13, which holds it in newer layouts
 constexpr int kFileTypeCombo = 0x470;  // cmb1: "Save as type"
 constexpr int kMessageBoxText = 0xFFFF;
+
+// The file name box of a save dialog: an edit, or the edit of a ComboBoxEx (Wine's layout).
+HWND FileNameBox(HWND dialog) {
+  if (const HWND edit = GetDlgItem(dialog, kFileNameEdit)) return edit;
+  if (const HWND combo = GetDlgItem(dialog, kFileNameCombo))
+    return reinterpret_cast<HWND>(SendTo(combo, CBEM_GETEDITCONTROL));
+  return nullptr;
+}
 
 struct DialogSearch {
   DWORD processId;
@@ -48,7 +58,7 @@ HWND FindDialog(DWORD processId, bool messageBox) {
         GetClassNameA(window, name, sizeof name);
         if (pid != s.processId || std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
         if ((GetDlgItem(window, kMessageBoxText) != nullptr) != s.messageBox) return TRUE;
-        if (!s.messageBox && !GetDlgItem(window, kFileNameEdit)) return TRUE;
+        if (!s.messageBox && !FileNameBox(window)) return TRUE;
         s.found = window;
         return FALSE;
       },
@@ -104,7 +114,9 @@ class SnapMapTest : public ::testing::Test {
     const HWND button = glimpso.Control("Button", "Save &map...");
     EXPECT_TRUE(button);
     PostMessageW(button, BM_CLICK, 0, 0);  // the dialog is modal: not sent, or this would wait
-    return WaitForDialog(glimpso.Process().Id(), false);
+    const HWND dialog = WaitForDialog(glimpso.Process().Id(), false);
+    if (!dialog) ADD_FAILURE() << "status: " << glimpso.StatusText();
+    return dialog;
   }
 
   TempFolder folder;
@@ -131,7 +143,7 @@ TEST_F(SnapMapTest, ThreeCapturesGoOnTheMapInTheOrderTheyWereTaken) {
   HWND dialog = OpenSaveDialog(glimpso);
   ASSERT_TRUE(dialog);
   EXPECT_EQ(WindowText(dialog), "Save map");
-  EXPECT_EQ(WindowText(GetDlgItem(dialog, kFileNameEdit)), "Geo-map.kml");
+  EXPECT_EQ(WindowText(FileNameBox(dialog)), "Geo-map.kml");
   PressDialogButton(dialog, IDOK);
   const std::string kml = folder.File("Geo-map.kml");
   const std::string tail = "Geo-map.kml; 1 snap without a position left out";
@@ -159,7 +171,9 @@ TEST_F(SnapMapTest, ThreeCapturesGoOnTheMapInTheOrderTheyWereTaken) {
   SendTo(GetDlgItem(dialog, kFileTypeCombo), CB_SETCURSEL, 1);
   SendTo(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE),
          reinterpret_cast<LPARAM>(GetDlgItem(dialog, kFileTypeCombo)));
-  SendMessageW(GetDlgItem(dialog, kFileNameEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Flight"));
+  // Windows' dialog changes the name's extension with the type; Wine's keeps the default one for a
+  // name typed without one, so the name is typed whole.
+  SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Flight.gpx"));
   PressDialogButton(dialog, IDOK);
   const std::string gpx = folder.File("Flight.gpx");
   ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find("Flight.gpx;") != std::string::npos; }, 10000))
@@ -193,6 +207,11 @@ TEST_F(SnapMapTest, ThreeCapturesGoOnTheMapInTheOrderTheyWereTaken) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(ListFiles(folder.Path()), expected) << "no temporary file left behind";
   EXPECT_EQ(glimpso.Unload(), 0u);
+
+  // The README's picture is drawn from this map (tools/map_picture.py).
+  if (const char* keep = std::getenv("GLIMPSO_KEEP_MAP")) {
+    EXPECT_TRUE(CopyFileA(gpx.c_str(), keep, FALSE));
+  }
 }
 
 TEST_F(SnapMapTest, AFolderWithoutAPositionSaysSoAndWritesNothing) {
