@@ -52,9 +52,11 @@ def main():
     labels = ["-stroke", "none", "-fill", "#1f2d3d"]
     for number, (lat, lon, name, desc) in enumerate(points, 1):
         x, y = xy(lat, lon)
-        text = f"{number}. {name}\\n{desc}".replace("'", "\\'")
-        tx = min(x + 8, WIDTH - 330)
-        labels += ["-draw", f"text {tx:.0f},{y + 14:.0f} '{text}'"]
+        lines = [f"{number}. {name}", desc]
+        width = 6.6 * max(len(line) for line in lines)  # about the width of DejaVu Sans at 11 points
+        tx = x + 9 if x + 9 + width < WIDTH - 4 else x - 9 - width
+        for row, line in enumerate(lines):
+            labels += ["-draw", f"text {tx:.0f},{y + 4 + 14 * row:.0f} '{line.replace(chr(39), '')}'"]
     subprocess.run(args + draw + labels + [out], check=True)
 
 

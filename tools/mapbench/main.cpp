@@ -39,7 +39,7 @@ std::string Marker(unsigned char code, const std::string& payload) {
          payload;
 }
 
-// The first bytes of a capture as Glimpso writes it: JFIF, the EXIF block, then 40 KB standing
+// The first bytes of a capture as Glimpso writes it: JFIF, the EXIF block, then 20 KB standing
 // for the tables and the picture.
 std::string SnapshotBytes(int number, bool geotagged) {
   ExifFacts facts;
@@ -53,7 +53,7 @@ std::string SnapshotBytes(int number, bool geotagged) {
   if (geotagged) facts.gps = GpsFix{40.0 + number * 0.001, -120.0 + number * 0.002, 3000.0 + number % 1000};
   return "\xFF\xD8" + Marker(0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14)) +
          Marker(0xE1, MakeExifBlock(facts)) + Marker(0xDB, std::string(130, '\x01')) +
-         std::string(40 * 1024, '\x55');
+         std::string(20 * 1024, '\x55');
 }
 
 std::string ReadAll(const std::string& path) {
