@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "core/support/ShippedAirportTable.h"
 
 namespace {
@@ -170,9 +174,8 @@ TEST(SnapMap, PositionsOffTheGlobeAreLeftOut) {
   for (const MapSnap& snap : map.snaps) EXPECT_FALSE(snap.altitudeMetres) << snap.fileName;
   for (MapFormat format : {MapFormat::Kml, MapFormat::Gpx}) {
     const std::string doc = WriteSnapMap(map, format, "x");
-    for (const char* number : {"nan", "inf"}) {
-      for (const std::string& around : {std::string(",") + number, number + std::string(","),
-                                        "\"" + std::string(number), ">" + std::string(number)}) {
+    for (const std::string number : {"nan", "inf"}) {
+      for (const std::string& around : {"," + number, number + ",", "\"" + number, ">" + number}) {
         EXPECT_EQ(doc.find(around), std::string::npos) << doc;
       }
     }
@@ -242,6 +245,7 @@ TEST(SnapMap, TheStatusSaysWhatWasWritten) {
 
 // --- read back by a real reader
 
+#ifndef _WIN32
 namespace {
 
 struct ReadPoint {
@@ -302,6 +306,7 @@ std::vector<ReadPoint> GpsbabelPoints(const std::string& format, const std::stri
 }
 
 }  // namespace
+#endif
 
 TEST(SnapMap, GpsbabelReadsTheSamePointsInTheSameOrder) {
 #ifdef _WIN32
