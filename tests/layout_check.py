@@ -7,7 +7,7 @@ import re
 import sys
 
 # From the top layer down; a folder may include from its own layer and the layers below it.
-LAYERS = [["app"], ["forms"], ["components"], ["capture"], ["simulator", "position"],
+LAYERS = [["app"], ["forms"], ["components"], ["capture", "maps"], ["simulator", "position"],
           ["imaging", "util"], ["vcl"]]
 WINDOWS_HEADERS = re.compile(r'#include\s*<(windows|commctrl|shlobj|shellapi|mmsystem|winuser)\.h>', re.I)
 INCLUDE = re.compile(r'#include\s*"([a-z]+)/[^"]+"')

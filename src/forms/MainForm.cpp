@@ -17,8 +17,10 @@
 #include "capture/ScreenGrab.h"
 #include "components/BrowseForFolderDialog.h"
 #include "components/FontDialog.h"
+#include "forms/FsPositionForm.h"
 #include "forms/ImgViewerForm.h"
 #include "forms/ScreenGlimpsoForm.h"
+#include "forms/SnapMapCommand.h"
 #include "forms/UnloadRequest.h"
 #include "imaging/ExifGpsReader.h"
 #include "imaging/Jpegvclglue.h"
@@ -221,6 +223,7 @@ void TMain::WireEvents() {
   PreviewList.OnClick = [this] { PreviewListClick(); };
   PreviewList.OnDblClick = [this] { PreviewListDblClick(); };
   PreviewList.OnKeyDown = [this](WORD& key) { PreviewListKeyDown(key); };
+  SaveMapButton.OnClick = [this] { SaveMapButtonClick(); };
   Splitter1.OnMoved = [this](int left) {
     previewListWidth_ = left;
     LayoutAllSheet();
@@ -517,7 +520,10 @@ void TMain::LayoutAllSheet() {
   GetClientRect(AllSheet.Handle(), &page);
   const int splitter = ScaleUnits(8);
   const int list = std::clamp(previewListWidth_, 0, std::max(0, static_cast<int>(page.right) - splitter));
-  MoveWindow(PreviewList.Handle(), 0, 0, list, page.bottom, TRUE);
+  const int buttonRow = ScaleUnits(34);
+  MoveWindow(PreviewList.Handle(), 0, 0, list, std::max(0, static_cast<int>(page.bottom) - buttonRow), TRUE);
+  MoveWindow(SaveMapButton.Handle(), ScaleUnits(4), page.bottom - ScaleUnits(30), ScaleUnits(110),
+             ScaleUnits(26), TRUE);
   MoveWindow(Splitter1.Handle(), list, 0, splitter, page.bottom, TRUE);
   MoveWindow(PreviewImg.Handle(), list + splitter, 0,
              std::max(0, static_cast<int>(page.right) - list - splitter), page.bottom, TRUE);
@@ -596,6 +602,15 @@ void TMain::DeleteSelectedSnaps() {
   PreviewImg.Clear();
   LoadTim.Restart();
   Status.SetPanelText(SnapDeleteOutcomeText(outcome));
+}
+
+void TMain::SaveMapButtonClick() {
+  std::vector<std::string> names;
+  for (int item = 0; item < PreviewList.Count(); ++item) names.push_back(PreviewList.Item(item));
+  const std::string status =
+      RunSnapMapCommand({Handle(), SnapFolder(), PrefixEdit.Text(), std::move(names),
+                         FsPosition ? &FsPosition->Airports() : nullptr, FsimLatLonCheck.Checked()});
+  if (!status.empty()) Status.SetPanelText(status);
 }
 
 void TMain::ImgClick() {

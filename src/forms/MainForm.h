@@ -94,6 +94,7 @@ class TMain : public vcl::TForm {
   void ShowActualSize(const std::string& path);
   void CopyFileNameToClipboard(const std::string& path);
   void DeleteSelectedSnaps();
+  void SaveMapButtonClick();
   void LayoutAllSheet();
   // The folder of the settings as a full path: a relative text is taken against the program's folder.
   std::string SnapFolder() const;
@@ -150,6 +151,7 @@ class TMain : public vcl::TForm {
 
   // "All snaps"
   vcl::TListBox PreviewList{AllSheet.At(0, 0, 263, 400), 18};
+  vcl::TButton SaveMapButton{AllSheet.At(4, 404, 110, 26), "Save &map..."};
   vcl::TSplitter Splitter1{AllSheet.At(263, 0, 8, 400)};
   vcl::TImage PreviewImg{AllSheet.At(271, 0, 300, 400), false};
   vcl::TTimer LoadTim{100};

@@ -116,9 +116,7 @@ std::optional<double> Coordinate(const Tiff& tiff, std::uint64_t directory, std:
   return letter == negative ? -*degrees : *degrees;
 }
 
-std::optional<GpsFix> ReadTiffGps(std::string_view bytes) {
-  const Tiff tiff(bytes);
-  if (!tiff.Valid()) return std::nullopt;
+std::optional<GpsFix> ReadTiffGps(const Tiff& tiff) {
   const auto pointer = tiff.Find(tiff.FirstDirectory(), kGpsPointer);
   if (!pointer || (pointer->type != 4 && pointer->type != 13) || pointer->count != 1) return std::nullopt;
   const std::uint32_t gps = tiff.U32(pointer->valueAt);
@@ -137,32 +135,99 @@ std::optional<GpsFix> ReadTiffGps(std::string_view bytes) {
   return fix;
 }
 
+// An ASCII value up to its first NUL; empty when the tag is missing or of another type.
+std::string AsciiValue(const Tiff& tiff, std::uint64_t directory, std::uint16_t tag) {
+  const auto entry = tiff.Find(directory, tag);
+  if (!entry || entry->type != 2) return {};
+  std::string text;
+  for (std::uint32_t i = 0; i < entry->count; ++i) {
+    const char c = static_cast<char>(tiff.U8(entry->valueAt + i));
+    if (c == '\0') break;
+    text += c;
+  }
+  return text;
+}
+
+ExifSnapFacts ReadTiffFacts(std::string_view bytes) {
+  constexpr std::uint16_t kExifPointer = 0x8769;
+  const Tiff tiff(bytes);
+  ExifSnapFacts facts;
+  if (!tiff.Valid()) return facts;
+  facts.gps = ReadTiffGps(tiff);
+  facts.description = AsciiValue(tiff, tiff.FirstDirectory(), 0x010E);
+  const auto pointer = tiff.Find(tiff.FirstDirectory(), kExifPointer);
+  if (pointer && (pointer->type == 4 || pointer->type == 13) && pointer->count == 1) {
+    const std::uint32_t exif = tiff.U32(pointer->valueAt);
+    facts.taken = AsciiValue(tiff, exif, 0x9003);        // DateTimeOriginal
+    facts.takenOffset = AsciiValue(tiff, exif, 0x9011);  // OffsetTimeOriginal
+  }
+  return facts;
+}
+
+enum class Search { Found, Missing, CutShort };
+
+// The TIFF data of the first EXIF block among the first markers. CutShort when the head ends
+// before the markers do, so that more of the file might hold it.
+Search FindExifTiff(std::string_view head, std::string_view& tiff) {
+  if (head.size() < 2) return Search::CutShort;
+  if (head.substr(0, 2) != "\xFF\xD8") return Search::Missing;
+  std::size_t at = 2;
+  for (int markers = 0; markers < kLargestMarkerCount; ++markers) {
+    if (at >= head.size()) return Search::CutShort;
+    if (head[at] != '\xFF') return Search::Missing;
+    while (at < head.size() && head[at] == '\xFF') ++at;  // fill bytes
+    if (at + 3 > head.size()) return Search::CutShort;
+    const auto marker = static_cast<std::uint8_t>(head[at]);
+    if (marker == 0xDA || marker == 0xD9) return Search::Missing;  // the picture data, or the end
+    const std::size_t length =
+        static_cast<std::uint8_t>(head[at + 1]) << 8 | static_cast<std::uint8_t>(head[at + 2]);
+    if (length < 2) return Search::Missing;
+    if (length > head.size() - at - 1) return Search::CutShort;
+    const std::string_view payload = head.substr(at + 3, length - 2);
+    if (marker == 0xE1 && payload.substr(0, 6) == std::string_view("Exif\0\0", 6)) {
+      tiff = payload.substr(6);
+      return Search::Found;
+    }
+    at += 1 + length;
+  }
+  return Search::Missing;
+}
+
+// Reads the first bytes of the file into head: at most limit; false when it cannot be opened.
+bool ReadHead(const std::string& fileName, std::size_t limit, std::string& head) {
+  const imaging::StdioFile file = imaging::OpenForReading(fileName);
+  if (!file) return false;
+  head.assign(limit, '\0');
+  head.resize(std::fread(head.data(), 1, head.size(), file.get()));
+  return true;
+}
+
 }  // namespace
 
 std::optional<GpsFix> ReadJpegGps(std::string_view head) {
-  if (head.size() < 2 || head.substr(0, 2) != "\xFF\xD8") return std::nullopt;
-  std::size_t at = 2;
-  for (int markers = 0; markers < kLargestMarkerCount; ++markers) {
-    if (at >= head.size() || head[at] != '\xFF') return std::nullopt;
-    while (at < head.size() && head[at] == '\xFF') ++at;  // fill bytes
-    if (at + 3 > head.size()) return std::nullopt;
-    const auto marker = static_cast<std::uint8_t>(head[at]);
-    if (marker == 0xDA || marker == 0xD9) return std::nullopt;  // the picture data, or the end
-    const std::size_t length =
-        static_cast<std::uint8_t>(head[at + 1]) << 8 | static_cast<std::uint8_t>(head[at + 2]);
-    if (length < 2 || length > head.size() - at - 1) return std::nullopt;
-    const std::string_view payload = head.substr(at + 3, length - 2);
-    if (marker == 0xE1 && payload.substr(0, 6) == std::string_view("Exif\0\0", 6))
-      return ReadTiffGps(payload.substr(6));
-    at += 1 + length;
-  }
-  return std::nullopt;
+  return ReadJpegExif(head).gps;
 }
 
 std::optional<GpsFix> ReadJpegFileGps(const std::string& fileName) {
-  const imaging::StdioFile file = imaging::OpenForReading(fileName);
-  if (!file) return std::nullopt;
-  std::string head(kExifSearchBytes, '\0');
-  head.resize(std::fread(head.data(), 1, head.size(), file.get()));
-  return ReadJpegGps(head);
+  return ReadJpegFileExif(fileName).gps;
+}
+
+ExifSnapFacts ReadJpegExif(std::string_view head, bool* cutShort) {
+  std::string_view tiff;
+  const Search search = FindExifTiff(head, tiff);
+  if (cutShort) *cutShort = search == Search::CutShort;
+  return search == Search::Found ? ReadTiffFacts(tiff) : ExifSnapFacts{};
+}
+
+ExifSnapFacts ReadJpegFileExif(const std::string& fileName) {
+  // Most blocks end within the first few kilobytes: the whole search size only when they do not.
+  std::string head;
+  if (!ReadHead(fileName, kExifFirstBytes, head)) return {};
+  std::string_view tiff;
+  Search search = FindExifTiff(head, tiff);
+  if (search == Search::CutShort && head.size() == kExifFirstBytes) {
+    if (!ReadHead(fileName, kExifSearchBytes, head)) return {};
+    search = FindExifTiff(head, tiff);
+  }
+  return search == Search::Found ? ReadTiffFacts(tiff) : ExifSnapFacts{};
 }

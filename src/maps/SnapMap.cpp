@@ -1,0 +1,395 @@
+#include "maps/SnapMap.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "imaging/ExifBlock.h"
+#include "position/GreatCircle.h"
+#include "position/PositionTexts.h"
+
+const char kNoSnapMapText[] = "No snap in this folder has a position: no map saved";
+
+namespace {
+
+// Beyond this, an altitude is no aircraft's: the file lies, and the point goes without one.
+constexpr double kHighestAltitudeMetres = 1e6;
+
+// value with a fixed number of decimals and a point, whatever the locale; never "-0.000".
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text(buffer, result.ptr);
+  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
+  return text;
+}
+
+// Degrees to the ten-millionth (about 1 cm), more than the tags' thousandth of a second holds.
+std::string Degrees(double degrees) {
+  return Fixed(degrees, 7);
+}
+
+std::string Metres(double metres) {
+  return Fixed(metres, 2);
+}
+
+// The digits of a fixed-width decimal field, or -1.
+int Digits(std::string_view text) {
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return text.empty() ? -1 : value;
+}
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+  year -= month <= 2;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+}
+
+bool LeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && LeapYear(year) ? 29 : kDays[month - 1];
+}
+
+void AppendPercentEncoded(std::string& out, unsigned char byte) {
+  static const char kHex[] = "0123456789ABCDEF";
+  out += '%';
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0xF];
+}
+
+bool XmlAllows(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The point a snapshot stands for, if its tags give one on the globe.
+bool SoundPosition(const GpsFix& fix) {
+  return std::isfinite(fix.latitude) && std::isfinite(fix.longitude) &&
+         IsOnTheGlobe(fix.latitude, fix.longitude);
+}
+
+std::string PositionLineOf(const MapSnap& snap, const AirportTable& airports, bool latLon) {
+  PositionReading reading;
+  reading.latitude = snap.latitude;
+  reading.longitude = snap.longitude;
+  if (snap.altitudeMetres) reading.altitudeFeet = *snap.altitudeMetres / kMetresPerFoot;
+  const PositionTexts texts = MakePositionTexts(reading, airports);
+  return PositionLine(texts.Altitude, texts.Location, texts.Latitude, texts.Longitude, latLon);
+}
+
+// The description's lines: the position line, then the overlay when there is one.
+std::string DescriptionLines(const MapSnap& snap, std::string_view separator) {
+  std::string text = snap.positionLine;
+  if (!snap.overlay.empty()) {
+    if (!text.empty()) text += separator;
+    text += snap.overlay;
+  }
+  return text;
+}
+
+// GPX longitudes run from -180 up to, but not including, 180: the same meridian.
+double GpxLongitude(double longitude) {
+  return longitude == 180.0 ? -180.0 : longitude;
+}
+
+void AppendElement(std::string& out, std::string_view indent, std::string_view name, std::string_view text) {
+  out += indent;
+  out += '<';
+  out += name;
+  out += '>';
+  out += text;
+  out += "</";
+  out += name;
+  out += ">\n";
+}
+
+std::string KmlCoordinates(const MapSnap& snap, bool withAltitude) {
+  std::string text = Degrees(snap.longitude);
+  text += ',';
+  text += Degrees(snap.latitude);
+  if (withAltitude) {
+    text += ',';
+    text += Metres(snap.altitudeMetres.value_or(0));
+  }
+  return text;
+}
+
+void AppendGpxPoint(std::string& out, std::string_view element, std::string_view indent,
+                    const MapSnap& snap) {
+  out += indent;
+  out += "<";
+  out += element;
+  out += " lat=\"" + Degrees(snap.latitude) + "\" lon=\"" + Degrees(GpxLongitude(snap.longitude)) + "\">\n";
+  const std::string inner = std::string(indent) + "  ";
+  if (snap.altitudeMetres) AppendElement(out, inner, "ele", Metres(*snap.altitudeMetres));
+  if (snap.utcSeconds) AppendElement(out, inner, "time", IsoUtcText(*snap.utcSeconds));
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ExifUtcSeconds(std::string_view taken, std::string_view offset) {
+  // "YYYY:MM:DD HH:MM:SS" and "+HH:MM"
+  if (taken.size() != 19 || taken[4] != ':' || taken[7] != ':' || taken[10] != ' ' || taken[13] != ':' ||
+      taken[16] != ':')
+    return std::nullopt;
+  if (offset.size() != 6 || (offset[0] != '+' && offset[0] != '-') || offset[3] != ':') return std::nullopt;
+  const int year = Digits(taken.substr(0, 4)), month = Digits(taken.substr(5, 2)),
+            day = Digits(taken.substr(8, 2)), hour = Digits(taken.substr(11, 2)),
+            minute = Digits(taken.substr(14, 2)), second = Digits(taken.substr(17, 2));
+  const int offsetHours = Digits(offset.substr(1, 2)), offsetMinutes = Digits(offset.substr(4, 2));
+  if (year < 1970 || year > 2199 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
+      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    return std::nullopt;
+  if (offsetHours < 0 || offsetMinutes < 0 || offsetMinutes > 59 ||
+      offsetHours * 60 + offsetMinutes > 14 * 60)
+    return std::nullopt;
+  const std::int64_t local =
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600 +
+      minute * 60 + second;
+  const int offsetSeconds = (offsetHours * 60 + offsetMinutes) * 60;
+  return offset[0] == '+' ? local - offsetSeconds : local + offsetSeconds;
+}
+
+std::string IsoUtcText(std::int64_t utcSeconds) {
+  std::int64_t days = utcSeconds / 86400, rest = utcSeconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  // The civil date of a day number (the inverse of DaysFromCivil).
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
+  const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const unsigned mp = (5 * dayOfYear + 2) / 153;
+  const unsigned day = dayOfYear - (153 * mp + 2) / 5 + 1;
+  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02d:%02d:%02dZ", static_cast<long long>(year), month,
+                day, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                static_cast<int>(rest % 60));
+  return text;
+}
+
+SnapMap CollectSnapMap(const std::vector<std::string>& names,
+                       const std::function<ExifSnapFacts(const std::string& name)>& readExif,
+                       const AirportTable& airports, bool latLon) {
+  struct Placed {
+    MapSnap snap;
+    std::int64_t key;
+  };
+  std::vector<Placed> placed;
+  SnapMap map;
+  std::int64_t lastTime = std::numeric_limits<std::int64_t>::min();
+  for (const std::string& name : names) {
+    const ExifSnapFacts facts = readExif(name);
+    if (!facts.gps || !SoundPosition(*facts.gps)) {
+      ++map.withoutPosition;
+      continue;
+    }
+    MapSnap snap;
+    snap.fileName = name;
+    snap.latitude = facts.gps->latitude;
+    snap.longitude = facts.gps->longitude;
+    const std::optional<double> altitude = facts.gps->altitudeMetres;
+    if (altitude && std::isfinite(*altitude) && std::fabs(*altitude) <= kHighestAltitudeMetres)
+      snap.altitudeMetres = *altitude;
+    snap.utcSeconds = ExifUtcSeconds(facts.taken, facts.takenOffset);
+    snap.overlay = facts.description;
+    snap.positionLine = PositionLineOf(snap, airports, latLon);
+    if (snap.utcSeconds) lastTime = *snap.utcSeconds;
+    placed.push_back({std::move(snap), lastTime});
+  }
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.key < b.key; });
+  map.snaps.reserve(placed.size());
+  for (Placed& p : placed) map.snaps.push_back(std::move(p.snap));
+  return map;
+}
+
+std::string XmlText(std::string_view text) {
+  static const char kReplacement[] = "\xEF\xBF\xBD";
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    switch (lead) {
+      case '&':
+        out += "&amp;";
+        ++i;
+        continue;
+      case '<':
+        out += "&lt;";
+        ++i;
+        continue;
+      case '>':
+        out += "&gt;";
+        ++i;
+        continue;
+      case '"':
+        out += "&quot;";
+        ++i;
+        continue;
+      case '\'':
+        out += "&apos;";
+        ++i;
+        continue;
+      default:
+        break;
+    }
+    // One character of UTF-8: its length, the least code point of that length, its code point.
+    std::size_t length = 0;
+    char32_t c = 0, least = 0;
+    if (lead < 0x80) {
+      length = 1;
+      c = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+      c = lead & 0x1F;
+      least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+      c = lead & 0x0F;
+      least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4;
+      c = lead & 0x07;
+      least = 0x10000;
+    }
+    bool valid = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) valid = false;
+      c = c << 6 | (next & 0x3F);
+    }
+    if (valid && (c < least || !XmlAllows(c))) valid = false;  // overlong, surrogate, control
+    if (valid) {
+      out.append(text.substr(i, length));
+      i += length;
+    } else {
+      out += kReplacement;
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string RelativeLink(std::string_view fileName) {
+  std::string link;
+  for (char ch : fileName) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+        byte == '-' || byte == '.' || byte == '_' || byte == '~')
+      link += ch;
+    else
+      AppendPercentEncoded(link, byte);
+  }
+  return link;
+}
+
+std::string WriteKml(const SnapMap& map, std::string_view title) {
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
+      "<Document>\n";
+  AppendElement(out, "  ", "name", XmlText(title));
+  const bool allAltitudes = std::all_of(map.snaps.begin(), map.snaps.end(),
+                                        [](const MapSnap& snap) { return snap.altitudeMetres.has_value(); });
+  for (const MapSnap& snap : map.snaps) {
+    out += "  <Placemark>\n";
+    AppendElement(out, "    ", "name", XmlText(snap.fileName));
+    // HTML for the balloon: the lines, and the picture beside the map file.
+    std::string html;
+    if (!snap.positionLine.empty()) html += "<p>" + XmlText(snap.positionLine) + "</p>";
+    if (!snap.overlay.empty()) html += "<p>" + XmlText(snap.overlay) + "</p>";
+    html += "<img src=\"" + RelativeLink(snap.fileName) + "\" width=\"480\"/>";
+    AppendElement(out, "    ", "description", XmlText(html));
+    if (snap.utcSeconds)
+      out += "    <TimeStamp><when>" + IsoUtcText(*snap.utcSeconds) + "</when></TimeStamp>\n";
+    out += "    <Point>\n";
+    AppendElement(out, "      ", "altitudeMode", snap.altitudeMetres ? "absolute" : "clampToGround");
+    AppendElement(out, "      ", "coordinates", KmlCoordinates(snap, snap.altitudeMetres.has_value()));
+    out += "    </Point>\n  </Placemark>\n";
+  }
+  if (map.snaps.size() >= 2) {
+    out += "  <Placemark>\n";
+    AppendElement(out, "    ", "name", XmlText(title));
+    out += "    <LineString>\n";
+    AppendElement(out, "      ", "altitudeMode", allAltitudes ? "absolute" : "clampToGround");
+    out += "      <coordinates>\n";
+    for (const MapSnap& snap : map.snaps) out += "        " + KmlCoordinates(snap, allAltitudes) + "\n";
+    out += "      </coordinates>\n    </LineString>\n  </Placemark>\n";
+  }
+  out += "</Document>\n</kml>\n";
+  return out;
+}
+
+std::string WriteGpx(const SnapMap& map, std::string_view title) {
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<gpx version=\"1.1\" creator=\"Glimpso\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+      "  <metadata>\n";
+  AppendElement(out, "    ", "name", XmlText(title));
+  out += "  </metadata>\n";
+  for (const MapSnap& snap : map.snaps) {
+    AppendGpxPoint(out, "wpt", "  ", snap);
+    AppendElement(out, "    ", "name", XmlText(snap.fileName));
+    const std::string description = DescriptionLines(snap, "\n");
+    if (!description.empty()) AppendElement(out, "    ", "desc", XmlText(description));
+    out += "    <link href=\"" + RelativeLink(snap.fileName) + "\">\n";
+    AppendElement(out, "      ", "text", XmlText(snap.fileName));
+    AppendElement(out, "      ", "type", "image/jpeg");
+    out += "    </link>\n  </wpt>\n";
+  }
+  if (!map.snaps.empty()) {
+    out += "  <trk>\n";
+    AppendElement(out, "    ", "name", XmlText(title));
+    out += "    <trkseg>\n";
+    for (const MapSnap& snap : map.snaps) {
+      AppendGpxPoint(out, "trkpt", "      ", snap);
+      out += "      </trkpt>\n";
+    }
+    out += "    </trkseg>\n  </trk>\n";
+  }
+  out += "</gpx>\n";
+  return out;
+}
+
+std::string WriteSnapMap(const SnapMap& map, MapFormat format, std::string_view title) {
+  return format == MapFormat::Gpx ? WriteGpx(map, title) : WriteKml(map, title);
+}
+
+MapFormat MapFormatOf(std::string_view fileName, MapFormat chosenType) {
+  if (fileName.size() < 4) return chosenType;
+  std::string extension(fileName.substr(fileName.size() - 4));
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  if (extension == ".gpx") return MapFormat::Gpx;
+  if (extension == ".kml") return MapFormat::Kml;
+  return chosenType;
+}
+
+std::string SnapMapSavedText(const SnapMap& map, const std::string& path) {
+  const auto snaps = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " snap" : " snaps"); };
+  std::string text = "Map of " + snaps(map.snaps.size()) + " saved to " + path;
+  if (map.withoutPosition > 0) text += "; " + snaps(map.withoutPosition) + " without a position left out";
+  return text;
+}

@@ -1,0 +1,231 @@
+// Glimpso.exe end to end: captures at three positions of the stand-in simulator, then "Save
+// map..." on the "All snaps" page through the standard save dialog, driven from this process
+// through the dialog's own controls, and the KML and GPX files it writes. GLIMPSO_KEEP_MAP, when
+// set, names a file to keep the GPX in.
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "e2e/support/DesktopWindows.h"
+#include "e2e/support/FakeSimProcess.h"
+#include "e2e/support/GlimpsoProcess.h"
+#include "e2e/support/PictureFiles.h"
+#include "e2e/support/TestFiles.h"
+#include "imaging/Jpegvclglue.h"
+#include "vcl/Bitmap.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr int kFileNameEdit = 0x480;   // edt1 of the common file dialogs
+constexpr int kFileNameCombo = 0x47C;  // cmb13, which holds it in newer layouts
+constexpr int kFileTypeCombo = 0x470;  // cmb1: "Save as type"
+constexpr int kMessageBoxText = 0xFFFF;
+
+// The file name box of a save dialog: an edit, or the edit of a ComboBoxEx (Wine's layout).
+HWND FileNameBox(HWND dialog) {
+  if (const HWND edit = GetDlgItem(dialog, kFileNameEdit)) return edit;
+  if (const HWND combo = GetDlgItem(dialog, kFileNameCombo))
+    return reinterpret_cast<HWND>(SendTo(combo, CBEM_GETEDITCONTROL));
+  return nullptr;
+}
+
+struct DialogSearch {
+  DWORD processId;
+  bool messageBox;
+  HWND found;
+};
+
+// A dialog window of the process: the save dialog, or a message box over it.
+HWND FindDialog(DWORD processId, bool messageBox) {
+  DialogSearch search{processId, messageBox, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM lParam) -> BOOL {
+        auto& s = *reinterpret_cast<DialogSearch*>(lParam);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        char name[16] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (pid != s.processId || std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+        if ((GetDlgItem(window, kMessageBoxText) != nullptr) != s.messageBox) return TRUE;
+        if (!s.messageBox && !FileNameBox(window)) return TRUE;
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForDialog(DWORD processId, bool messageBox) {
+  HWND found = nullptr;
+  EXPECT_TRUE(WaitUntil([&] { return (found = FindDialog(processId, messageBox)) != nullptr; }, 10000))
+      << (messageBox ? "no message box" : "no save dialog");
+  return found;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The texts between each <tag> and </tag>, in order.
+std::vector<std::string> Elements(const std::string& doc, const std::string& tag) {
+  std::vector<std::string> found;
+  const std::string open = "<" + tag + ">", close = "</" + tag + ">";
+  for (std::size_t at = doc.find(open); at != std::string::npos; at = doc.find(open, at + 1)) {
+    const std::size_t start = at + open.size();
+    found.push_back(doc.substr(start, doc.find(close, start) - start));
+  }
+  return found;
+}
+
+class SnapMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PresetQuietSettings(folder.Path(), "Geo");
+    GlimpsoRegistry::Set("FsimEnable", "true");
+    GlimpsoRegistry::Set("Overlay", "Over the dunes & sea");
+    WriteBmpFile(scratch.File("picture.bmp"), vcl::TBitmap(320, 200));
+  }
+  void TearDown() override { GlimpsoRegistry::Clear(); }
+
+  // A capture with the stand-in simulator at the position; returns the file's name.
+  std::string CaptureAt(const std::vector<std::string>& position, int number) {
+    FakeSimProcess simulator(position);
+    EXPECT_EQ(RunClipput({"--bmp", scratch.File("picture.bmp")}).exitCode, 0u);
+    const std::string name = "Geo-" + UtcDate() + "-00" + std::to_string(number) + ".jpg";
+    EXPECT_GT(WaitForStableFile(folder.File(name)), 0u) << name;
+    Sleep(1100);  // the next capture a second later: the map's order is the time's
+    return name;
+  }
+
+  // Clicks "Save map..." and waits for the save dialog.
+  HWND OpenSaveDialog(GlimpsoProcess& glimpso) {
+    const HWND button = glimpso.Control("Button", "Save &map...");
+    EXPECT_TRUE(button);
+    PostMessageW(button, BM_CLICK, 0, 0);  // the dialog is modal: not sent, or this would wait
+    const HWND dialog = WaitForDialog(glimpso.Process().Id(), false);
+    if (!dialog) ADD_FAILURE() << "status: " << glimpso.StatusText();
+    return dialog;
+  }
+
+  TempFolder folder;
+  TempFolder scratch;
+};
+
+}  // namespace
+
+TEST_F(SnapMapTest, ThreeCapturesGoOnTheMapInTheOrderTheyWereTaken) {
+  GlimpsoProcess glimpso;
+  const std::vector<std::string> names = {
+      CaptureAt({"--lat", "52.45", "--lon", "4.6", "--alt", "12345"}, 1),
+      CaptureAt({"--lat", "-33.9", "--lon", "151.2", "--alt", "-20"}, 2),
+      CaptureAt({"--lat", "64.1", "--lon", "-179.95", "--alt", "350"}, 3),
+  };
+  vcl::TBitmap plain(64, 48);
+  ASSERT_TRUE(SaveToJpgFile(plain, folder.File("plain.jpg"), 90));  // no EXIF block: left out
+
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 4; }, 10000));
+
+  // Proposed as <prefix>-map.kml in the snapshot folder.
+  HWND dialog = OpenSaveDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(WindowText(dialog), "Save map");
+  EXPECT_EQ(WindowText(FileNameBox(dialog)), "Geo-map.kml");
+  PressDialogButton(dialog, IDOK);
+  const std::string kml = folder.File("Geo-map.kml");
+  const std::string tail = "Geo-map.kml; 1 snap without a position left out";
+  ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find(tail) != std::string::npos; }, 10000))
+      << glimpso.StatusText();
+  EXPECT_EQ(glimpso.StatusText().rfind("Map of 3 snaps saved to ", 0), 0u) << glimpso.StatusText();
+  const std::string kmlText = FileText(kml);
+  const std::vector<std::string> placemarks = Elements(kmlText, "name");
+  ASSERT_EQ(placemarks.size(), 5u) << kmlText;  // the document, three snaps, the path
+  EXPECT_EQ(std::vector<std::string>(placemarks.begin() + 1, placemarks.end() - 1), names);
+  const std::vector<std::string> points = Elements(kmlText, "coordinates");
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_EQ(points[0].rfind("4.6", 0), 0u) << points[0];
+  EXPECT_NE(points[0].find(",52.4"), std::string::npos) << points[0];
+  EXPECT_EQ(points[1].rfind("151.", 0), 0u) << points[1];
+  EXPECT_NE(points[1].find(",-6.10"), std::string::npos) << "-20 ft: " << points[1];
+  EXPECT_EQ(points[2].rfind("-179.9", 0), 0u) << points[2];
+  EXPECT_NE(kmlText.find("FL123, "), std::string::npos) << "the position line";
+  EXPECT_NE(kmlText.find("Over the dunes &amp;amp; sea"), std::string::npos)
+      << "the overlay, in HTML, in XML";
+
+  // GPX, chosen as the type and named so; nothing else in the folder but the map files.
+  dialog = OpenSaveDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  SendTo(GetDlgItem(dialog, kFileTypeCombo), CB_SETCURSEL, 1);
+  SendTo(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE),
+         reinterpret_cast<LPARAM>(GetDlgItem(dialog, kFileTypeCombo)));
+  // Windows' dialog changes the name's extension with the type; Wine's keeps the default one for a
+  // name typed without one, so the name is typed whole.
+  SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Flight.gpx"));
+  PressDialogButton(dialog, IDOK);
+  const std::string gpx = folder.File("Flight.gpx");
+  ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find("Flight.gpx;") != std::string::npos; }, 10000))
+      << glimpso.StatusText();
+  const std::string gpxText = FileText(gpx);
+  EXPECT_EQ(Elements(gpxText, "ele").size(), 6u) << gpxText;  // three waypoints, three track points
+  EXPECT_NE(gpxText.find("<link href=\"" + names[1] + "\">"), std::string::npos);
+  EXPECT_NE(gpxText.find("lon=\"-179.95"), std::string::npos);
+
+  // The dialog's own question guards an existing file: No keeps it and the dialog open.
+  const std::string before = FileText(kml);
+  std::ofstream(kml, std::ios::binary) << "old";
+  dialog = OpenSaveDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  HWND question = WaitForDialog(glimpso.Process().Id(), true);
+  ASSERT_TRUE(question);
+  PressDialogButton(question, IDNO);
+  EXPECT_EQ(FileText(kml), "old");
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  question = WaitForDialog(glimpso.Process().Id(), true);
+  ASSERT_TRUE(question);
+  PressDialogButton(question, IDYES);
+  ASSERT_TRUE(WaitForWindowGone(dialog));
+  EXPECT_TRUE(WaitUntil([&] { return FileText(kml) == before; }, 10000));
+
+  std::vector<std::string> expected = names;
+  expected.insert(expected.end(), {"Flight.gpx", "Geo-map.kml", "plain.jpg"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ListFiles(folder.Path()), expected) << "no temporary file left behind";
+  EXPECT_EQ(glimpso.Unload(), 0u);
+
+  // The README's picture is drawn from this map (tools/map_picture.py).
+  if (const char* keep = std::getenv("GLIMPSO_KEEP_MAP")) {
+    EXPECT_TRUE(CopyFileA(gpx.c_str(), keep, FALSE));
+  }
+}
+
+TEST_F(SnapMapTest, AFolderWithoutAPositionSaysSoAndWritesNothing) {
+  GlimpsoProcess glimpso;
+  vcl::TBitmap plain(64, 48);
+  ASSERT_TRUE(SaveToJpgFile(plain, folder.File("plain.jpg"), 90));
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
+  SendTo(glimpso.Control("Button", "Save &map..."), BM_CLICK);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return glimpso.StatusText() == "No snap in this folder has a position: no map saved"; }, 10000))
+      << glimpso.StatusText();
+  EXPECT_FALSE(FindDialog(glimpso.Process().Id(), false));
+  EXPECT_EQ(ListFiles(folder.Path()), std::vector<std::string>{"plain.jpg"});
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
