@@ -120,7 +120,9 @@ void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), co
   if (!cmyk) info.out_color_space = JCS_EXT_BGR;
   const std::uint64_t cost = JpegDecodeBytes(info);
   if (cost > budget) throw vcl::Exception(JpegTooLargeMessage(fileName, info, cost, budget));
-  if (attach == &AttachMemory) {
+  // Only a file of more than one scan is decoded scan by scan (libjpeg reads the scans after a
+  // single one only at the end, which this reader never asks for).
+  if (attach == &AttachMemory && jpeg_has_multiple_scans(&info)) {
     const std::string_view bytes = *static_cast<const std::string_view*>(source);
     const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const auto scanData = static_cast<std::size_t>(info.src->next_input_byte - data.data());
