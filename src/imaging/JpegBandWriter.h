@@ -20,8 +20,8 @@ class StreamingHalfSize;
 bool WriteJpegInBands(vcl::TBitmap& bitmap, std::FILE* file, int quality, StreamingHalfSize* reducedCopy,
                       WorkerPool& pool, std::string_view exifBlock = {});
 
-// For tests: the most bytes a band's block of coded data may take (0: no limit of its own),
-// beyond which it fails as when the memory runs out.
+// For tests: the most bytes a band's block of coded data may be asked to take (0: no limit of
+// its own; it asks for 64 KB first), beyond which it fails as when the memory runs out.
 void SetBandMemoryLimit(std::size_t bytes);
 
 // Below this many pixels, handing out the bands costs more than it saves.

@@ -276,10 +276,11 @@ TEST_F(JpegBands, ErrorsAreThoseOfOneCompressor) {
 }
 
 TEST_F(JpegBands, MemoryRunningOutInABandIsTheWritersError) {
-  // A band's coded data outgrows what it may take: libjpeg's out-of-memory error, raised after
-  // the writer has left libjpeg (and the handler that caught the failure) behind.
+  // A band's block for its coded data cannot be had (less allowed than the 64 KB it starts
+  // with): libjpeg's out-of-memory error, raised after the writer has left libjpeg (and the
+  // handler that caught the failure) behind.
   SetCodingThreads(3);
-  SetBandMemoryLimit(64 << 10);
+  SetBandMemoryLimit(32 << 10);
   TBitmap bitmap = testsupport::MakeDesktopImage(1003, 757);
   try {
     SaveToJpgFile(bitmap, Path("band.jpg"), 100);
