@@ -1,7 +1,9 @@
 // Writes the seed corpus of the JPEG loader fuzzer: one small file for each kind of JPEG the
 // reader may meet (sampling, greyscale, CMYK and YCCK, progressive, arithmetic, restarts,
-// markers, odd sizes, a file cut short).
-//   make_jpeg_seeds <folder>
+// markers, odd sizes, a file cut short); and, given a second folder, the seeds of the in-memory
+// reader's fuzzer: small files as SaveToJpgFile writes them in bands (a restart marker after
+// each row of MCUs), which that reader decodes in bands.
+//   make_jpeg_seeds <folder> [banded-folder]
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -12,6 +14,8 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "imaging/Jpegvclglue.h"
+#include "imaging/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 
 namespace fs = std::filesystem;
@@ -87,8 +91,8 @@ std::vector<unsigned char> Encode(const Seed& seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_jpeg_seeds <folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: make_jpeg_seeds <folder> [banded-folder]\n");
     return 2;
   }
   const fs::path folder = argv[1];
@@ -145,5 +149,23 @@ int main(int argc, char** argv) {
   }
   std::printf("make_jpeg_seeds: %zu files, %zu bytes in %s\n", std::size(seeds) + 1, total,
               folder.string().c_str());
+  if (argc == 3) {
+    // The smallest pictures the writer codes in bands, at low qualities to keep them short.
+    const fs::path banded = argv[2];
+    fs::create_directories(banded);
+    SetCodingThreads(3);
+    struct Banded {
+      const char* name;
+      int width, height, quality;
+    };
+    const Banded files[] = {{"banded-512x512-q10", 512, 512, 10},
+                            {"banded-1024x256-q5", 1024, 256, 5},
+                            {"banded-600x440-q20", 600, 440, 20}};
+    for (const Banded& f : files) {
+      vcl::TBitmap picture = testsupport::MakeDesktopImage(f.width, f.height, 7);
+      SaveToJpgFile(picture, (banded / (std::string(f.name) + ".jpg")).string(), f.quality);
+    }
+    std::printf("make_jpeg_seeds: %zu files in %s\n", std::size(files), banded.string().c_str());
+  }
   return 0;
 }

@@ -82,7 +82,8 @@ for size in ("2560/1440", "3840/2160", "11520/2160"):
 sys.exit(1 if failed else 0)
 PY
 
-# What hostile files cost the preview and the viewer (libjpeg's warnings go to stderr).
+# What hostile files cost the preview and the viewer, on one thread and on a pool forced to 16
+# (libjpeg's warnings go to stderr).
 echo
 ./build/native/bin/hostile_files_bench 2>/dev/null || status=1
 exit $status

@@ -1,30 +1,32 @@
 #!/usr/bin/env bash
 # Builds the Windows-side dependencies once per target into build/deps/<triple>:
-# libjpeg-turbo (static, SIMD, jpeg62 API) from Debian's source package, and GoogleTest
-# from Debian's googletest sources. Skips whatever is already there.
+# libjpeg-turbo (static, SIMD, jpeg62 API) from the newest Debian source package that apt
+# offers (rebuilt when that version changes; the version built is in
+# build/deps/<triple>/libjpeg-turbo.version), and GoogleTest from Debian's googletest sources.
+# Skips whatever is already there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=$root/build/deps
 mkdir -p "$deps"
 
-jpeg_src=$(ls -d "$deps"/src/libjpeg-turbo-*/ 2>/dev/null | head -1 || true)
-if [ -z "$jpeg_src" ]; then
-  mkdir -p "$deps/src"
-  (cd "$deps/src" && apt-get source -qq -o APT::Sandbox::User=root libjpeg-turbo >/dev/null)
-  jpeg_src=$(ls -d "$deps"/src/libjpeg-turbo-*/ | head -1)
-fi
+# shellcheck source=scripts/lib/libjpeg-source.sh
+. "$root/scripts/lib/libjpeg-source.sh"
+libjpeg_turbo_source "$deps/src"
+echo "deps: libjpeg-turbo source $libjpeg_version"
 
 for triple in "${@:-x86_64-w64-mingw32 i686-w64-mingw32}"; do
   for t in $triple; do
     prefix=$deps/$t
     toolchain=$root/cmake/toolchains/$t.cmake
-    if [ ! -f "$prefix/lib/libjpeg.a" ]; then
-      echo "deps: libjpeg-turbo for $t"
-      cmake -S "$jpeg_src" -B "$deps/build-jpeg-$t" -G Ninja -Wno-dev \
+    if [ ! -f "$prefix/lib/libjpeg.a" ] || [ "$(cat "$prefix/libjpeg-turbo.version" 2>/dev/null)" != "$libjpeg_version" ]; then
+      echo "deps: libjpeg-turbo $libjpeg_version for $t"
+      rm -rf "$deps/build-jpeg-$t" "$prefix/lib/libjpeg.a"
+      cmake -S "$libjpeg_src" -B "$deps/build-jpeg-$t" -G Ninja -Wno-dev \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
         -DWITH_JPEG8=OFF -DWITH_JPEG7=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON >/dev/null
       cmake --build "$deps/build-jpeg-$t" --target install >/dev/null
+      echo "$libjpeg_version" >"$prefix/libjpeg-turbo.version"
     fi
     if [ ! -f "$prefix/lib/libgtest.a" ]; then
       echo "deps: googletest for $t"

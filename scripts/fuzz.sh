@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Fuzzes every parser of outside input with clang's libFuzzer and AddressSanitizer: one target
-# per fuzz/<name>_fuzzer.cpp, listed in fuzz/CMakeLists.txt. libjpeg-turbo is built from Debian's
-# source with the same instrumentation (and without its assembly, which ASan cannot see into), so
-# the JPEG reader's fuzzer is guided by coverage inside libjpeg as well as in the glue.
+# Fuzzes every parser of outside input with clang's libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer: one target per fuzz/<name>_fuzzer.cpp, listed in
+# fuzz/CMakeLists.txt. libjpeg-turbo is built from the newest Debian source that apt offers
+# (scripts/lib/libjpeg-source.sh; rebuilt when that version changes) with the same
+# instrumentation (and without its assembly, which the sanitizers cannot see into), so the JPEG
+# readers' fuzzers are guided by coverage inside libjpeg as well as in the glue.
 #   bash scripts/fuzz.sh [seconds] [target...]   fuzz each target (default all) that long (60)
 #   bash scripts/fuzz.sh seeds                   rewrite the generated seeds in fuzz/corpus/load_jpeg
+#                                                and fuzz/corpus/load_jpeg_memory
 # Each target starts from its committed corpus, fuzz/corpus/<name>/, which ctest replays
 # (fuzz.<name>.replay) without libFuzzer; findings go to build/fuzz/findings/<name>/. Once a
 # finding is fixed, copy it into the target's corpus so that the tests replay it from then on.
@@ -21,7 +24,7 @@ work=$root/build/fuzz
 if [ "${1:-}" = seeds ]; then
   cmake --preset native >/dev/null
   cmake --build --preset native --target make_jpeg_seeds >/dev/null
-  ./build/native/bin/make_jpeg_seeds fuzz/corpus/load_jpeg
+  ./build/native/bin/make_jpeg_seeds fuzz/corpus/load_jpeg fuzz/corpus/load_jpeg_memory
   exit 0
 fi
 seconds=${1:-60}
@@ -35,28 +38,29 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 mkdir -p "$work"
-jpeg_src=$(ls -d build/deps/src/libjpeg-turbo-*/ "$work"/src/libjpeg-turbo-*/ 2>/dev/null | head -1 || true)
-if [ -z "$jpeg_src" ]; then
-  mkdir -p "$work/src"
-  (cd "$work/src" && apt-get source -qq -o APT::Sandbox::User=root libjpeg-turbo >/dev/null)
-  jpeg_src=$(ls -d "$work"/src/libjpeg-turbo-*/ | head -1)
-fi
-jpeg_src=$(cd "$jpeg_src" && pwd)
+# shellcheck source=scripts/lib/libjpeg-source.sh
+. "$root/scripts/lib/libjpeg-source.sh"
+libjpeg_turbo_source "$work/src"
 
-flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,fuzzer-no-link"
-if [ ! -f "$work/build-jpeg/libjpeg.a" ]; then
-  echo "fuzz: building instrumented libjpeg-turbo"
-  cmake -S "$jpeg_src" -B "$work/build-jpeg" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
+# Every finding of either sanitizer stops the run; libjpeg's own code is instrumented alike.
+flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"
+jpeg_build=$work/build-jpeg-${libjpeg_version//:/_}
+stamp="$libjpeg_version $flags"
+if [ ! -f "$jpeg_build/libjpeg.a" ] || [ "$(cat "$jpeg_build/stamp" 2>/dev/null)" != "$stamp" ]; then
+  echo "fuzz: building instrumented libjpeg-turbo $libjpeg_version"
+  rm -rf "$jpeg_build"
+  cmake -S "$libjpeg_src" -B "$jpeg_build" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_C_FLAGS="$flags" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
     -DWITH_JPEG8=OFF -DWITH_JPEG7=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF >/dev/null
-  cmake --build "$work/build-jpeg" --target jpeg-static >/dev/null
+  cmake --build "$jpeg_build" --target jpeg-static >/dev/null
+  echo "$stamp" >"$jpeg_build/stamp"
 fi
 
 echo "fuzz: building ${targets[*]}"
 cmake -S . -B "$work/build" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DGLIMPSO_FUZZ=ON -DGLIMPSO_BUILD_TESTS=OFF \
-  -DJPEG_LIBRARY="$work/build-jpeg/libjpeg.a" -DJPEG_INCLUDE_DIR="$jpeg_src;$work/build-jpeg" >/dev/null
+  -DJPEG_LIBRARY="$jpeg_build/libjpeg.a" -DJPEG_INCLUDE_DIR="$libjpeg_src;$jpeg_build" >/dev/null
 cmake --build "$work/build" --target "${targets[@]/%/_fuzzer}" >/dev/null
 
 # Per target: the JPEG reader refuses what would take more than its 64 MB budget, so one
@@ -65,11 +69,13 @@ cmake --build "$work/build" --target "${targets[@]/%/_fuzzer}" >/dev/null
 limits() {
   case "$1" in
     load_jpeg) echo "-malloc_limit_mb=96 -rss_limit_mb=1024 -max_len=16384" ;;
+    load_jpeg_memory) echo "-malloc_limit_mb=96 -rss_limit_mb=1024 -max_len=65536" ;;
     *) echo "-rss_limit_mb=1024 -max_len=4096" ;;
   esac
 }
 
 found_any=0
+echo "fuzz: libjpeg-turbo $libjpeg_version"
 printf "%-18s %8s %12s %8s %9s\n" target seconds executions "new" findings
 for name in "${targets[@]}"; do
   corpus=$work/corpus/$name findings=$work/findings/$name

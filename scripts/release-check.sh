@@ -3,8 +3,8 @@
 #  - dist holds exactly Glimpso-<version>-win64.zip, -win32.zip, -setup.exe, SHA256SUMS, and the
 #    manifests winget/Glimpso.Glimpso{,.installer,.locale.en-US}.yaml and scoop/glimpso.json;
 #  - each archive holds exactly Glimpso.exe, README.txt, NOTICE and LICENSE; archives and
-#    installer are under 2 MB each; the README.txt tells of X-Plane and names every setting of
-#    README.md's Settings table;
+#    installer are under 2 MB each; the README.txt tells of X-Plane, names every setting of
+#    README.md's Settings table and the libjpeg-turbo version built in;
 #  - SHA256SUMS names the archives and the installer and matches them;
 #  - the manifests parse, carry the version, and name the installer (winget) and the 64-bit
 #    archive (Scoop) with their checksums;
@@ -72,6 +72,11 @@ for zip in "$win64" "$win32"; do
   contents=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "dist/$zip") ||
     fail "$zip is no readable zip archive"
   [ "$contents" = "Glimpso.exe LICENSE NOTICE README.txt" ] || fail "$zip holds '$contents'"
+  built=$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read("README.txt").decode())' "dist/$zip" |
+    sed -n 's/^libjpeg-turbo \([^ ]*\) .*/\1/p' | tr -d '\r')
+  triple=$([ "$zip" = "$win64" ] && echo x86_64-w64-mingw32 || echo i686-w64-mingw32)
+  [ -n "$built" ] && [ "$built" = "$(cat "build/deps/$triple/libjpeg-turbo.version")" ] ||
+    fail "$zip: README.txt names libjpeg-turbo '$built', not the one in build/deps/$triple"
   size=$(stat -c %s "dist/$zip")
   [ "$size" -lt $((2 * 1024 * 1024)) ] || fail "$zip is $size bytes, 2 MB at most"
   sizes+=("$((size / 1024)) KB")
@@ -121,7 +126,8 @@ bash scripts/installer-check.sh "dist/$setup" "$work/app/Glimpso.exe" "$version"
   fail "the installer under Wine"
 installer_seconds=$((SECONDS - started))
 
-echo "release-check: OK: Glimpso $version: $win64 (${sizes[0]}) and $win32 (${sizes[1]}) hold the exe," \
+echo "release-check: OK: Glimpso $version with libjpeg-turbo $(cat build/deps/x86_64-w64-mingw32/libjpeg-turbo.version):" \
+  "$win64 (${sizes[0]}) and $win32 (${sizes[1]}) hold the exe," \
   "README.txt, NOTICE and LICENSE; $setup ($((setup_size / 1024)) KB) installs, upgrades and" \
   "uninstalls (checked in $installer_seconds s); SHA256SUMS and the manifests match; the 64-bit exe from its archive saved" \
   "$(basename "${shots[0]}") and ended with exit code 0"

@@ -7,7 +7,8 @@
 #   dist/winget/*.yaml, dist/scoop/glimpso.json
 #                                      package manager manifests, from the templates in
 #                                      packaging/ with the version and the checksums filled in
-# Each archive holds Glimpso.exe (static, stripped), README.txt, NOTICE and LICENSE. The version
+# Each archive holds Glimpso.exe (static, stripped), README.txt (which ends with the version of
+# libjpeg-turbo linked in, as Debian's source package names it), NOTICE and LICENSE. The version
 # is that of project(Glimpso VERSION ...) in CMakeLists.txt, read back from the generated
 # GlimpsoVersion.h. Before packing, each exe's PE header must show the right machine, the GUI
 # subsystem and imports from Windows' own DLLs only; otherwise the script stops with the reason.
@@ -91,7 +92,10 @@ for target in "win64 x86_64-w64-mingw32 pei-x86-64 64-bit" "win32 i686-w64-mingw
   mkdir -p "$dir"
   cp "build/release-$arch/bin/Glimpso.exe" "$dir/Glimpso.exe"
   check_exe "$dir/Glimpso.exe" "$triple" "$format"
-  sed "s/@VERSION@/$version/; s/@ARCH@/$bits/" packaging/README.txt >"$dir/README.in"
+  # The libjpeg-turbo linked in: the Debian source version that scripts/deps.sh built it from.
+  libjpeg=$(cat "build/deps/$triple/libjpeg-turbo.version") || fail "no libjpeg-turbo version in build/deps/$triple"
+  echo "release: $arch built with libjpeg-turbo $libjpeg"
+  sed "s/@VERSION@/$version/; s/@ARCH@/$bits/; s/@LIBJPEG@/$libjpeg/" packaging/README.txt >"$dir/README.in"
   crlf "$dir/README.in" "$dir/README.txt"
   crlf NOTICE "$dir/NOTICE"
   crlf LICENSE "$dir/LICENSE"

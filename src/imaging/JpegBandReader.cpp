@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "imaging/JpegBandWriter.h"
-#include "imaging/JpegCancel.h"
 #include "imaging/JpegObjects.h"
+#include "imaging/JpegReadLimits.h"
 #include "imaging/JpegSegments.h"
 #include "vcl/Exception.h"
 
@@ -130,11 +130,12 @@ void DecodeRows(PieceSource& file, const jpeg_decompress_struct& header, vcl::TB
                 JDIMENSION width, JDIMENSION skipped, JDIMENSION firstRow, JDIMENSION endRow) {
   JpegErrors errors;
   Decompressor decompressor(errors);
-  imaging::JpegCancelMonitor cancelMonitor;  // each band its own: libjpeg writes its counters
-  if (setjmp(errors.leave)) throw vcl::Exception(kLoadError + errors.message);
+  // Each band its own monitor (libjpeg writes its counters), watching the decode's cancel flag.
+  JpegDecodeMonitor monitor(JpegTooManyScansMessage({}), JpegDecodeMonitor::CancelFlagOf(header));
+  if (setjmp(errors.leave)) throw vcl::Exception(errors.Failure(kLoadError));
   jpeg_decompress_struct& info = decompressor.info;
   jpeg_create_decompress(&info);
-  cancelMonitor.Attach(info, imaging::JpegCancelFlag(header));
+  monitor.Attach(&info);
   info.src = &file.manager;
   jpeg_read_header(&info, TRUE);
   info.out_color_space = header.out_color_space;
@@ -179,9 +180,15 @@ void DecodeBand(const Source& source, const Geometry& g, const jpeg_decompress_s
   const JDIMENSION toPixelRow =
       std::min(header.image_height, static_cast<JDIMENSION>(toMcuRow * g.mcuHeight));
 
-  std::vector<std::uint8_t> headerBytes(source.bytes.begin(), source.bytes.begin() + source.layout.scanData);
-  SetFrameHeight(headerBytes, source.layout, toPixelRow - fromPixelRow);
-  std::vector<std::span<const std::uint8_t>> pieces{headerBytes};
+  // The file's own header, but for the two bytes of the height in its frame header: nothing of
+  // it is copied, whatever segments it holds.
+  const unsigned bandHeight = toPixelRow - fromPixelRow;
+  const std::uint8_t heightBytes[2] = {static_cast<std::uint8_t>(bandHeight >> 8),
+                                       static_cast<std::uint8_t>(bandHeight & 0xFF)};
+  const std::size_t heightAt = source.layout.frame + kFrameHeightOffset;
+  std::vector<std::span<const std::uint8_t>> pieces{
+      source.bytes.first(heightAt), heightBytes,
+      source.bytes.subspan(heightAt + 2, source.layout.scanData - heightAt - 2)};
   for (int i = fromInterval; i < toInterval; ++i) {
     const auto index = static_cast<std::size_t>(i);
     pieces.push_back(source.bytes.subspan(source.intervalStart[index],
@@ -218,8 +225,10 @@ bool ReadJpegInBands(std::string_view bytes, const jpeg_decompress_struct& heade
   const std::optional<JpegHeaderLayout> layout = FindHeaderLayout(source.bytes.first(scanData));
   if (!layout || layout->scanData != scanData) return false;
   source.layout = *layout;
-  const ScanMarkers markers = FindScanMarkers(source.bytes, scanData);
-  if (markers.restarts.size() + 1 != static_cast<std::size_t>(g.intervals) ||
+  // The search stops at a marker too many: a file of megabytes of markers costs no more.
+  const ScanMarkers markers =
+      FindScanMarkers(source.bytes, scanData, static_cast<std::size_t>(g.intervals - 1));
+  if (markers.tooMany || markers.restarts.size() + 1 != static_cast<std::size_t>(g.intervals) ||
       markers.end + 2 > bytes.size() || source.bytes[markers.end + 1] != kEoi)
     return false;
   for (std::size_t i = 0; i < markers.restarts.size(); ++i)

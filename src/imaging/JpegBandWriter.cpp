@@ -1,9 +1,12 @@
 #include "imaging/JpegBandWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +41,8 @@ using imaging::kSaveError;
 // 16 x 16 pixels.
 constexpr int kMcuSize = 16;
 
+std::atomic<std::size_t> bandMemoryLimit = 0;
+
 // A destination manager that collects the compressed bytes in memory kept from one picture to
 // the next: memory written for the first time costs a page fault every 4 KB, which on a large
 // picture eats much of what the bands gain. So each band index keeps its block, which grows to
@@ -59,15 +64,20 @@ class MemoryDestination {
   static MemoryDestination& Of(j_compress_ptr info) {
     return *reinterpret_cast<MemoryDestination*>(info->dest);
   }
-  // Gives the block at least the size, keeping the bytes so far; a failure leaves libjpeg by its
-  // error exit, as no exception may pass through it.
+  // Gives the block at least the size, keeping the bytes so far. A failure leaves libjpeg by its
+  // error exit, as no exception may pass through it; and only once the handler is left, since
+  // jumping out of one would skip the end of its exception's life.
   static void Reserve(j_compress_ptr info, std::size_t size) {
     MemoryDestination& self = Of(info);
+    bool grown = true;
     try {
+      const std::size_t limit = bandMemoryLimit.load();
+      if (limit != 0 && size > limit) throw std::bad_alloc();
       if (self.memory_.size() < size) self.memory_.resize(size);
-    } catch (...) {
-      ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    } catch (const std::exception&) {  // bad_alloc, or length_error past what a vector holds
+      grown = false;
     }
+    if (!grown) ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
     self.manager.next_output_byte = self.memory_.data() + self.size_;
     self.manager.free_in_buffer = self.memory_.size() - self.size_;
   }
@@ -158,8 +168,9 @@ void EncodeBand(vcl::TBitmap& bitmap, int quality, Band& band, StreamingHalfSize
   const std::optional<JpegHeaderLayout> layout = FindHeaderLayout(band.file);
   if (!layout) RaiseInternal("header");
   band.layout = *layout;
-  ScanMarkers markers = FindScanMarkers(band.file, layout->scanData);
   const int mcuRows = (band.rows + kMcuSize - 1) / kMcuSize;
+  const ScanMarkers markers =
+      FindScanMarkers(band.file, layout->scanData, static_cast<std::size_t>(mcuRows - 1));
   if (markers.end + 2 != band.file.size() || markers.restarts.size() + 1 != static_cast<std::size_t>(mcuRows))
     RaiseInternal("markers");
   band.dataEnd = markers.end;
@@ -182,6 +193,10 @@ void Write(std::FILE* file, const std::uint8_t* bytes, std::size_t count) {
 }
 
 }  // namespace
+
+void SetBandMemoryLimit(std::size_t bytes) {
+  bandMemoryLimit = bytes;
+}
 
 bool WriteJpegInBands(vcl::TBitmap& bitmap, std::FILE* file, int quality, StreamingHalfSize* reducedCopy,
                       WorkerPool& pool, std::string_view exifBlock) {

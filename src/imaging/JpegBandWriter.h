@@ -1,6 +1,7 @@
 // JpegBandWriter: SaveToJpgFile's encode spread over the threads of a pool, in horizontal bands.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
 
@@ -18,6 +19,10 @@ class StreamingHalfSize;
 // message>".
 bool WriteJpegInBands(vcl::TBitmap& bitmap, std::FILE* file, int quality, StreamingHalfSize* reducedCopy,
                       WorkerPool& pool, std::string_view exifBlock = {});
+
+// For tests: the most bytes a band's block of coded data may be asked to take (0: no limit of
+// its own; it asks for 64 KB first), beyond which it fails as when the memory runs out.
+void SetBandMemoryLimit(std::size_t bytes);
 
 // Below this many pixels, handing out the bands costs more than it saves.
 constexpr long long kSmallestBandedPicture = 256 * 1024;

@@ -32,6 +32,18 @@ struct JpegErrors {
   jpeg_error_mgr manager;  // first, so that libjpeg's pointer to it is a pointer to the whole
   std::jmp_buf leave;
   char message[JMSG_LENGTH_MAX] = {};
+  const std::string* ownMessage = nullptr;  // set when a limit of ours stopped libjpeg
+
+  // The whole message to raise after the jump: a limit's own, else libjpeg's after `start`.
+  std::string Failure(const std::string& start) const { return ownMessage ? *ownMessage : start + message; }
+
+  // Leaves libjpeg from one of its callbacks as its fatal errors do, with a message of our own,
+  // made before libjpeg was called (nothing may be allocated in its frames).
+  [[noreturn]] static void Leave(j_common_ptr info, const std::string& text) {
+    JpegErrors& errors = *reinterpret_cast<JpegErrors*>(info->err);
+    errors.ownMessage = &text;
+    std::longjmp(errors.leave, 1);
+  }
 
  private:
   [[noreturn]] static void ErrorExit(j_common_ptr info) {

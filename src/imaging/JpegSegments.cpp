@@ -2,17 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr std::uint8_t kSoi = 0xD8, kSos = 0xDA;
-
-bool IsFrameMarker(std::uint8_t marker) {
-  // SOF0 to SOF15, without DHT (C4), JPG (C8) and DAC (CC).
-  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-}
-
-}  // namespace
-
 std::optional<JpegHeaderLayout> FindHeaderLayout(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != kSoi) return std::nullopt;
   JpegHeaderLayout layout;
@@ -39,12 +28,11 @@ std::optional<JpegHeaderLayout> FindHeaderLayout(std::span<const std::uint8_t> b
 }
 
 void SetFrameHeight(std::span<std::uint8_t> bytes, const JpegHeaderLayout& layout, unsigned height) {
-  // FF Cn, length (2), precision (1), height (2, most significant byte first), width (2), ...
-  bytes[layout.frame + 5] = static_cast<std::uint8_t>(height >> 8);
-  bytes[layout.frame + 6] = static_cast<std::uint8_t>(height & 0xFF);
+  bytes[layout.frame + kFrameHeightOffset] = static_cast<std::uint8_t>(height >> 8);
+  bytes[layout.frame + kFrameHeightOffset + 1] = static_cast<std::uint8_t>(height & 0xFF);
 }
 
-ScanMarkers FindScanMarkers(std::span<const std::uint8_t> bytes, std::size_t from) {
+ScanMarkers FindScanMarkers(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t mostRestarts) {
   ScanMarkers markers;
   const std::uint8_t* const data = bytes.data();
   std::size_t at = from;
@@ -59,6 +47,11 @@ ScanMarkers FindScanMarkers(std::span<const std::uint8_t> bytes, std::size_t fro
     } else if (next == 0xFF) {  // fill before a marker
       ++at;
     } else if (next >= kRst0 && next <= kRst0 + 7) {
+      if (markers.restarts.size() == mostRestarts) {
+        markers.tooMany = true;
+        markers.end = at;
+        return markers;
+      }
       markers.restarts.push_back(at);
       at += 2;
     } else {
@@ -68,4 +61,29 @@ ScanMarkers FindScanMarkers(std::span<const std::uint8_t> bytes, std::size_t fro
   }
   markers.end = bytes.size();
   return markers;
+}
+
+std::size_t CountScans(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t mostScans) {
+  const std::uint8_t* const data = bytes.data();
+  std::size_t scans = 1;
+  std::size_t at = from;
+  while (at < bytes.size() && scans <= mostScans) {
+    const void* found = std::memchr(data + at, 0xFF, bytes.size() - at);
+    if (!found) break;
+    at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - data);
+    if (at + 1 >= bytes.size()) break;
+    const std::uint8_t next = data[at + 1];
+    if (next == 0xFF) {  // fill before a marker
+      ++at;
+    } else if (next == 0x00 || next == 0x01 || next == kSoi || (next >= kRst0 && next <= kRst0 + 7)) {
+      at += 2;  // a stuffed FF of the data, or a marker without a segment
+    } else if (next == kEoi) {
+      break;
+    } else {  // a marker segment between scans (tables, restart interval, comments) or a scan's header
+      if (at + 4 > bytes.size()) break;
+      if (next == kSos) ++scans;
+      at += 2 + (std::size_t{data[at + 2]} << 8 | data[at + 3]);
+    }
+  }
+  return scans;
 }

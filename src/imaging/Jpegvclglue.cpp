@@ -9,6 +9,8 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 // clang-format off
@@ -18,9 +20,9 @@
 #include "imaging/Antialias.h"
 #include "imaging/JpegBandReader.h"
 #include "imaging/JpegBandWriter.h"
-#include "imaging/JpegCancel.h"
 #include "imaging/JpegObjects.h"
 #include "imaging/JpegReadLimits.h"
+#include "imaging/JpegSegments.h"
 #include "imaging/ShrinkToFit.h"
 #include "imaging/StdioFile.h"
 #include "vcl/Exception.h"
@@ -74,23 +76,15 @@ void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION pixels, bool i
   }
 }
 
-// The rest of a stream's bytes; an error in the middle gives what was read before it, which the
-// reader then treats as a file cut short.
-std::vector<char> ReadToEnd(std::FILE* stream) {
-  std::vector<char> bytes;
-  std::size_t used = 0;
-  for (std::size_t chunk = 1 << 20;; chunk = bytes.size()) {
-    bytes.resize(used + chunk);
-    const std::size_t got = std::fread(bytes.data() + used, 1, chunk, stream);
-    used += got;
-    if (got < chunk) break;
-  }
-  bytes.resize(used);
-  return bytes;
-}
+// The stream's source with the limit of the file's size measured first.
+struct StreamSource {
+  std::FILE* stream;
+  std::uint64_t limit;
+};
 
 void AttachStream(j_decompress_ptr info, const void* source) {
-  AttachJpegFile(info, static_cast<std::FILE*>(const_cast<void*>(source)));
+  const StreamSource& stream = *static_cast<const StreamSource*>(source);
+  AttachJpegFile(info, stream.stream, stream.limit);
 }
 
 void AttachMemory(j_decompress_ptr info, const void* source) {
@@ -106,19 +100,20 @@ void AttachMemory(j_decompress_ptr info, const void* source) {
 // size up where halving rounds down, so only the rows and columns that halving keeps are
 // taken: the result has exactly the size of the halved full picture. The cost of a decode is
 // known from the header; a picture that would take more than the budget at full size is
-// refused before anything large is allocated.
+// refused before anything large is allocated, and so is one of too many scans, counted from
+// the markers when the file is in memory, else as libjpeg reaches them.
 void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), const void* source,
               std::uint64_t budget, const JpegFit* fit, const std::string& fileName,
               const std::atomic<bool>* cancel = nullptr) {
   JpegErrors errors;
   Decompressor decompressor(errors);
-  imaging::JpegCancelMonitor cancelMonitor;
+  JpegDecodeMonitor monitor(JpegTooManyScansMessage(fileName), cancel);
   std::optional<StreamingHalfSize> halver;  // above the setjmp, like every object to clean up
-  if (setjmp(errors.leave)) throw vcl::Exception(kLoadError + errors.message);
+  if (setjmp(errors.leave)) throw vcl::Exception(errors.Failure(kLoadError));
 
   jpeg_decompress_struct& info = decompressor.info;
   jpeg_create_decompress(&info);
-  cancelMonitor.Attach(info, cancel);
+  monitor.Attach(&info);
   (*attach)(&info, source);
   jpeg_read_header(&info, TRUE);
   // libjpeg turns greyscale into colour itself, but gives CMYK and YCCK files only as CMYK.
@@ -126,6 +121,15 @@ void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), co
   if (!cmyk) info.out_color_space = JCS_EXT_BGR;
   const std::uint64_t cost = JpegDecodeBytes(info);
   if (cost > budget) throw vcl::Exception(JpegTooLargeMessage(fileName, info, cost, budget));
+  // Only a file of more than one scan is decoded scan by scan (libjpeg reads the scans after a
+  // single one only at the end, which this reader never asks for).
+  if (attach == &AttachMemory && jpeg_has_multiple_scans(&info)) {
+    const std::string_view bytes = *static_cast<const std::string_view*>(source);
+    const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const auto scanData = static_cast<std::size_t>(info.src->next_input_byte - data.data());
+    if (CountScans(data, scanData, kMostJpegScans) > kMostJpegScans)
+      throw vcl::Exception(JpegTooManyScansMessage(fileName));
+  }
 
   const int halvings = fit ? HalvingsToFit(static_cast<int>(info.image_width),
                                            static_cast<int>(info.image_height), fit->maxWidth, fit->maxHeight)
@@ -190,10 +194,8 @@ void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), co
       std::memcpy(bgr, row, std::size_t{width} * 3);
     if (halving) halver->AddRow(bgr);
   }
-  if (info.output_scanline < info.output_height)
-    jpeg_abort_decompress(&info);  // the rows below are not needed
-  else
-    jpeg_finish_decompress(&info);
+  // The rows below, and whatever follows the last row in the file, are not needed.
+  jpeg_abort_decompress(&info);
 }
 
 void WriteJpegOnOneThread(TBitmap& bitmap, std::FILE* file, int quality, StreamingHalfSize* reducedCopy,
@@ -243,28 +245,47 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
   return true;
 }
 
+namespace {
+
+// A file's or a stream's reader: header first, then no more of the file than the header makes
+// plausible, and never more than `size` bytes (its size measured first). Such bytes are decoded
+// from memory: some 10% faster (libjpeg's fast path wants a few kilobytes ahead), and in bands
+// they must be. What that cannot take (a header that libjpeg alone may make sense of, or a
+// picture whose data may need more than 64 MB) is read in pieces as the decode goes.
+void ReadJpegFrom(TBitmap& bitmap, std::FILE* stream, std::optional<std::uint64_t> size, std::uint64_t budget,
+                  const JpegFit* fit, const std::string& fileName,
+                  const std::atomic<bool>* cancel = nullptr) {
+  const long start = std::ftell(stream);
+  if (const std::optional<std::vector<char>> bytes =
+          ReadJpegFileBytes(stream, size, kLargestFileReadWhole, budget)) {
+    const std::string_view view(bytes->data(), bytes->size());
+    ReadJpeg(bitmap, &AttachMemory, &view, budget, fit, fileName, cancel);
+    return;
+  }
+  if (start < 0 || std::fseek(stream, start, SEEK_SET) != 0)
+    throw vcl::Exception(kLoadError + "Can't read " +
+                         (fileName.empty() ? "the stream" : "'" + fileName + "'") + " again");
+  const StreamSource source{stream, size.value_or(UINT64_MAX)};
+  ReadJpeg(bitmap, &AttachStream, &source, budget, fit, fileName, cancel);
+}
+
+}  // namespace
+
 void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName, const JpegFit* fit,
                      const std::atomic<bool>* cancel) {
   imaging::StdioFile file = imaging::OpenForReading(fileName);
   if (!file) throw vcl::Exception("LoadFromJpgFile: Cant open file '" + fileName + "'");
-  // A snapshot's bytes are read whole first: decoding is some 10% faster on data that is all in
-  // memory (libjpeg's fast path wants a few kilobytes ahead), and in bands it must be. A larger
-  // file is no snapshot of ours; it is read in pieces, so that its header is checked before the
-  // rest costs anything.
-  const std::optional<std::uint64_t> size = imaging::StreamSize(file.get());
-  if (size && *size <= kLargestFileReadWhole) {
-    const std::vector<char> bytes = ReadToEnd(file.get());
-    const std::string_view view(bytes.data(), bytes.size());
-    ReadJpeg(bitmap, &AttachMemory, &view, kJpegDecodeBudget, fit, fileName, cancel);
-    return;
-  }
-  ReadJpeg(bitmap, &AttachStream, file.get(), kJpegDecodeBudget, fit, fileName, cancel);
+  ReadJpegFrom(bitmap, file.get(), imaging::StreamSize(file.get()), kJpegDecodeBudget, fit, fileName, cancel);
 }
 
 void LoadFromJpgStream(TBitmap& bitmap, std::FILE* stream, std::uint64_t decodeBudget, const JpegFit* fit) {
-  ReadJpeg(bitmap, &AttachStream, stream, decodeBudget, fit, {});
+  std::optional<std::uint64_t> size = imaging::StreamSize(stream);
+  const long start = std::ftell(stream);
+  if (size && start >= 0) size = *size - std::min<std::uint64_t>(*size, static_cast<std::uint64_t>(start));
+  ReadJpegFrom(bitmap, stream, size, decodeBudget, fit, {});
 }
 
-void LoadFromJpgMemory(TBitmap& bitmap, std::string_view bytes, const JpegFit* fit) {
-  ReadJpeg(bitmap, &AttachMemory, &bytes, kJpegDecodeBudget, fit, {});
+void LoadFromJpgMemory(TBitmap& bitmap, std::string_view bytes, const JpegFit* fit,
+                       std::uint64_t decodeBudget) {
+  ReadJpeg(bitmap, &AttachMemory, &bytes, decodeBudget, fit, {});
 }

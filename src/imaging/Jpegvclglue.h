@@ -37,10 +37,12 @@ struct JpegFit {
 // Cant open file '<name>'" (bitmap untouched) or "LoadFromJpgFile: Error: <reason>" (bitmap
 // untouched when the header was unusable, else as far as decoded). Damage that libjpeg can
 // work around (a file cut short, for instance) raises nothing. Given a fit, the picture is
-// reduced to it. The header is read first: a picture whose decode would take more than 1 GB
-// (kJpegDecodeBudget) is refused, naming the file and the size it declares, before the rest
-// of the file is read. Given a cancel flag, the decode stops soon after the flag is set, with
-// "LoadFromJpgFile: Error: Cancelled" (the bitmap then holds what was decoded).
+// reduced to it. A file costs what its header declares, at most: the header is read first, and
+// a picture whose decode would take more than 1 GB (kJpegDecodeBudget) or that has more than
+// 200 scans (kMostJpegScans) is refused, naming the file, before anything large is allocated
+// or decoded; no more of the rest is read than the declared size can take, nor past the size
+// the file had when opened. Given a cancel flag, the decode stops soon after the flag is set,
+// with "LoadFromJpgFile: Error: Cancelled" (the bitmap then holds what was decoded).
 void LoadFromJpgFile(vcl::TBitmap& bitmap, const std::string& fileName, const JpegFit* fit = nullptr,
                      const std::atomic<bool>* cancel = nullptr);
 
@@ -50,6 +52,7 @@ void LoadFromJpgFile(vcl::TBitmap& bitmap, const std::string& fileName, const Jp
 void LoadFromJpgStream(vcl::TBitmap& bitmap, std::FILE* stream, std::uint64_t decodeBudget,
                        const JpegFit* fit = nullptr);
 
-// Reads JPEG bytes held in memory, such as a picture built into the program. The errors are the
-// "LoadFromJpgFile: Error: " ones.
-void LoadFromJpgMemory(vcl::TBitmap& bitmap, std::string_view bytes, const JpegFit* fit = nullptr);
+// Reads JPEG bytes held in memory, such as a picture built into the program, with the limits
+// of LoadFromJpgFile (1 GB unless told otherwise). The errors are the "LoadFromJpgFile: Error: " ones.
+void LoadFromJpgMemory(vcl::TBitmap& bitmap, std::string_view bytes, const JpegFit* fit = nullptr,
+                       std::uint64_t decodeBudget = std::uint64_t{1} << 30);

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "imaging/JpegReadLimits.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
 #include "imaging/WorkerPool.h"
@@ -181,10 +182,11 @@ TEST_F(JpegCancel, ASetFlagStopsEveryKindOfDecode) {
   }
 }
 
-// A file whose decode walks the whole picture once per scan, thousands of times, stops when
-// told, in the middle of the scans: an abandoned preview costs nothing more.
-TEST_F(JpegCancel, AFileOfThousandsOfScansStopsInTheMiddle) {
-  const std::string path = Write("scans.jpg", testsupport::JpegWithRepeatedScans(2048, 2048, 2000));
+// A file whose decode walks the whole picture once per scan, as many times as a file may have
+// scans, stops when told, in the middle of the scans: an abandoned preview costs nothing more.
+TEST_F(JpegCancel, AFileOfManyScansStopsInTheMiddle) {
+  const std::string path =
+      Write("scans.jpg", testsupport::JpegWithRepeatedScans(4096, 4096, kMostJpegScans - 1));
   std::atomic<bool> cancel = false;
   std::thread stopper([&] {
     std::this_thread::sleep_for(50ms);  // the whole file takes seconds

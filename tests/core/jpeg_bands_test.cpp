@@ -17,9 +17,11 @@
 
 #include "imaging/Antialias.h"
 #include "imaging/JpegBandReader.h"
+#include "imaging/JpegBandWriter.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/WorkerPool.h"
 #include "pictures/DesktopImage.h"
+#include "pictures/HostileJpeg.h"
 #include "pictures/PlainJpeg.h"
 #include "vcl/Exception.h"
 
@@ -234,6 +236,13 @@ TEST_F(JpegBands, OtherFilesAreReadAsBefore) {
       {"greyscale", PlainEncode(bitmap, 90, [](auto& info) { jpeg_set_colorspace(&info, JCS_GRAYSCALE); })},
       {"a marker out of sequence", MarkerRenumbered(ours, 20)},
       {"cut short", cut},
+      // Megabytes of markers where the coded data should be: the search for them stops at one
+      // too many.
+      {"a header, then restart markers only",
+       [] {
+         const std::string bytes = testsupport::JpegHeaderThenRestartMarkers(1003, 757, 1 << 20);
+         return Bytes(bytes.begin(), bytes.end());
+       }()},
   };
   EXPECT_TRUE(ReadsInBands(ours));
   const JpegFit eighth{130, 95};
@@ -264,6 +273,23 @@ TEST_F(JpegBands, ErrorsAreThoseOfOneCompressor) {
     }
 #endif
   }
+}
+
+TEST_F(JpegBands, MemoryRunningOutInABandIsTheWritersError) {
+  // A band's block for its coded data cannot be had (less allowed than the 64 KB it starts
+  // with): libjpeg's out-of-memory error, raised after the writer has left libjpeg (and the
+  // handler that caught the failure) behind.
+  SetCodingThreads(3);
+  SetBandMemoryLimit(32 << 10);
+  TBitmap bitmap = testsupport::MakeDesktopImage(1003, 757);
+  try {
+    SaveToJpgFile(bitmap, Path("band.jpg"), 100);
+    ADD_FAILURE() << "no error";
+  } catch (const vcl::Exception& e) {
+    EXPECT_STREQ(e.what(), "SaveToJpgFile: Error: Insufficient memory (case 0)");
+  }
+  SetBandMemoryLimit(0);
+  EXPECT_TRUE(SaveToJpgFile(bitmap, Path("band.jpg"), 100));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -81,11 +83,20 @@ TEST(WorkerPool, ACallerWhileAnotherJobRunsDoesItsPartsItselfWithoutWaiting) {
 }
 
 TEST(WorkerPool, EndsItsThreadsWhetherUsedOrNot) {
-  for (int i = 0; i < 50; ++i) {
-    WorkerPool idle(4);
-    WorkerPool used(4);
-    used.Run(4, [](int) {});
-  }
+  // On a thread of its own, so that a destructor that never returns fails the test instead of
+  // hanging it (the stuck thread is left behind; the process ends it).
+  auto ended = std::make_shared<std::promise<void>>();
+  std::future<void> done = ended->get_future();
+  std::thread([ended] {
+    for (int i = 0; i < 50; ++i) {
+      WorkerPool idle(4);
+      WorkerPool used(4);
+      used.Run(4, [](int) {});
+    }
+    ended->set_value();
+  }).detach();
+  ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+      << "50 pairs of pools did not end their threads within 30 s";
 }
 
 TEST(CodingWorkers, StartAgainAfterBeingEnded) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/JpegReadLimits.h"
 #include "imaging/Jpegvclglue.h"
 #include "pictures/HostileJpeg.h"
 #include "support/PatternBitmap.h"
@@ -287,7 +288,7 @@ TEST_F(ImgViewerTest, UnreadableFileRaisesTheReadersErrorAndLeavesTheWindowAsItW
 TEST_F(ImgViewerTest, ANewerFileOrClosingAbandonsADecodeThatTakesLong) {
   const std::string slow = folder_ + "\\scans.jpg";
   files_.push_back(slow);
-  std::ofstream(slow, std::ios::binary) << testsupport::JpegWithRepeatedScans(2048, 2048, 2000);
+  std::ofstream(slow, std::ios::binary) << testsupport::JpegWithRepeatedScans(8192, 8192, kMostJpegScans - 1);
   Show(Picture(200, 150));
 
   viewer_.ShowFile(slow, anchor_);

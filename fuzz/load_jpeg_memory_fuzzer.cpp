@@ -1,0 +1,52 @@
+// Feeds arbitrary bytes to the JPEG reader from memory, the path of every file up to 64 MB: at
+// full size and fitted to a box, on a coding pool of three threads, so that files whose restart
+// markers fall on rows of MCUs (the corpus: small files that SaveToJpgFile wrote in bands)
+// are decoded in bands. The decode budget is 64 MB, as in load_jpeg.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "imaging/Jpegvclglue.h"
+#include "imaging/WorkerPool.h"
+#include "vcl/Exception.h"
+
+namespace {
+
+constexpr std::uint64_t kDecodeBudget = std::uint64_t{64} << 20;
+
+void ReadEveryRow(const vcl::TBitmap& bitmap) {
+  if (bitmap.PixelFormat() != vcl::TPixelFormat::pf24bit) __builtin_trap();
+  unsigned sum = 0;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int i = 0; i < 3 * bitmap.Width(); ++i) sum += bitmap.ScanLine(y)[i];
+  volatile unsigned keep = sum;
+  (void)keep;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetCodingThreads(3);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  vcl::TBitmap bitmap;
+  try {
+    LoadFromJpgMemory(bitmap, bytes, nullptr, kDecodeBudget);
+    ReadEveryRow(bitmap);
+  } catch (const vcl::Exception&) {
+  }
+  // Fitted into a box taken from the length: DCT scaling at 1/2 to 1/8, then halvings.
+  const JpegFit fit{static_cast<int>(64 + size % 997), static_cast<int>(48 + size % 613)};
+  vcl::TBitmap preview;
+  try {
+    LoadFromJpgMemory(preview, bytes, &fit, kDecodeBudget);
+  } catch (const vcl::Exception&) {
+    return 0;
+  }
+  if (preview.Width() > fit.maxWidth || preview.Height() > fit.maxHeight) __builtin_trap();
+  ReadEveryRow(preview);
+  return 0;
+}
