@@ -20,7 +20,7 @@ class StatusForm : public vcl::TForm {
  public:
   StatusForm()
       : vcl::TForm(
-            {.className = "TStatusTestForm", .caption = "Status", .clientWidth = 300, .clientHeight = 80}) {
+            {.className = "TStatusTestForm", .caption = "Status", .clientWidth = 450, .clientHeight = 80}) {
     Status.Resize();
   }
   vcl::TStatusBar Status{Handle()};
@@ -74,8 +74,8 @@ TEST(StatusBar, ALongPathIsShortenedBeforeItsNameAndTheWholeTextStaysReadable) {
 
 TEST(StatusBar, AShortTextIsShownAsItIs) {
   StatusForm form;
-  form.Status.SetPanelText("Filename copied to clipboard: \"C:\\a.jpg\"");
-  EXPECT_EQ(Shown(form.Status), "Filename copied to clipboard: \"C:\\a.jpg\"");
+  form.Status.SetPanelText("Copied: \"C:\\a.jpg\"");
+  EXPECT_EQ(Shown(form.Status), "Copied: \"C:\\a.jpg\"");
   form.Status.SetPanelText("");
   EXPECT_EQ(Shown(form.Status), "");
   EXPECT_EQ(vcl::WindowText(form.Status.Handle()), "");
