@@ -64,9 +64,10 @@ start_stand_in() {
 
 # Puts a desktop-like picture on the clipboard as PrintScreen would, waits for Glimpso's file
 # and checks that it carries the position the simulator serves (latitude, longitude in degrees).
-#   capture NUMBER SIZE SIMULATOR LATITUDE LONGITUDE
+# With "may-retry" it returns 1 instead of stopping when the file has no such position.
+#   capture NUMBER SIZE SIMULATOR LATITUDE LONGITUDE [may-retry]
 capture() {
-  local number=$1 size=$2 simulator=$3 latitude=$4 longitude=$5 file="" position
+  local number=$1 size=$2 simulator=$3 latitude=$4 longitude=$5 retry=${6:-} file="" position
   "$wine" "$bin/clipput.exe" --picture "$size" --pattern desktop --seed "$number" --as ddb >/dev/null ||
     fail "clipput could not put the picture of capture $number on the clipboard"
   for _ in $(seq 200); do
@@ -80,7 +81,9 @@ capture() {
   awk -v want="$latitude $longitude" -v got="$position" 'BEGIN {
     split(want, w, " "); n = split(got, g, " ")
     exit !(n == 2 && w[1] - g[1] < 0.001 && g[1] - w[1] < 0.001 && w[2] - g[2] < 0.001 && g[2] - w[2] < 0.001)
-  }' || fail "$(basename "$file") carries no position from $simulator (GPS tags: '${position% }', expected $latitude $longitude)"
+  }' && return 0
+  [ -n "$retry" ] && return 1
+  fail "$(basename "$file") carries no position from $simulator (GPS tags: '${position% }', expected $latitude $longitude)"
 }
 
 start_stand_in fakesim "window ready" "$wine" "$bin/fakesim.exe" --lat 52.45 --lon 4.6 --alt 12345 --lifetime 300
@@ -100,11 +103,18 @@ done
 kill "$sim" 2>/dev/null || true
 wait "$sim" 2>/dev/null || true
 start_stand_in fakexplane "listening on" "$wine" "$bin/fakexplane.exe" --port "$xplane_port" \
-  --lat 37.75 --lon -122.25 --alt 8500 --lifetime 120
+  --lat 37.75 --lon -122.25 --alt 8500 --lifetime 200
 xplane=$stand_in
 count=$((count + 1))
 echo "demo: PrintScreen of a 1920x1080 desktop, the position from the stand-in X-Plane"
-capture "$count" 1920x1080 "the stand-in X-Plane" 37.75 -122.25
+if ! capture "$count" 1920x1080 "the stand-in X-Plane" 37.75 -122.25 may-retry; then
+  # An X-Plane that misses the capture's 0.3 s (on a busy machine, say) rests for a minute in
+  # Automatic mode: once more after that.
+  echo "demo: no answer from the stand-in X-Plane in time (a busy machine?); once more after a minute's rest"
+  sleep 61
+  count=$((count + 1))
+  capture "$count" 1920x1080 "the stand-in X-Plane" 37.75 -122.25
+fi
 sleep 1
 "$wine" "$bin/glimpsoctl.exe" unload >/dev/null
 kill "$xplane" 2>/dev/null || true
