@@ -8,7 +8,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bin=$root/build/win64/bin
 docs=$root/docs
-snaps=$root/build/docs-snaps
 
 if [ "${1:-}" != --in-session ]; then
   cmake --preset win64 >/dev/null
@@ -17,12 +16,16 @@ if [ "${1:-}" != --in-session ]; then
 fi
 
 wine() { "$WINE64" "$@"; }
+# The screenshot folder a user would have, in the Wine prefix's C: drive: the pictures show
+# nothing of this machine.
+folder='C:\Users\Pilot\Pictures\Glimpso\'
+snaps=$WINEPREFIX/drive_c/users/Pilot/Pictures/Glimpso
 rm -rf "$snaps"
 mkdir -p "$snaps" "$docs"
 key='HKCU\Software\Glimpso'
 wine reg.exe delete "$key" /f >/dev/null 2>&1 || true
 reg() { wine reg.exe add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
-reg Folder "Z:${snaps//\//\\}\\"
+reg Folder "$folder"
 reg Prefix Flight
 reg Overlay "EHAM approach, runway 18R"
 reg SoundsCheck false

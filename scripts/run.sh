@@ -8,7 +8,9 @@ cd "$root"
 bash scripts/setup.sh
 bash scripts/deps.sh x86_64-w64-mingw32
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target Glimpso fakesim clipput glimpsoctl
+# Every program the demonstration starts (Glimpso and its stand-ins).
+# shellcheck disable=SC2046
+cmake --build --preset win64 --target $(bash scripts/demo.sh --programs)
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display here: a demonstration on a private one."

@@ -6,34 +6,38 @@ import pathlib
 import re
 import sys
 
-# From the top layer down; a folder may include from its own layer and the layers below it.
-LAYERS = [["app"], ["forms"], ["components"], ["capture", "maps"], ["simulator", "position"],
-          ["imaging", "util"], ["vcl"]]
+# From the top layer down, one folder to a layer: a folder includes from itself and the folders
+# below it, never from one above, so that no two folders include each other. A folder with
+# sources that is not listed here is a problem too: a new folder takes its place in this order.
+LAYERS = ["app", "forms", "components", "capture", "maps", "simulator", "position", "imaging", "util", "vcl"]
 WINDOWS_HEADERS = re.compile(r'#include\s*<(windows|commctrl|shlobj|shellapi|mmsystem|winuser)\.h>', re.I)
 INCLUDE = re.compile(r'#include\s*"([a-z]+)/[^"]+"')
 
 
-def layer_of(folder):
-    for depth, layer in enumerate(LAYERS):
-        if folder in layer:
-            return depth
-    return None
+def sources(src):
+    return [p for p in sorted(src.rglob("*")) if p.suffix in (".h", ".cpp")]
 
 
-def main():
-    src = pathlib.Path(sys.argv[1]) / "src"
+def numbered_lines(path):
+    return enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1)
+
+
+def layer_problems(src):
     problems = []
-    for path in sorted(src.rglob("*")):
-        if path.suffix not in (".h", ".cpp"):
-            continue
+    for path in sources(src):
         folder = path.relative_to(src).parts[0]
-        own = layer_of(folder)
-        for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+        if folder not in LAYERS:
+            problems.append(f"{path}: {folder}/ has no place in the layers of layout_check.py")
+            continue
+        for number, line in numbered_lines(path):
             m = INCLUDE.match(line.strip())
-            if m and own is not None:
-                target = layer_of(m.group(1))
-                if target is not None and target < own:
-                    problems.append(f"{path}:{number}: {folder}/ includes up the layers: {line.strip()}")
+            if m and m.group(1) in LAYERS and LAYERS.index(m.group(1)) < LAYERS.index(folder):
+                problems.append(f"{path}:{number}: {folder}/ includes up the layers: {line.strip()}")
+    return problems
+
+
+def portable_problems(src):
+    problems = []
     portable = set()
     for cmake in src.rglob("CMakeLists.txt"):
         for call in re.findall(r"glimpso_portable\(([^)]*)\)", cmake.read_text()):
@@ -42,9 +46,15 @@ def main():
     for cpp in sorted(portable):
         for path in [cpp, cpp.with_suffix(".h")]:
             if path.exists():
-                for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+                for number, line in numbered_lines(path):
                     if WINDOWS_HEADERS.search(line):
                         problems.append(f"{path}:{number}: a portable file includes a Windows header")
+    return problems
+
+
+def main():
+    src = pathlib.Path(sys.argv[1]) / "src"
+    problems = layer_problems(src) + portable_problems(src)
     for p in problems:
         print(p)
     print(f"layout: {len(problems)} problem(s) in {src}")

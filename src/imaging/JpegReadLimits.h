@@ -71,13 +71,6 @@ struct JpegDecodeMonitor {
  private:
   static void Monitor(j_common_ptr info);
 };
-// first, so that libjpeg's pointer to it is a pointer to the whole
-const std::string message;
-
-private:
-static void Monitor(j_common_ptr info);
-}
-;
 
 // Attaches the stream to libjpeg, read in pieces of 64 KB: the header comes first and the rest
 // is read only as the decode needs it, never more than `limit` bytes in all (the file's size

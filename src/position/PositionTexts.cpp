@@ -42,14 +42,6 @@ std::string AltitudeText(std::int32_t feet) {
   return std::to_string(feet) + "ft";
 }
 
-double LatitudeFromHighWord(std::int32_t high) {
-  return static_cast<double>(high) * 90.0 / 10001750.0;
-}
-
-double LongitudeFromHighWord(std::int32_t high) {
-  return static_cast<double>(high) * 360.0 / 4294967295.0;
-}
-
 std::string LatitudeText(double degrees) {
   return DegreesMinutesText(degrees, 'N', 'S');
 }
@@ -119,22 +111,6 @@ PositionTexts MakePositionTexts(const PositionReading& reading, const AirportTab
   if (latitude && longitude)
     texts.Location = LocationText(FindNearestAirport(airports, *latitude, *longitude));
   return texts;
-}
-
-PositionTexts MakePositionTexts(std::optional<std::int32_t> altitude,
-                                std::optional<std::int32_t> latitudeHigh,
-                                std::optional<std::int32_t> longitudeHigh, const AirportTable& airports) {
-  return MakePositionTexts(FsuipcPositionReading(altitude, latitudeHigh, longitudeHigh), airports);
-}
-
-PositionReading FsuipcPositionReading(std::optional<std::int32_t> altitude,
-                                      std::optional<std::int32_t> latitudeHigh,
-                                      std::optional<std::int32_t> longitudeHigh) {
-  PositionReading reading;
-  if (altitude) reading.altitudeFeet = *altitude;
-  if (latitudeHigh) reading.latitude = LatitudeFromHighWord(*latitudeHigh);
-  if (longitudeHigh) reading.longitude = LongitudeFromHighWord(*longitudeHigh);
-  return reading;
 }
 
 std::string PlaceText(double latitude, double longitude, std::optional<std::int32_t> feet) {

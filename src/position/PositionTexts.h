@@ -6,7 +6,7 @@
 
 #include "position/AirportTable.h"
 #include "position/GreatCircle.h"
-#include "simulator/PositionReading.h"
+#include "position/PositionReading.h"
 
 // The texts that tell where the simulated aircraft is: altitude, nearest airport, latitude and
 // longitude. Everything here is plain arithmetic and formatting; the simulator reads are the
@@ -14,10 +14,6 @@
 
 // "FL123" from 10000 feet up (hundreds of feet, remainder dropped), else "9999ft", "-20ft".
 std::string AltitudeText(std::int32_t feet);
-
-// Degrees from the high word of the simulator's 64-bit latitude and longitude.
-double LatitudeFromHighWord(std::int32_t high);
-double LongitudeFromHighWord(std::int32_t high);
 
 // Degrees and minutes: "N52* 27.00", "S35* 59.62", "E4* 36.00", "W125* 43.71"; the asterisk
 // stands for the degree sign. Zero counts as south and west.
@@ -63,16 +59,6 @@ PositionReading SoundPositionReading(const PositionReading& reading);
 // off the globe leaves its text empty, and the location needs both latitude and longitude and an
 // airport. The altitude is rounded to whole feet.
 PositionTexts MakePositionTexts(const PositionReading& reading, const AirportTable& airports);
-
-// The same from the FSUIPC words: the altitude in feet and the high words of latitude and longitude.
-PositionTexts MakePositionTexts(std::optional<std::int32_t> altitude,
-                                std::optional<std::int32_t> latitudeHigh,
-                                std::optional<std::int32_t> longitudeHigh, const AirportTable& airports);
-
-// The reading the FSUIPC words stand for.
-PositionReading FsuipcPositionReading(std::optional<std::int32_t> altitude,
-                                      std::optional<std::int32_t> latitudeHigh,
-                                      std::optional<std::int32_t> longitudeHigh);
 
 // Where a picture was taken, for the status bar: "N52* 27.00 E4* 36.00, FL123", without the
 // altitude when it is not known.

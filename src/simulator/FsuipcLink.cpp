@@ -1,6 +1,6 @@
 #include "simulator/FsuipcLink.h"
 
-#include "position/PositionTexts.h"
+#include "simulator/FsuipcUnits.h"
 #include "simulator/SimulatorPosition.h"
 
 std::optional<PositionReading> FsuipcLink::ReadPosition(std::chrono::milliseconds budget) {

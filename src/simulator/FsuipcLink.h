@@ -4,7 +4,7 @@
 // per reading, altitude and the high words of latitude and longitude turned into feet and degrees.
 
 #include "simulator/IpcClient.h"
-#include "simulator/PositionReading.h"
+#include "simulator/SimulatorLink.h"
 
 class FsuipcLink : public SimulatorLink {
  public:

@@ -9,7 +9,7 @@
 
 #include "simulator/FsuipcLink.h"
 #include "simulator/LinkPlan.h"
-#include "simulator/PositionReading.h"
+#include "simulator/SimulatorLink.h"
 #include "simulator/SimulatorSettings.h"
 
 class SimulatorLinks {

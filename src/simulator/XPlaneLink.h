@@ -5,7 +5,7 @@
 // within its budget, and ends the subscriptions (frequency 0) before it returns, whatever came
 // back, so that X-Plane never goes on sending to a closed port.
 
-#include "simulator/PositionReading.h"
+#include "simulator/SimulatorLink.h"
 #include "simulator/SimulatorSettings.h"
 
 class XPlaneLink : public SimulatorLink {

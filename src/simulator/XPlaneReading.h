@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "simulator/PositionReading.h"
+#include "position/PositionReading.h"
 #include "simulator/SimulatorSettings.h"
 
 // The datarefs of a reading, in index order from the reading's first index.

@@ -262,20 +262,4 @@ bool TScrollBar::Reflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
   return true;
 }
 
-// --- TStatusBar
-
-TStatusBar::TStatusBar(HWND parent) {
-  Create(Placement{parent, 0, 0, 0, 0}, STATUSCLASSNAMEA, WS_VISIBLE | SBARS_SIZEGRIP, 0, "");
-  int right = -1;
-  SendMessageW(Handle(), SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&right));
-}
-
-void TStatusBar::SetPanelText(const std::string& text) {
-  SendMessageW(Handle(), SB_SETTEXTW, 0 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
-}
-
-void TStatusBar::Resize() {
-  SendMessageW(Handle(), WM_SIZE, 0, 0);
-}
-
 }  // namespace vcl

@@ -133,11 +133,4 @@ class TScrollBar : public TControl {
   int position_;
 };
 
-class TStatusBar : public TControl {
- public:
-  explicit TStatusBar(HWND parent);
-  void SetPanelText(const std::string& text);  // the first and only panel
-  void Resize();
-};
-
 }  // namespace vcl

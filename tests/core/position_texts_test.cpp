@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/support/ShippedAirportTable.h"
+#include "simulator/FsuipcUnits.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "imaging/Jpegvclglue.h"
 #include "position/AirportTable.h"
 #include "position/PositionTexts.h"
+#include "simulator/FsuipcUnits.h"
 #include "vcl/Canvas.h"
 
 using namespace e2e;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "forms/PageHost.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Control.h"
+#include "vcl/Image.h"
+#include "vcl/PageControl.h"
+
+// The "Last snap" page: a welcome text before the first capture of the run, then the name and a
+// reduced copy of the latest one; a click on the copy puts its path on the clipboard, a double
+// click shows it at actual size.
+class LastSnapPage {
+ public:
+  LastSnapPage(vcl::TTabSheet& sheet, const PageHost& host);
+
+  // Shows a finished capture. thumbnail gets the previous picture back.
+  void ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail);
+  // Says, below the welcome text, that PrintScreen opens the system's own capture tool.
+  void ShowCaptureToolNotice();
+  // Fits the welcome text and the notice to the page.
+  void Layout();
+
+  vcl::TTabSheet& MainSheet;
+  vcl::TLabel NameLab{MainSheet.At(8, 6, 580, 20), "Last saved:"};
+  vcl::TImage Img{MainSheet.At(8, 30, 0, 0), true};
+  vcl::TMemo IntroMemo{MainSheet.At(0, 0, 600, 440)};
+  // Shown when PrintScreen opens the system's capture tool instead.
+  vcl::TLabel SnippingLab{MainSheet.At(8, 446, 590, 40), ""};
+
+ private:
+  void MainSheetShow();
+  void ImgClick();
+  void ImgDblClick();
+
+  PageHost host_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "vcl/Control.h"
+#include "vcl/Form.h"
+#include "vcl/StatusBar.h"
+
+// What the pages of the main window reach of the window itself: the window (the owner of their
+// dialogs, and the DPI they are laid out at) and its status bar.
+struct PageHost {
+  vcl::TForm& window;
+  vcl::TStatusBar& status;
+
+  HWND Owner() const { return window.Handle(); }
+  // Layout units (96 DPI) in pixels at the window's DPI now.
+  int ScaleUnits(int units) const { return MulDiv(units, window.Dpi(), 96); }
+  void SetStatus(const std::string& text) const { status.SetPanelText(text); }
+};
+
+// The two gestures on a snapshot's name, alike on the "Last snap" thumbnail and the "All snaps"
+// list. A click puts the path, in double quotes, on the clipboard and says so in the status bar,
+// with where it was taken when the file's GPS tags tell.
+void CopyFileNameToClipboard(const PageHost& host, const std::string& path);
+// A double click shows the file at actual size.
+void ShowActualSize(const PageHost& host, const std::string& path);

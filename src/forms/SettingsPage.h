@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+
+#include "capture/CaptureSettings.h"
+#include "forms/PageHost.h"
+#include "simulator/SimulatorSettings.h"
+#include "vcl/Control.h"
+#include "vcl/PageControl.h"
+
+// The "Settings" page. Its controls are the settings: it fills them from the registry, writes
+// them back, and gives the capture their values as they stand at the moment it asks.
+class SettingsPage {
+ public:
+  SettingsPage(vcl::TTabSheet& sheet, const PageHost& host);
+
+  void LoadSettings();
+  void SaveSettings() const;
+  // The settings a capture uses, as they stand now.
+  CaptureSettings CurrentCaptureSettings() const;
+  // Makes sure the folder in FolderEdit exists, offering to create it.
+  bool EnsureFolderExists();
+  // The folder of the settings as a full path: a relative text is taken against the program's folder.
+  std::string SnapFolder() const;
+  // Whether the paths of this run's snapshots in that folder are longer than Windows takes.
+  bool SnapPathsTooLong(const std::string& folder) const;
+  // Fills the monitor list anew, choosing the entry of the given index when it is still there.
+  void FillMonitorList(int storedIndex);
+
+  // In tab order from top to bottom.
+  vcl::TTabSheet& SettingsSheet;
+  vcl::TLabel MonitorLab{SettingsSheet.At(12, 15, 235, 20), "Take screenshots from"};
+  vcl::TComboBox MonitorCombo{SettingsSheet.At(250, 12, 320, 24)};
+  vcl::TLabel FolderLab{SettingsSheet.At(12, 49, 235, 20), "Save screenshots in folder"};
+  vcl::TEdit FolderEdit{SettingsSheet.At(250, 46, 230, 24)};
+  vcl::TButton ChooseButton{SettingsSheet.At(488, 45, 82, 26), "Choose..."};
+  vcl::TLabel PrefixLab{SettingsSheet.At(12, 83, 235, 20), "Start screenshot filenames with "};
+  vcl::TEdit PrefixEdit{SettingsSheet.At(250, 80, 150, 24)};
+  vcl::TLabel JpgQualityTitleLab{SettingsSheet.At(12, 117, 235, 20), "Screenshot JPG quality"};
+  vcl::TScrollBar JpgQualityBar{SettingsSheet.At(250, 116, 220, 20), 25, 100, 10, 10};
+  vcl::TLabel JpgQualityLab{SettingsSheet.At(480, 117, 40, 20), "000"};
+  vcl::TCheckBox ClickShotCheck{SettingsSheet.At(12, 150, 560, 22),
+                                "Left mouse click on tray icon makes screenshot"};
+  vcl::TCheckBox SoundsCheck{SettingsSheet.At(12, 176, 560, 22), "Camera sound when making screenshot"};
+  vcl::TCheckBox SaveHalfSizeCheck{SettingsSheet.At(12, 202, 560, 22),
+                                   "Save screenshots half size (takes less space)"};
+  vcl::TCheckBox FsimEnableCheck{SettingsSheet.At(12, 228, 470, 22),
+                                 "Show actual Flight Simulator location on screenshot"};
+  vcl::TButton LocationFontButton{SettingsSheet.At(488, 226, 82, 26), "Font..."};
+  vcl::TCheckBox FsimLatLonCheck{SettingsSheet.At(32, 254, 220, 22), "Show latitude and longitude"};
+  vcl::TCheckBox GeotagCheck{SettingsSheet.At(254, 254, 345, 22),
+                             "Write the position into the picture's GPS tags"};
+  vcl::TLabel SimulatorLab{SettingsSheet.At(32, 285, 130, 20), "Flight simulator:"};
+  vcl::TComboBox SimulatorCombo{SettingsSheet.At(165, 282, 405, 24)};
+  vcl::TLabel OverlayLab{SettingsSheet.At(12, 323, 235, 20), "Overlay text:"};
+  vcl::TEdit OverlayEdit{SettingsSheet.At(250, 320, 230, 24)};
+  vcl::TButton OverlayFontButton{SettingsSheet.At(488, 319, 82, 26), "Font..."};
+  vcl::TLabel OverlayTopLab{SettingsSheet.At(12, 357, 340, 20),
+                            "Overlay text spacing from top of screenshot:"};
+  vcl::TEdit OverlayTopEdit{SettingsSheet.At(355, 354, 50, 24), ES_AUTOHSCROLL | ES_NUMBER};
+  vcl::TLabel OverlayTopPixelsLab{SettingsSheet.At(413, 357, 60, 20), "pixels"};
+  vcl::TCheckBox StartupCheck{SettingsSheet.At(12, 390, 560, 22), "Start Glimpso with Windows"};
+  // The main window handles these two: they end the program or put it into the tray.
+  vcl::TButton ExitButton{SettingsSheet.At(12, 430, 130, 28), "Unload Glimpso"};
+  vcl::TButton OkButton{SettingsSheet.At(480, 430, 90, 28), "&Ok"};
+
+ private:
+  SimulatorChoice CurrentSimulatorChoice() const;
+  void FolderEditKeyPress(char& key);
+  void PrefixEditKeyPress(char& key);
+  void JpgQualityBarChange();
+  void SettingsSheetShow();
+  void ChooseButtonClick();
+  void StartupCheckClick();
+  void OverlayFontButtonClick();
+  void LocationFontButtonClick();
+
+  PageHost host_;
+  // How the overlay and the simulator line are drawn, as chosen with the "Font..." buttons.
+  TextStyle overlayStyle_;
+  TextStyle positionStyle_;
+  // Where X-Plane listens: from the registry only, for a simulator on another computer.
+  XPlaneAddress xplaneAddress_;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "forms/PageHost.h"
+#include "forms/SettingsPage.h"
+#include "imaging/BackgroundDecode.h"
+#include "vcl/Control.h"
+#include "vcl/Image.h"
+#include "vcl/ListBox.h"
+#include "vcl/PageControl.h"
+#include "vcl/Splitter.h"
+#include "vcl/Timer.h"
+#include "vcl/WorkerNotice.h"
+
+// The "All snaps" page: the *.jpg files of the screenshot folder in a list, and a preview of the
+// one under the list's focus, loaded once the focus has rested for 100 ms. A click on a name
+// puts its path on the clipboard, a double click shows the file at actual size, Delete deletes
+// the selected files, "Save map..." writes where the geotagged ones were taken as KML or GPX.
+class SnapsPage {
+ public:
+  // The list is read from the folder of settings; listCurrent tells whether it matches the
+  // folder: the page sets it after reading the folder, others clear it.
+  SnapsPage(vcl::TTabSheet& sheet, const PageHost& host, const SettingsPage& settings, bool& listCurrent);
+
+  // The window moved to a monitor of another DPI: the list keeps its share of the page.
+  void DpiChanged(int oldDpi, int newDpi);
+
+  vcl::TTabSheet& AllSheet;
+  vcl::TListBox PreviewList{AllSheet.At(0, 0, 263, 400), 18};
+  vcl::TButton SaveMapButton{AllSheet.At(4, 404, 110, 26), "Save &map..."};
+  vcl::TSplitter Splitter1{AllSheet.At(263, 0, 8, 400)};
+  vcl::TImage PreviewImg{AllSheet.At(271, 0, 300, 400), false};
+  vcl::TTimer LoadTim{100};
+
+ private:
+  void AllSheetShow();
+  void AllSheetResize();
+  void PreviewListClick();
+  void PreviewListDblClick();
+  void PreviewListKeyDown(WORD& key);
+  void PreviewImgDblClick();
+  void DeleteSelectedSnaps();
+  void SaveMapButtonClick();
+  void LayoutAllSheet();
+  // The full path of an item of PreviewList, in the folder as it is set now.
+  std::string SnapPath(int item) const;
+
+  // The preview: LoadTim's tick starts the decode of the file under the focus off the window
+  // thread; its notice puts the picture into PreviewImg.
+  void LoadTimTimer();
+  void ShowPreview(const std::string& path);
+  void PreviewDecoded();
+
+  PageHost host_;
+  const SettingsPage& settings_;
+  bool& SnapListCurrent;
+  int previewListWidth_;  // pixels, as the splitter leaves it
+  vcl::TWorkerNotice PreviewNotice;
+  BackgroundDecode previewDecode_{PreviewNotice.Poster()};
+};
