@@ -437,10 +437,12 @@ void TMain::JpgQualityBarChange() {
 }
 
 void TMain::MainSheetShow() {
+  snapMap_.Cancel();  // "Save map...": the page left
   Status.SetPanelText(kContactLine);
 }
 
 void TMain::SettingsSheetShow() {
+  snapMap_.Cancel();  // "Save map...": the page left
   Status.SetPanelText("");
 }
 
@@ -504,6 +506,7 @@ std::string TMain::SnapPath(int item) const {
 
 void TMain::AllSheetShow() {
   if (SnapListCurrent) return;
+  snapMap_.Cancel();  // "Save map...": a new listing
   TFiles files;
   const std::string folder = SnapFolder();
   // Not an empty list without a word where Windows cannot reach the folder's snapshots.
@@ -604,14 +607,23 @@ void TMain::DeleteSelectedSnaps() {
   Status.SetPanelText(SnapDeleteOutcomeText(outcome));
 }
 
+// --- "Save map..." (moves with the "All snaps" page) ---
+// The files are read in the background; the button stays disabled until the command has ended.
 void TMain::SaveMapButtonClick() {
+  if (snapMap_.Running()) return;
   std::vector<std::string> names;
   for (int item = 0; item < PreviewList.Count(); ++item) names.push_back(PreviewList.Item(item));
-  const std::string status =
-      RunSnapMapCommand({Handle(), SnapFolder(), PrefixEdit.Text(), std::move(names),
-                         FsPosition ? &FsPosition->Airports() : nullptr, FsimLatLonCheck.Checked()});
-  if (!status.empty()) Status.SetPanelText(status);
+  EnableWindow(SaveMapButton.Handle(), FALSE);
+  Status.SetPanelText(
+      snapMap_.Start({Handle(), SnapFolder(), PrefixEdit.Text(), std::move(names),
+                      FsPosition ? &FsPosition->Airports() : nullptr, FsimLatLonCheck.Checked()}));
 }
+
+void TMain::SnapMapEnded(const std::string& status) {
+  EnableWindow(SaveMapButton.Handle(), TRUE);
+  Status.SetPanelText(status);
+}
+// --- end of "Save map..." ---
 
 void TMain::ImgClick() {
   if (ScreenGlimpso && !ScreenGlimpso->LastSavedFile.empty())

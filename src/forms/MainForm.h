@@ -5,6 +5,7 @@
 
 #include "capture/CaptureSettings.h"
 #include "components/Systray.h"
+#include "forms/SnapMapCommand.h"
 #include "imaging/BackgroundDecode.h"
 #include "simulator/SimulatorSettings.h"
 #include "vcl/Bitmap.h"
@@ -95,6 +96,7 @@ class TMain : public vcl::TForm {
   void CopyFileNameToClipboard(const std::string& path);
   void DeleteSelectedSnaps();
   void SaveMapButtonClick();
+  void SnapMapEnded(const std::string& status);
   void LayoutAllSheet();
   // The folder of the settings as a full path: a relative text is taken against the program's folder.
   std::string SnapFolder() const;
@@ -158,6 +160,8 @@ class TMain : public vcl::TForm {
   // The preview is decoded off the window thread; its notice brings the picture back.
   vcl::TWorkerNotice PreviewNotice;
   BackgroundDecode previewDecode_{PreviewNotice.Poster()};
+  // "Save map...": reads the files off the window thread, then asks where to save.
+  SnapMapCommand snapMap_{[this](const std::string& status) { SnapMapEnded(status); }};
   int previewListWidth_ = vcl::Scale(263);  // pixels, as the splitter leaves it
 
   // "Last snap": shown when PrintScreen opens the system's own capture tool instead.
