@@ -254,6 +254,17 @@ TEST_F(SnapMapTest, APrintScreenIsSavedWhileTheMapReadsALargeFolder) {
   const auto Ms = [](Clock::duration d) {
     return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
   };
+  // A PrintScreen: put on the clipboard, and saved once "Last saved:" names its file.
+  const auto Capture = [&](int number) {
+    EXPECT_EQ(RunClipput({"--bmp", scratch.File("picture.bmp")}).exitCode, 0u);
+    const std::string path = folder.File("Geo-" + UtcDate() + "-00" + std::to_string(number) + ".jpg");
+    EXPECT_TRUE(WaitUntil([&] { return glimpso.LastSavedText() == "Last saved: " + path; }, 60000))
+        << glimpso.LastSavedText();
+  };
+  const auto alone = Clock::now();
+  Capture(2);
+  const long long aloneMs = Ms(Clock::now() - alone);
+
   const auto clicked = Clock::now();
   PostMessageW(button, BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitUntil(
@@ -265,19 +276,16 @@ TEST_F(SnapMapTest, APrintScreenIsSavedWhileTheMapReadsALargeFolder) {
       << glimpso.StatusText();
   EXPECT_FALSE(IsWindowEnabled(button));
   const auto put = Clock::now();
-  EXPECT_EQ(RunClipput({"--bmp", scratch.File("picture.bmp")}).exitCode, 0u);
-  const std::string second = folder.File("Geo-" + UtcDate() + "-002.jpg");
-  ASSERT_TRUE(WaitUntil([&] { return glimpso.LastSavedText() == "Last saved: " + second; }, 60000))
-      << glimpso.LastSavedText();
+  Capture(3);
   const auto saved = Clock::now();
   const bool readingWhenSaved = FindDialog(glimpso.Process().Id(), false) == nullptr;
   const HWND dialog = WaitForDialog(glimpso.Process().Id(), false);
   ASSERT_TRUE(dialog);
   const auto read = Clock::now();
   std::printf(
-      "[ measured ] %d files read for the map in %lld ms; a capture put %lld ms after the click "
-      "was saved in %lld ms\n",
-      kCopies + 1, Ms(read - clicked), Ms(put - clicked), Ms(saved - put));
+      "[ measured ] %d files read for the map in %lld ms; a capture alone saved in %lld ms, one put %lld ms "
+      "after the click in %lld ms\n",
+      kCopies + 1, Ms(read - clicked), aloneMs, Ms(put - clicked), Ms(saved - put));
   EXPECT_TRUE(readingWhenSaved) << "the capture waited for the reading";
   PressDialogButton(dialog, IDCANCEL);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(button) != FALSE; }, 10000));
