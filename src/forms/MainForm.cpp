@@ -613,10 +613,11 @@ void TMain::SaveMapButtonClick() {
   if (snapMap_.Running()) return;
   std::vector<std::string> names;
   for (int item = 0; item < PreviewList.Count(); ++item) names.push_back(PreviewList.Item(item));
-  EnableWindow(SaveMapButton.Handle(), FALSE);
-  Status.SetPanelText(
+  const std::string reading =
       snapMap_.Start({Handle(), SnapFolder(), PrefixEdit.Text(), std::move(names),
-                      FsPosition ? &FsPosition->Airports() : nullptr, FsimLatLonCheck.Checked()}));
+                      FsPosition ? &FsPosition->Airports() : nullptr, FsimLatLonCheck.Checked()});
+  EnableWindow(SaveMapButton.Handle(), FALSE);  // once started: SnapMapEnded enables it again
+  Status.SetPanelText(reading);
 }
 
 void TMain::SnapMapEnded(const std::string& status) {
