@@ -86,6 +86,23 @@ bool ReadHead(HANDLE file, std::size_t limit, std::string& head) {
   return true;
 }
 
+// The map of the facts read, saved where the user chooses; the status bar's text.
+std::string SaveSnapMap(const SnapMapRequest& request, const std::vector<ExifSnapFacts>& facts) {
+  static const AirportTable kNoAirports;
+  std::size_t next = 0;  // the facts come in the listing's order, as they are asked for
+  const SnapMap map = CollectSnapMap(
+      request.names,
+      [&](const std::string&) { return next < facts.size() ? facts[next++] : ExifSnapFacts{}; },
+      request.airports ? *request.airports : kNoAirports, request.latLon);
+  if (map.snaps.empty()) return kNoSnapMapText;
+  const std::optional<SaveChoice> choice =
+      AskWhereToSave(request.owner, request.folder, request.prefix + "-map.kml");
+  if (!choice) return {};
+  const MapFormat format = MapFormatOf(choice->path, choice->type);
+  WriteFileReplacing(choice->path, WriteSnapMap(map, format, TitleOf(choice->path)));
+  return SnapMapSavedText(map, choice->path);
+}
+
 }  // namespace
 
 ExifSnapFacts ReadSnapExif(const std::string& path) {
@@ -135,17 +152,47 @@ void WriteFileReplacing(const std::string& path, const std::string& bytes) {
   temporary.Keep();
 }
 
-std::string RunSnapMapCommand(const SnapMapRequest& request) {
-  static const AirportTable kNoAirports;
-  const std::string base = WithTrailingBackslash(request.folder);
-  const SnapMap map = CollectSnapMap(
-      request.names, [&](const std::string& name) { return ReadSnapExif(base + name); },
-      request.airports ? *request.airports : kNoAirports, request.latLon);
-  if (map.snaps.empty()) return kNoSnapMapText;
-  const std::optional<SaveChoice> choice =
-      AskWhereToSave(request.owner, request.folder, request.prefix + "-map.kml");
-  if (!choice) return {};
-  const MapFormat format = MapFormatOf(choice->path, choice->type);
-  WriteFileReplacing(choice->path, WriteSnapMap(map, format, TitleOf(choice->path)));
-  return SnapMapSavedText(map, choice->path);
+std::vector<ExifSnapFacts> ReadSnapExifs(const std::string& folder, const std::vector<std::string>& names,
+                                         const std::atomic<bool>& cancel) {
+  const std::string base = WithTrailingBackslash(folder);
+  std::vector<ExifSnapFacts> facts(names.size());
+  for (std::size_t i = 0; i < names.size() && !cancel; ++i) facts[i] = ReadSnapExif(base + names[i]);
+  return facts;
+}
+
+SnapMapCommand::SnapMapCommand(Ended ended) : ended_(std::move(ended)) {
+  notice_.OnNotice = [this] { Read(); };
+}
+
+std::string SnapMapCommand::Start(SnapMapRequest request) {
+  request_ = std::move(request);
+  reading_.Start([folder = request_.folder, names = request_.names](const std::atomic<bool>& cancel) {
+    return ReadSnapExifs(folder, names, cancel);
+  });
+  running_ = true;
+  const std::size_t count = request_.names.size();
+  return "Reading the positions of " + std::to_string(count) + (count == 1 ? " snap..." : " snaps...");
+}
+
+void SnapMapCommand::Cancel() {
+  if (!running_) return;
+  reading_.Cancel();
+  running_ = false;
+  if (ended_) ended_({});
+}
+
+void SnapMapCommand::Read() {
+  if (!running_) return;
+  std::string status;
+  try {
+    std::vector<ExifSnapFacts> facts;
+    if (!reading_.Take(facts)) return;  // the notice of a reading abandoned since
+    running_ = false;
+    status = SaveSnapMap(request_, facts);
+  } catch (...) {
+    running_ = false;
+    if (ended_) ended_({});
+    throw;
+  }
+  if (ended_) ended_(status);
 }

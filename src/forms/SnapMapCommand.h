@@ -5,11 +5,15 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "imaging/BackgroundDecode.h"
 #include "imaging/ExifGpsReader.h"
 #include "position/AirportTable.h"
+#include "vcl/WorkerNotice.h"
 
 struct SnapMapRequest {
   HWND owner = nullptr;                    // the dialog's owner
@@ -20,11 +24,48 @@ struct SnapMapRequest {
   bool latLon = false;                     // the position lines with latitude and longitude
 };
 
-// Reads the listed files' EXIF blocks, asks where to save the map and writes it there through a
-// temporary file, so that a failure leaves no half file. Returns the status bar's text: what was
-// written, or that no snapshot has a position (then no dialog opens); empty when the user
-// cancels. A failed write throws vcl::Exception ("Save map: ...").
-std::string RunSnapMapCommand(const SnapMapRequest& request);
+// The command from its click to its status text. The listed files' EXIF blocks are read on a
+// thread of its own, so that the window thread, which takes the captures, never waits for the
+// folder; once they are in, the save dialog opens (modal, on the window thread), the map is
+// written there through a temporary file, so that a failure leaves no half file, and Ended
+// gives the status bar's text. Window thread only, but for the reading.
+class SnapMapCommand {
+ public:
+  // The command has ended, however: status is what was written, that no snapshot has a
+  // position (then no dialog opened), or empty (cancelled, in the dialog or by Cancel). Called
+  // on the window thread; a failed read or write throws vcl::Exception ("Save map: ...") after it.
+  using Ended = std::function<void(const std::string& status)>;
+
+  explicit SnapMapCommand(Ended ended);
+  // Abandons a reading, joining its thread.
+  ~SnapMapCommand() = default;
+  SnapMapCommand(const SnapMapCommand&) = delete;
+  SnapMapCommand& operator=(const SnapMapCommand&) = delete;
+
+  // Starts reading the listed files and returns the status text for meanwhile. The airport
+  // table is used on the window thread only, once the files are read.
+  std::string Start(SnapMapRequest request);
+  // Abandons the reading, if one runs, and then tells Ended with an empty status.
+  void Cancel();
+  // A reading started and not yet ended.
+  bool Running() const { return running_; }
+
+ private:
+  void Read();  // the reading's notice
+
+  Ended ended_;
+  SnapMapRequest request_;
+  bool running_ = false;
+  vcl::TWorkerNotice notice_;
+  // Not paused by captures: the reading leaves the cores to them, and would start again from
+  // the first file. After its notice: the thread ends first.
+  BackgroundTask<std::vector<ExifSnapFacts>> reading_{notice_.Poster(), false};
+};
+
+// The EXIF facts of each listed file of the folder, in the listing's order; the rest left empty
+// once cancel is set, checked between files.
+std::vector<ExifSnapFacts> ReadSnapExifs(const std::string& folder, const std::vector<std::string>& names,
+                                         const std::atomic<bool>& cancel);
 
 // What the EXIF block of a snapshot tells, read as ReadJpegFileExif reads it, with one open and
 // one read of the first bytes (under Wine each file call is a trip to its server); all empty

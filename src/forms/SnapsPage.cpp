@@ -28,6 +28,7 @@ SnapsPage::SnapsPage(vcl::TTabSheet& sheet, const PageHost& host, const Settings
   }
 
   AllSheet.OnShow = [this] { AllSheetShow(); };
+  AllSheet.OnHide = [this] { snapMap_.Cancel(); };  // "Save map...": the page left
   AllSheet.OnResize = [this] { AllSheetResize(); };
   PreviewList.OnClick = [this] { PreviewListClick(); };
   PreviewList.OnDblClick = [this] { PreviewListDblClick(); };
@@ -52,6 +53,7 @@ std::string SnapsPage::SnapPath(int item) const {
 
 void SnapsPage::AllSheetShow() {
   if (SnapListCurrent) return;
+  snapMap_.Cancel();  // "Save map...": a new listing
   TFiles files;
   const std::string folder = settings_.SnapFolder();
   // Not an empty list without a word where Windows cannot reach the folder's snapshots.
@@ -123,13 +125,21 @@ void SnapsPage::DeleteSelectedSnaps() {
   host_.SetStatus(SnapDeleteOutcomeText(outcome));
 }
 
+// The files are read in the background; the button stays disabled until the command has ended.
 void SnapsPage::SaveMapButtonClick() {
+  if (snapMap_.Running()) return;
   std::vector<std::string> names;
   for (int item = 0; item < PreviewList.Count(); ++item) names.push_back(PreviewList.Item(item));
-  const std::string status = RunSnapMapCommand(
-      {host_.Owner(), settings_.SnapFolder(), settings_.PrefixEdit.Text(), std::move(names),
-       FsPosition ? &FsPosition->Airports() : nullptr, settings_.FsimLatLonCheck.Checked()});
-  if (!status.empty()) host_.SetStatus(status);
+  const std::string reading =
+      snapMap_.Start({host_.Owner(), settings_.SnapFolder(), settings_.PrefixEdit.Text(), std::move(names),
+                      FsPosition ? &FsPosition->Airports() : nullptr, settings_.FsimLatLonCheck.Checked()});
+  EnableWindow(SaveMapButton.Handle(), FALSE);  // once started: SnapMapEnded enables it again
+  host_.SetStatus(reading);
+}
+
+void SnapsPage::SnapMapEnded(const std::string& status) {
+  EnableWindow(SaveMapButton.Handle(), TRUE);
+  host_.SetStatus(status);
 }
 
 // --- The preview

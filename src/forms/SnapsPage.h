@@ -4,6 +4,7 @@
 
 #include "forms/PageHost.h"
 #include "forms/SettingsPage.h"
+#include "forms/SnapMapCommand.h"
 #include "imaging/BackgroundDecode.h"
 #include "vcl/Control.h"
 #include "vcl/Image.h"
@@ -42,6 +43,7 @@ class SnapsPage {
   void PreviewImgDblClick();
   void DeleteSelectedSnaps();
   void SaveMapButtonClick();
+  void SnapMapEnded(const std::string& status);
   void LayoutAllSheet();
   // The full path of an item of PreviewList, in the folder as it is set now.
   std::string SnapPath(int item) const;
@@ -58,4 +60,6 @@ class SnapsPage {
   int previewListWidth_;  // pixels, as the splitter leaves it
   vcl::TWorkerNotice PreviewNotice;
   BackgroundDecode previewDecode_{PreviewNotice.Poster()};
+  // "Save map...": reads the files off the window thread, then asks where to save.
+  SnapMapCommand snapMap_{[this](const std::string& status) { SnapMapEnded(status); }};
 };

@@ -8,9 +8,9 @@
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
 
-struct BackgroundDecode::Job {
+struct BackgroundWork::Job {
   std::uint64_t generation = 0;
-  Decode decode;
+  Work work;
   std::atomic<bool> cancel = false;
   bool ended = false;  // under the owner's mutex
   std::thread thread;
@@ -18,9 +18,9 @@ struct BackgroundDecode::Job {
 
 namespace {
 
-// Every BackgroundDecode, for DecodePause and EndBackgroundDecodes.
-std::vector<BackgroundDecode*>& Decoders() {
-  static std::vector<BackgroundDecode*> decoders;
+// Every BackgroundWork, for DecodePause and EndBackgroundDecodes.
+std::vector<BackgroundWork*>& Decoders() {
+  static std::vector<BackgroundWork*> decoders;
   return decoders;
 }
 
@@ -28,25 +28,26 @@ int pauses = 0;
 
 }  // namespace
 
-BackgroundDecode::BackgroundDecode(Ready ready) : ready_(std::move(ready)) {
+BackgroundWork::BackgroundWork(Ready ready, bool pausedByCaptures)
+    : ready_(std::move(ready)), pausedByCaptures_(pausedByCaptures) {
   Decoders().push_back(this);
 }
 
-BackgroundDecode::~BackgroundDecode() {
+BackgroundWork::~BackgroundWork() {
   End();
   std::erase(Decoders(), this);
 }
 
-void BackgroundDecode::End() {
+void BackgroundWork::End() {
   Cancel();
   for (const std::unique_ptr<Job>& job : jobs_) job->thread.join();
   jobs_.clear();
 }
 
-void BackgroundDecode::Start(Decode decode) {
+void BackgroundWork::Start(Work work) {
   JoinEnded();
   auto job = std::make_unique<Job>();
-  job->decode = decode;
+  job->work = work;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const std::unique_ptr<Job>& running : jobs_) running->cancel = true;
@@ -54,12 +55,12 @@ void BackgroundDecode::Start(Decode decode) {
     busy_ = true;
     result_.reset();
   }
-  latest_ = std::move(decode);
+  latest_ = std::move(work);
   interrupted_ = false;
   Job& started = *job;
   jobs_.push_back(std::move(job));
   try {
-    started.thread = std::thread([this, &started] { Work(started); });
+    started.thread = std::thread([this, &started] { Run(started); });
   } catch (...) {
     jobs_.pop_back();
     Cancel();
@@ -67,10 +68,10 @@ void BackgroundDecode::Start(Decode decode) {
   }
 }
 
-void BackgroundDecode::Work(Job& job) {
+void BackgroundWork::Run(Job& job) {
   Result result;
   try {
-    result.picture = job.decode(job.cancel);
+    result.outcome = job.work(job.cancel);
   } catch (...) {
     result.error = std::current_exception();
   }
@@ -90,7 +91,7 @@ void BackgroundDecode::Work(Job& job) {
   }
 }
 
-void BackgroundDecode::Cancel() {
+void BackgroundWork::Cancel() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const std::unique_ptr<Job>& job : jobs_) job->cancel = true;
@@ -102,12 +103,12 @@ void BackgroundDecode::Cancel() {
   interrupted_ = false;
 }
 
-bool BackgroundDecode::Busy() const {
+bool BackgroundWork::Busy() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return busy_;
 }
 
-bool BackgroundDecode::Take(vcl::TBitmap& picture) {
+bool BackgroundWork::Take(std::unique_ptr<Outcome>& outcome) {
   std::optional<Result> result;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -117,30 +118,30 @@ bool BackgroundDecode::Take(vcl::TBitmap& picture) {
   }
   JoinEnded();
   if (result->error) std::rethrow_exception(result->error);
-  picture = std::move(result->picture);
+  outcome = std::move(result->outcome);
   return true;
 }
 
-bool BackgroundDecode::Wait(std::chrono::milliseconds timeout) const {
+bool BackgroundWork::Wait(std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, timeout, [this] { return result_.has_value() || !busy_; });
 }
 
-void BackgroundDecode::Interrupt() {
+void BackgroundWork::Interrupt() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!busy_ || result_) return;
+  if (!pausedByCaptures_ || !busy_ || result_) return;
   for (const std::unique_ptr<Job>& job : jobs_) job->cancel = true;
   interrupted_ = true;
 }
 
-void BackgroundDecode::Resume() {
+void BackgroundWork::Resume() {
   if (!interrupted_) return;
-  Decode decode = latest_;
-  Start(std::move(decode));
+  Work work = latest_;
+  Start(std::move(work));
 }
 
 // Joins the threads that have ended; those still running are left to end on their own.
-void BackgroundDecode::JoinEnded() {
+void BackgroundWork::JoinEnded() {
   for (auto job = jobs_.begin(); job != jobs_.end();) {
     bool ended;
     {
@@ -158,12 +159,12 @@ void BackgroundDecode::JoinEnded() {
 
 DecodePause::DecodePause() {
   if (pauses++ > 0) return;
-  for (BackgroundDecode* decoder : Decoders()) decoder->Interrupt();
+  for (BackgroundWork* decoder : Decoders()) decoder->Interrupt();
 }
 
 DecodePause::~DecodePause() {
   if (--pauses > 0) return;
-  for (BackgroundDecode* decoder : std::vector<BackgroundDecode*>(Decoders())) {
+  for (BackgroundWork* decoder : std::vector<BackgroundWork*>(Decoders())) {
     try {
       decoder->Resume();
     } catch (...) {  // no thread to be had: that picture is not shown, as after a Cancel
@@ -172,7 +173,7 @@ DecodePause::~DecodePause() {
 }
 
 void EndBackgroundDecodes() {
-  for (BackgroundDecode* decoder : Decoders()) decoder->End();
+  for (BackgroundWork* decoder : Decoders()) decoder->End();
 }
 
 BackgroundDecode::Decode FullSizeDecode(std::string path) {

@@ -69,8 +69,11 @@ void TPageControl::LayoutPages() {
 
 void TPageControl::ShowSelected() {
   TTabSheet* active = ActivePage();
-  for (auto& page : pages_)
-    if (page.get() != active) page->SetVisible(false);
+  for (auto& page : pages_) {
+    if (page.get() == active || !page->Visible()) continue;
+    page->SetVisible(false);
+    if (page->OnHide) page->OnHide();
+  }
   if (active && !active->Visible()) {
     active->SetVisible(true);
     if (active->OnShow) active->OnShow();

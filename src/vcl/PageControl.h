@@ -14,6 +14,7 @@ class TTabSheet : public TCustomControl {
   TTabSheet(HWND pageControl, const std::string& caption);
   const std::string& Caption() const { return caption_; }
   TNotifyEvent OnShow;
+  TNotifyEvent OnHide;  // another page's tab was chosen
   TNotifyEvent OnResize;
   // Placement of a control on this page (96-DPI units).
   Placement At(int left, int top, int width, int height) const {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "imaging/JpegReadLimits.h"
 #include "imaging/Jpegvclglue.h"
@@ -203,3 +204,38 @@ TEST_F(JpegCancel, AFileOfManyScansStopsInTheMiddle) {
 }
 
 }  // namespace
+
+// Work of another kind, as "Save map..." reads the folder: captures do not stop it (it would
+// start again from the first file), but the end of the session does, and its thread is joined.
+TEST(BackgroundTask, WorkNotPausedByCapturesGoesOnThroughAPauseAndStopsAtTheSessionsEnd) {
+  std::atomic<int> runs = 0;
+  std::atomic<bool> release = false, sawCancel = false;
+  BackgroundTask<std::vector<std::string>> reading({}, false);
+  reading.Start([&](const std::atomic<bool>& cancel) {
+    ++runs;
+    while (!release && !cancel) std::this_thread::sleep_for(1ms);
+    sawCancel = cancel.load();
+    return std::vector<std::string>{"a.jpg", "b.jpg"};
+  });
+  {
+    const DecodePause pause;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(sawCancel);
+  }
+  release = true;
+  ASSERT_TRUE(reading.Wait(5s));
+  std::vector<std::string> names;
+  ASSERT_TRUE(reading.Take(names));
+  EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.jpg"}));
+  EXPECT_EQ(runs, 1) << "never started again";
+
+  release = false;
+  reading.Start([&](const std::atomic<bool>& cancel) {
+    while (!release && !cancel) std::this_thread::sleep_for(1ms);
+    sawCancel = cancel.load();
+    return std::vector<std::string>{};
+  });
+  EndBackgroundDecodes();  // returns once the thread is joined
+  EXPECT_TRUE(sawCancel);
+  EXPECT_FALSE(reading.Take(names));
+}

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -227,5 +229,74 @@ TEST_F(SnapMapTest, AFolderWithoutAPositionSaysSoAndWritesNothing) {
       << glimpso.StatusText();
   EXPECT_FALSE(FindDialog(glimpso.Process().Id(), false));
   EXPECT_EQ(ListFiles(folder.Path()), std::vector<std::string>{"plain.jpg"});
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// The files are read off the window thread: a PrintScreen put while "Save map..." reads a large
+// folder is saved before the reading ends; the button is disabled meanwhile; leaving the page
+// abandons the reading.
+TEST_F(SnapMapTest, APrintScreenIsSavedWhileTheMapReadsALargeFolder) {
+  GlimpsoProcess glimpso;
+  const std::string first = CaptureAt({"--lat", "52.45", "--lon", "4.6", "--alt", "12345"}, 1);
+  constexpr int kCopies = 3000;
+  for (int i = 0; i < kCopies; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Copy-%04d.jpg", i);
+    ASSERT_TRUE(CopyFileA(folder.File(first).c_str(), folder.File(name).c_str(), TRUE)) << name;
+  }
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == kCopies + 1; }, 20000));
+  const HWND button = glimpso.Control("Button", "Save &map...");
+  ASSERT_TRUE(button);
+
+  using Clock = std::chrono::steady_clock;
+  const auto Ms = [](Clock::duration d) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  };
+  // A PrintScreen: put on the clipboard, and saved once "Last saved:" names its file.
+  const auto Capture = [&](int number) {
+    EXPECT_EQ(RunClipput({"--bmp", scratch.File("picture.bmp")}).exitCode, 0u);
+    const std::string path = folder.File("Geo-" + UtcDate() + "-00" + std::to_string(number) + ".jpg");
+    EXPECT_TRUE(WaitUntil([&] { return glimpso.LastSavedText() == "Last saved: " + path; }, 60000))
+        << glimpso.LastSavedText();
+  };
+  const auto alone = Clock::now();
+  Capture(2);
+  const long long aloneMs = Ms(Clock::now() - alone);
+
+  const auto clicked = Clock::now();
+  PostMessageW(button, BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return glimpso.StatusText() ==
+               "Reading the positions of " + std::to_string(kCopies + 1) + " snaps...";
+      },
+      10000))
+      << glimpso.StatusText();
+  EXPECT_FALSE(IsWindowEnabled(button));
+  const auto put = Clock::now();
+  Capture(3);
+  const auto saved = Clock::now();
+  const bool readingWhenSaved = FindDialog(glimpso.Process().Id(), false) == nullptr;
+  const HWND dialog = WaitForDialog(glimpso.Process().Id(), false);
+  ASSERT_TRUE(dialog);
+  const auto read = Clock::now();
+  std::printf(
+      "[ measured ] %d files read for the map in %lld ms; a capture alone saved in %lld ms, one put %lld ms "
+      "after the click in %lld ms\n",
+      kCopies + 1, Ms(read - clicked), aloneMs, Ms(put - clicked), Ms(saved - put));
+  EXPECT_TRUE(readingWhenSaved) << "the capture waited for the reading";
+  PressDialogButton(dialog, IDCANCEL);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(button) != FALSE; }, 10000));
+  EXPECT_EQ(glimpso.StatusText(), "");
+
+  // Leaving the page abandons the reading: the button is back at once and no dialog opens.
+  PostMessageW(button, BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(button) == FALSE; }, 10000));
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 1);
+  EXPECT_TRUE(IsWindowEnabled(button));
+  Sleep(static_cast<DWORD>(Ms(read - clicked)) + 1000);
+  EXPECT_FALSE(FindDialog(glimpso.Process().Id(), false));
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
