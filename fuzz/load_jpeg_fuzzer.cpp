@@ -7,26 +7,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "DecodedPicture.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/StdioFile.h"
 #include "vcl/Exception.h"
 
-namespace {
-
-// Larger pictures are refused (the path a huge header takes), to keep each run short.
-constexpr std::uint64_t kDecodeBudget = std::uint64_t{64} << 20;
-
-void ReadEveryRow(const vcl::TBitmap& bitmap) {
-  if (bitmap.PixelFormat() != vcl::TPixelFormat::pf24bit) __builtin_trap();
-  // Every row must be readable in full: a short allocation shows up here under ASan.
-  unsigned sum = 0;
-  for (int y = 0; y < bitmap.Height(); ++y)
-    for (int i = 0; i < 3 * bitmap.Width(); ++i) sum += bitmap.ScanLine(y)[i];
-  volatile unsigned keep = sum;
-  (void)keep;
-}
-
-}  // namespace
+using fuzz::kDecodeBudget;
+using fuzz::ReadEveryRow;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;  // fmemopen refuses an empty buffer

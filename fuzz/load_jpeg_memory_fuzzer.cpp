@@ -6,24 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "DecodedPicture.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/WorkerPool.h"
 #include "vcl/Exception.h"
 
-namespace {
-
-constexpr std::uint64_t kDecodeBudget = std::uint64_t{64} << 20;
-
-void ReadEveryRow(const vcl::TBitmap& bitmap) {
-  if (bitmap.PixelFormat() != vcl::TPixelFormat::pf24bit) __builtin_trap();
-  unsigned sum = 0;
-  for (int y = 0; y < bitmap.Height(); ++y)
-    for (int i = 0; i < 3 * bitmap.Width(); ++i) sum += bitmap.ScanLine(y)[i];
-  volatile unsigned keep = sum;
-  (void)keep;
-}
-
-}  // namespace
+using fuzz::kDecodeBudget;
+using fuzz::ReadEveryRow;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetCodingThreads(3);

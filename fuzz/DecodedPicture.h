@@ -1,0 +1,25 @@
+// What the JPEG readers' fuzzers check of every picture they get back.
+#pragma once
+
+#include <cstdint>
+
+#include "vcl/Bitmap.h"
+
+namespace fuzz {
+
+// The readers' decode budget in the fuzzers: larger pictures are refused (the path a huge header
+// takes), which keeps each run short.
+inline constexpr std::uint64_t kDecodeBudget = std::uint64_t{64} << 20;
+
+// A decoded picture is 24-bit and every row is readable in full: a short allocation shows up
+// here under ASan.
+inline void ReadEveryRow(const vcl::TBitmap& bitmap) {
+  if (bitmap.PixelFormat() != vcl::TPixelFormat::pf24bit) __builtin_trap();
+  unsigned sum = 0;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int i = 0; i < 3 * bitmap.Width(); ++i) sum += bitmap.ScanLine(y)[i];
+  volatile unsigned keep = sum;
+  (void)keep;
+}
+
+}  // namespace fuzz
