@@ -86,21 +86,28 @@ bool ReadHead(HANDLE file, std::size_t limit, std::string& head) {
   return true;
 }
 
-// The map of the facts read, saved where the user chooses; the status bar's text.
-std::string SaveSnapMap(const SnapMapRequest& request, const std::vector<ExifSnapFacts>& facts) {
+// What the save dialog's answer leaves to do: a map to write, or the status text at once.
+struct MapToWrite {
+  std::string path;      // empty: nothing to write, the status is all
+  std::string document;  // the file's bytes
+  std::string status;    // once written, or at once
+};
+
+// The map of the facts read, made for the place the user chooses.
+MapToWrite MakeSnapMap(const SnapMapRequest& request, const std::vector<ExifSnapFacts>& facts) {
   static const AirportTable kNoAirports;
   std::size_t next = 0;  // the facts come in the listing's order, as they are asked for
   const SnapMap map = CollectSnapMap(
       request.names,
       [&](const std::string&) { return next < facts.size() ? facts[next++] : ExifSnapFacts{}; },
       request.airports ? *request.airports : kNoAirports, request.latLon);
-  if (map.snaps.empty()) return kNoSnapMapText;
+  if (map.snaps.empty()) return {{}, {}, kNoSnapMapText};
   const std::optional<SaveChoice> choice =
       AskWhereToSave(request.owner, request.folder, request.prefix + "-map.kml");
   if (!choice) return {};
   const MapFormat format = MapFormatOf(choice->path, choice->type);
-  WriteFileReplacing(choice->path, WriteSnapMap(map, format, TitleOf(choice->path)));
-  return SnapMapSavedText(map, choice->path);
+  return {choice->path, WriteSnapMap(map, format, TitleOf(choice->path)),
+          SnapMapSavedText(map, choice->path)};
 }
 
 }  // namespace
@@ -161,7 +168,7 @@ std::vector<ExifSnapFacts> ReadSnapExifs(const std::string& folder, const std::v
 }
 
 SnapMapCommand::SnapMapCommand(Ended ended) : ended_(std::move(ended)) {
-  notice_.OnNotice = [this] { Read(); };
+  notice_.OnNotice = [this] { Notice(); };
 }
 
 std::string SnapMapCommand::Start(SnapMapRequest request) {
@@ -169,30 +176,53 @@ std::string SnapMapCommand::Start(SnapMapRequest request) {
   reading_.Start([folder = request_.folder, names = request_.names](const std::atomic<bool>& cancel) {
     return ReadSnapExifs(folder, names, cancel);
   });
-  running_ = true;
+  phase_ = Phase::Reading;
   const std::size_t count = request_.names.size();
   return "Reading the positions of " + std::to_string(count) + (count == 1 ? " snap..." : " snaps...");
 }
 
 void SnapMapCommand::Cancel() {
-  if (!running_) return;
+  if (phase_ != Phase::Reading) return;
   reading_.Cancel();
-  running_ = false;
-  if (ended_) ended_({});
+  End({});
+}
+
+void SnapMapCommand::Notice() {
+  if (phase_ == Phase::Reading) Read();
+  if (phase_ == Phase::Writing) Written();
 }
 
 void SnapMapCommand::Read() {
-  if (!running_) return;
-  std::string status;
+  MapToWrite map;
   try {
     std::vector<ExifSnapFacts> facts;
     if (!reading_.Take(facts)) return;  // the notice of a reading abandoned since
-    running_ = false;
-    status = SaveSnapMap(request_, facts);
+    phase_ = Phase::Asking;
+    map = MakeSnapMap(request_, facts);
   } catch (...) {
-    running_ = false;
-    if (ended_) ended_({});
+    End({});
     throw;
   }
+  if (map.path.empty()) return End(map.status);
+  phase_ = Phase::Writing;
+  writing_.Start([map = std::move(map)](const std::atomic<bool>&) {
+    WriteFileReplacing(map.path, map.document);
+    return map.status;
+  });
+}
+
+void SnapMapCommand::Written() {
+  std::string status;
+  try {
+    if (!writing_.Take(status)) return;  // not written yet
+  } catch (...) {
+    End({});
+    throw;
+  }
+  End(status);
+}
+
+void SnapMapCommand::End(const std::string& status) {
+  phase_ = Phase::Idle;
   if (ended_) ended_(status);
 }

@@ -27,8 +27,9 @@ struct SnapMapRequest {
 // The command from its click to its status text. The listed files' EXIF blocks are read on a
 // thread of its own, so that the window thread, which takes the captures, never waits for the
 // folder; once they are in, the save dialog opens (modal, on the window thread), the map is
-// written there through a temporary file, so that a failure leaves no half file, and Ended
-// gives the status bar's text. Window thread only, but for the reading.
+// written on a thread of its own again (the chosen place may be a slow or unreachable share)
+// through a temporary file, so that a failure leaves no half file, and Ended gives the status
+// bar's text. Window thread only, but for the reading and the writing.
 class SnapMapCommand {
  public:
   // The command has ended, however: status is what was written, that no snapshot has a
@@ -45,21 +46,28 @@ class SnapMapCommand {
   // Starts reading the listed files and returns the status text for meanwhile. The airport
   // table is used on the window thread only, once the files are read.
   std::string Start(SnapMapRequest request);
-  // Abandons the reading, if one runs, and then tells Ended with an empty status.
+  // Abandons the reading, if one runs, and then tells Ended with an empty status. A map being
+  // written is finished: the place was chosen, and Ended tells how it went.
   void Cancel();
-  // A reading started and not yet ended.
-  bool Running() const { return running_; }
+  // Started and not yet ended: reading, asking where, or writing.
+  bool Running() const { return phase_ != Phase::Idle; }
 
  private:
-  void Read();  // the reading's notice
+  enum class Phase { Idle, Reading, Asking, Writing };
+  void Notice();  // of the reading or of the writing
+  void Read();
+  void Written();
+  // Ends the command: Ended with the status.
+  void End(const std::string& status);
 
   Ended ended_;
   SnapMapRequest request_;
-  bool running_ = false;
+  Phase phase_ = Phase::Idle;
   vcl::TWorkerNotice notice_;
-  // Not paused by captures: the reading leaves the cores to them, and would start again from
-  // the first file. After its notice: the thread ends first.
+  // Not paused by captures: they leave the cores to captures, and the reading would start again
+  // from the first file. After their notice: the threads end first.
   BackgroundTask<std::vector<ExifSnapFacts>> reading_{notice_.Poster(), false};
+  BackgroundTask<std::string> writing_{notice_.Poster(), false};  // gives the status text
 };
 
 // The EXIF facts of each listed file of the folder, in the listing's order; the rest left empty
