@@ -27,6 +27,20 @@ void Print(const char* who, const ProcessCounts& before, const ProcessCounts& af
                 after.gdiKinds.c_str());
 }
 
+// The counts once the handles have held still for a second: a capture's threads (its writer, the
+// decode of the page's picture) start and end a moment after its file is in, later on a busy
+// machine. Ten seconds at most.
+ProcessCounts SettledCounts(HANDLE process) {
+  ProcessCounts counts = ReadProcessCounts(process);
+  for (int still = 0, tries = 0; still < 4 && tries < 40; ++tries) {
+    Sleep(250);
+    const ProcessCounts next = ReadProcessCounts(process);
+    still = next.handles == counts.handles ? still + 1 : 0;
+    counts = next;
+  }
+  return counts;
+}
+
 long long Growth(std::uint64_t before, std::uint64_t after) {
   return static_cast<long long>(after) - static_cast<long long>(before);
 }
@@ -52,8 +66,7 @@ TEST(LoadTest, TwoHundredCapturesGiveTwoHundredFilesAndLeaveNothingBehind) {
   // A first capture makes what stays for the run: the thumbnail, fonts, the JPEG tables.
   ASSERT_EQ(RunClipput({"--picture", "1280x1024", "--as", "ddb"}).exitCode, 0u);
   ASSERT_TRUE(WaitUntil([&] { return saved() == 1 && read() == 1; }, 20000));
-  Sleep(500);
-  const ProcessCounts before = ReadProcessCounts(glimpso.Process().Handle());
+  const ProcessCounts before = SettledCounts(glimpso.Process().Handle());
   const ProcessCounts readerBefore = ReadProcessCounts(reader.Process().Handle());
 
   // The next bitmap comes once both have taken the last one: as fast as the capture goes, and
@@ -73,8 +86,7 @@ TEST(LoadTest, TwoHundredCapturesGiveTwoHundredFilesAndLeaveNothingBehind) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   ASSERT_TRUE(put.WaitForExit(20000));
   EXPECT_TRUE(allSaved) << saved() - 1 << " of " << kCaptures << " saved";
-  Sleep(500);
-  const ProcessCounts after = ReadProcessCounts(glimpso.Process().Handle());
+  const ProcessCounts after = SettledCounts(glimpso.Process().Handle());
   const ProcessCounts readerAfter = ReadProcessCounts(reader.Process().Handle());
   Print("Glimpso", before, after);
   Print("bare reader", readerBefore, readerAfter);
