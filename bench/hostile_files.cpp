@@ -16,12 +16,12 @@
 #include <fstream>
 #include <string>
 
+#include "base/Exception.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
 #include "imaging/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 #include "pictures/HostileJpeg.h"
-#include "vcl/Exception.h"
 
 namespace fs = std::filesystem;
 

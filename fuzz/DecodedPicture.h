@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 namespace fuzz {
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "DecodedPicture.h"
+#include "base/Exception.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/StdioFile.h"
-#include "vcl/Exception.h"
 
 using fuzz::kDecodeBudget;
 using fuzz::ReadEveryRow;

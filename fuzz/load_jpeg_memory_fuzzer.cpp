@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "DecodedPicture.h"
+#include "base/Exception.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/WorkerPool.h"
-#include "vcl/Exception.h"
 
 using fuzz::kDecodeBudget;
 using fuzz::ReadEveryRow;

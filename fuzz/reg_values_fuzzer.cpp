@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/Exception.h"
 #include "simulator/SimulatorSettings.h"
 #include "util/RegCodec.h"
-#include "vcl/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Utf16.h"
 #include "util/Text.h"
-#include "vcl/Utf16.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "vcl/Utf16.h"
+#include "base/Utf16.h"
 
 namespace {
 

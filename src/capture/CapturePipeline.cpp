@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/Exception.h"
 #include "capture/CaptureChecks.h"
 #include "capture/CaptureExif.h"
 #include "capture/Monitors.h"
@@ -10,7 +11,6 @@
 #include "util/Folders.h"
 #include "util/Text.h"
 #include "vcl/Canvas.h"
-#include "vcl/Exception.h"
 #include "vcl/WideText.h"
 #include "vcl/Win32Error.h"
 

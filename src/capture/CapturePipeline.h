@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "base/Bitmap.h"
 #include "capture/CaptureSettings.h"
 #include "capture/PositionStamp.h"
 #include "capture/SnapFileName.h"
 #include "capture/StyledFont.h"
 #include "capture/TakenPicture.h"
 #include "imaging/ExifBlock.h"
-#include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
 
 // The steps of a capture once its bitmap is off the clipboard: crop to the chosen monitor,

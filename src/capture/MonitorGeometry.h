@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 namespace Monitors {
 

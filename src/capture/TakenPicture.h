@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Bitmap.h"
 #include "capture/PositionStamp.h"
 #include "imaging/ExifBlock.h"
-#include "vcl/Bitmap.h"
 
 // The moment a picture was taken off the clipboard, on the local clock and in UTC.
 struct CaptureMoment {

@@ -1,6 +1,6 @@
 #include "components/FolderPreset.h"
 
-#include "vcl/Utf16.h"
+#include "base/Utf16.h"
 
 std::optional<std::u16string> FolderPresetPath(std::string_view folder) {
   if (!folder.empty() && folder.back() == '\\') folder.remove_suffix(1);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "base/Component.h"
 #include "components/TrayShell.h"
-#include "vcl/Component.h"
 #include "vcl/Control.h"
 #include "vcl/Handles.h"
 #include "vcl/PopupMenu.h"

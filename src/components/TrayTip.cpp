@@ -1,6 +1,6 @@
 #include "components/TrayTip.h"
 
-#include "vcl/Utf16.h"
+#include "base/Utf16.h"
 
 std::u16string FitTrayText(std::string_view text, std::size_t maxUnits) {
   std::u16string fitted = Utf8ToUtf16(text);

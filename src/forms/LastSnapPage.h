@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/Bitmap.h"
 #include "forms/PageHost.h"
-#include "vcl/Bitmap.h"
 #include "vcl/Control.h"
 #include "vcl/Image.h"
 #include "vcl/PageControl.h"

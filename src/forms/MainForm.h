@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "base/Bitmap.h"
 #include "capture/CaptureSettings.h"
 #include "components/Systray.h"
 #include "forms/LastSnapPage.h"
 #include "forms/PageHost.h"
 #include "forms/SettingsPage.h"
 #include "forms/SnapsPage.h"
-#include "vcl/Bitmap.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 #include "vcl/PageControl.h"

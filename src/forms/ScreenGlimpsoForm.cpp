@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/Exception.h"
 #include "capture/CaptureExif.h"
 #include "forms/FsPositionForm.h"
 #include "forms/MainForm.h"
@@ -14,7 +15,6 @@
 #include "vcl/Application.h"
 #include "vcl/BitmapGdi.h"
 #include "vcl/Clipboard.h"
-#include "vcl/Exception.h"
 #include "vcl/Guarded.h"
 
 TScreenGlimpso* ScreenGlimpso = nullptr;

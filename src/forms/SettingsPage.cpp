@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/Exception.h"
 #include "capture/CaptureChecks.h"
 #include "capture/MonitorGeometry.h"
 #include "capture/Monitors.h"
@@ -16,7 +17,6 @@
 #include "util/SnapFolder.h"
 #include "util/SystemSettings.h"
 #include "vcl/Application.h"
-#include "vcl/Exception.h"
 #include "vcl/WideText.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 // Makes destination a half-width, half-height copy of source: each byte of the copy is the
 // sum of the same byte of a 2 x 2 block of source pixels, divided by 4 and rounded down.

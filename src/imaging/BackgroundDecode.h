@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 // The machinery, whatever the work gives back: one work at a time, the newest asked for; each
 // runs on a thread of its own, owned and joined here. A newer Start, a Cancel or (for work that

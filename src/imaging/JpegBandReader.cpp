@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Exception.h"
 #include "imaging/JpegBandWriter.h"
 #include "imaging/JpegObjects.h"
 #include "imaging/JpegReadLimits.h"
 #include "imaging/JpegSegments.h"
-#include "vcl/Exception.h"
 
 // Coded data that starts at a restart marker needs nothing of the data before it, so each band
 // of intervals between markers is decoded as a file of its own: the file's header with the

@@ -17,10 +17,10 @@
 #include <jerror.h>
 // clang-format on
 
+#include "base/Exception.h"
 #include "imaging/Antialias.h"
 #include "imaging/JpegObjects.h"
 #include "imaging/JpegSegments.h"
-#include "vcl/Exception.h"
 
 // Each band is a JPEG file of its own, made by its own compressor with the same parameters and
 // a restart marker after every row of MCUs. The DCT, quantisation and chroma downsampling of a

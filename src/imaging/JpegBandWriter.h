@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/Bitmap.h"
 #include "imaging/WorkerPool.h"
-#include "vcl/Bitmap.h"
 
 class StreamingHalfSize;
 

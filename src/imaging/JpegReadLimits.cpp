@@ -10,9 +10,9 @@
 #include <jerror.h>
 // clang-format on
 
+#include "base/Bitmap.h"
 #include "imaging/JpegObjects.h"
 #include "imaging/JpegSegments.h"
-#include "vcl/Bitmap.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "base/Exception.h"
 #include "imaging/Antialias.h"
 #include "imaging/JpegBandReader.h"
 #include "imaging/JpegBandWriter.h"
@@ -25,7 +26,6 @@
 #include "imaging/JpegSegments.h"
 #include "imaging/ShrinkToFit.h"
 #include "imaging/StdioFile.h"
-#include "vcl/Exception.h"
 
 // Rows travel between the bitmap and libjpeg unchanged: the bitmap holds blue, green, red and
 // libjpeg-turbo reads and writes that order itself (JCS_EXT_BGR).

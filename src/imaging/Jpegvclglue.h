@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 enum class FileCreation { Replace, New };
 

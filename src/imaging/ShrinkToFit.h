@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 // How many times HalfSize must halve a picture of width x height before both its width and its
 // height are at most maxWidth and maxHeight (equal counts as fitting). Zero when it fits

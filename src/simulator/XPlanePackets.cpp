@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "vcl/Exception.h"
+#include "base/Exception.h"
 
 static_assert(std::endian::native == std::endian::little, "X-Plane's packets are little-endian");
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "base/Exception.h"
 #include "util/FolderPath.h"
-#include "vcl/Exception.h"
 #include "vcl/WideText.h"
 #include "vcl/Win32Error.h"
 

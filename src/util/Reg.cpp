@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/ApplicationTitle.h"
 #include "util/RegCodec.h"
-#include "vcl/ApplicationTitle.h"
 #include "vcl/Handles.h"
 #include "vcl/WideText.h"
 

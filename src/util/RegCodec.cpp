@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "base/Exception.h"
 #include "util/Text.h"
-#include "vcl/Exception.h"
 
 namespace Reg {
 

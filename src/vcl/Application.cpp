@@ -1,7 +1,7 @@
 #include "vcl/Application.h"
 
-#include "vcl/ApplicationTitle.h"
-#include "vcl/ErrorBoxText.h"
+#include "base/ApplicationTitle.h"
+#include "base/ErrorBoxText.h"
 #include "vcl/Form.h"
 #include "vcl/Guarded.h"
 #include "vcl/MessageBoxPlacement.h"

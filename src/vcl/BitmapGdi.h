@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 namespace vcl {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
+#include "base/Exception.h"
 #include "vcl/BitmapGdi.h"
-#include "vcl/Exception.h"
 #include "vcl/Rect.h"
 #include "vcl/WideText.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "vcl/Component.h"
+#include "base/Component.h"
 #include "vcl/Control.h"
 
 namespace vcl {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vcl/Exception.h"
+#include "base/Exception.h"
 
 namespace vcl {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/MiddleEllipsis.h"
 #include "vcl/Guarded.h"
 #include "vcl/Handles.h"
-#include "vcl/MiddleEllipsis.h"
 #include "vcl/Rect.h"
 #include "vcl/WideText.h"
 

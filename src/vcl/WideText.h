@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "vcl/Utf16.h"
+#include "base/Utf16.h"
 
 namespace vcl {
 

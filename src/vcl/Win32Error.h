@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "vcl/Exception.h"
+#include "base/Exception.h"
 
 namespace vcl {
 

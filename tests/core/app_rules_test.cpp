@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/ErrorBoxText.h"
 #include "util/InstanceWindow.h"
-#include "vcl/ErrorBoxText.h"
 
 TEST(ErrorBox, FullStopOnlyAfterCharactersThatSortAfterIt) {
   struct Case {

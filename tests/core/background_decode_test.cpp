@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "base/Exception.h"
 #include "imaging/JpegReadLimits.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
 #include "imaging/WorkerPool.h"
 #include "pictures/HostileJpeg.h"
 #include "support/PatternBitmap.h"
-#include "vcl/Exception.h"
 
 using namespace std::chrono_literals;
 using vcl::TBitmap;

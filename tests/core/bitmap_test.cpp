@@ -1,10 +1,10 @@
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "vcl/Exception.h"
+#include "base/Exception.h"
 
 using vcl::TBitmap;
 using vcl::TPixelFormat;

@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "base/Exception.h"
 #include "imaging/Antialias.h"
 #include "imaging/JpegBandReader.h"
 #include "imaging/JpegBandWriter.h"
@@ -23,7 +24,6 @@
 #include "pictures/DesktopImage.h"
 #include "pictures/HostileJpeg.h"
 #include "pictures/PlainJpeg.h"
-#include "vcl/Exception.h"
 
 using vcl::TBitmap;
 namespace fs = std::filesystem;

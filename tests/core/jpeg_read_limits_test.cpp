@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Exception.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
 #include "imaging/StdioFile.h"
 #include "imaging/WorkerPool.h"
 #include "pictures/HostileJpeg.h"
-#include "vcl/Exception.h"
 
 using vcl::TBitmap;
 using vcl::TPixelFormat;

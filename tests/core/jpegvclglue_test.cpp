@@ -17,9 +17,9 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "base/Exception.h"
 #include "pictures/DesktopImage.h"
 #include "support/Pixels.h"
-#include "vcl/Exception.h"
 
 using vcl::TBitmap;
 using vcl::TPixelFormat;

@@ -1,4 +1,4 @@
-#include "vcl/MiddleEllipsis.h"
+#include "base/MiddleEllipsis.h"
 
 #include <gtest/gtest.h>
 

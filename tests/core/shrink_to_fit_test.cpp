@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Exception.h"
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
 #include "pictures/DesktopImage.h"
-#include "vcl/Exception.h"
 
 using vcl::TBitmap;
 namespace fs = std::filesystem;

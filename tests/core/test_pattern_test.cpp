@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "vcl/Exception.h"
+#include "base/Exception.h"
 
 // The clipboard tests rely on the test pattern to show a picture that arrives upside down,
 // mirrored or shifted; so no such change may leave it the same.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Exception.h"
 #include "simulator/XPlaneReading.h"
-#include "vcl/Exception.h"
 
 namespace {
 

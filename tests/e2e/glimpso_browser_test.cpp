@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "base/Bitmap.h"
 #include "e2e/support/ClipboardAccess.h"
 #include "e2e/support/DesktopWindows.h"
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/TestFiles.h"
 #include "imaging/Jpegvclglue.h"
 #include "support/win/WineRecycleBin.h"
-#include "vcl/Bitmap.h"
 #include "vcl/WideText.h"
 
 using namespace e2e;

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Bitmap.h"
 #include "e2e/support/DesktopWindows.h"
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/TestFiles.h"
 #include "imaging/Jpegvclglue.h"
 #include "pictures/HostileJpeg.h"
-#include "vcl/Bitmap.h"
 #include "vcl/WideText.h"
 
 using namespace e2e;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "base/Bitmap.h"
 #include "imaging/Jpegvclglue.h"
 #include "support/ChainViewerPeer.h"
 #include "support/DesktopWindows.h"
@@ -15,7 +16,6 @@
 #include "support/GlimpsoProcess.h"
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
-#include "vcl/Bitmap.h"
 #include "vcl/Handles.h"
 #include "vcl/WideText.h"
 

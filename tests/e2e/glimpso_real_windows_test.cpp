@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Bitmap.h"
 #include "e2e/support/ChainViewerPeer.h"
 #include "e2e/support/DesktopWindows.h"
 #include "e2e/support/GlimpsoProcess.h"
@@ -20,7 +21,6 @@
 #include "imaging/Jpegvclglue.h"
 #include "support/PatternBitmap.h"
 #include "support/win/WineRecycleBin.h"
-#include "vcl/Bitmap.h"
 #include "vcl/Handles.h"
 #include "vcl/WideText.h"
 

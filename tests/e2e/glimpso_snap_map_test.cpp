@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "base/Bitmap.h"
 #include "e2e/support/DesktopWindows.h"
 #include "e2e/support/FakeSimProcess.h"
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/PictureFiles.h"
 #include "e2e/support/TestFiles.h"
 #include "imaging/Jpegvclglue.h"
-#include "vcl/Bitmap.h"
 
 using namespace e2e;
 

@@ -6,8 +6,8 @@
 #include <future>
 #include <thread>
 
+#include "base/Exception.h"
 #include "e2e/support/Peers.h"
-#include "vcl/Exception.h"
 
 using namespace e2e;
 

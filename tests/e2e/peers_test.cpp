@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Exception.h"
 #include "common/ChainViewerProtocol.h"
 #include "e2e/support/Peers.h"
 #include "pictures/DesktopImage.h"
 #include "pictures/TestPattern.h"
-#include "vcl/Exception.h"
 
 using namespace e2e;
 

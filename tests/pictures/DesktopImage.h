@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 namespace testsupport {
 

@@ -9,7 +9,7 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 namespace testsupport {
 

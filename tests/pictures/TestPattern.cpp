@@ -1,6 +1,6 @@
 #include "pictures/TestPattern.h"
 
-#include "vcl/Exception.h"
+#include "base/Exception.h"
 
 namespace testsupport {
 

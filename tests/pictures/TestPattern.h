@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 namespace testsupport {
 

@@ -2,8 +2,8 @@
 
 // Pictures whose every pixel tells where it came from, to check crops pixel by pixel.
 
+#include "base/Bitmap.h"
 #include "support/Pixels.h"
-#include "vcl/Bitmap.h"
 
 namespace testsupport {
 

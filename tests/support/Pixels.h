@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 namespace testsupport {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Exception.h"
 #include "util/Text.h"
-#include "vcl/Exception.h"
 #include "vcl/OleApartment.h"
 
 namespace {

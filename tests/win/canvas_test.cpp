@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
+#include "base/Exception.h"
 #include "capture/CapturePipeline.h"
 #include "imaging/Antialias.h"
 #include "imaging/ExifGpsReader.h"
-#include "vcl/Exception.h"
 #include "vcl/WideText.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/Exception.h"
 #include "util/Folders.h"
-#include "vcl/Exception.h"
 #include "vcl/WideText.h"
 
 class FoldersTest : public ::testing::Test {

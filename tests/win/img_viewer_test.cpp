@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Exception.h"
 #include "imaging/JpegReadLimits.h"
 #include "imaging/Jpegvclglue.h"
 #include "pictures/HostileJpeg.h"
 #include "support/PatternBitmap.h"
-#include "vcl/Exception.h"
 
 namespace {
 

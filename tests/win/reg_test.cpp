@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/ApplicationTitle.h"
-#include "vcl/Exception.h"
+#include "base/ApplicationTitle.h"
+#include "base/Exception.h"
 #include "vcl/Handles.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/Exception.h"
 #include "capture/CaptureExif.h"
 #include "capture/CapturePipeline.h"
 #include "capture/MonitorGeometry.h"
@@ -18,7 +19,6 @@
 #include "imaging/Jpegvclglue.h"
 #include "imaging/WorkerPool.h"
 #include "pictures/DesktopImage.h"
-#include "vcl/Exception.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Exception.h"
 #include "capturebench/PeerWindows.h"
 #include "capturebench/PipelineBench.h"
 #include "capturebench/SnapFileWait.h"
 #include "common/CommandLine.h"
-#include "vcl/Exception.h"
 
 namespace {
 

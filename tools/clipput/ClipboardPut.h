@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/Bitmap.h"
 #include "clipput/ClipputOptions.h"
-#include "vcl/Bitmap.h"
 
 // What clipput puts, prepared once so that every repeat puts the same thing.
 struct ClipboardData {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "vcl/Exception.h"
+#include "base/Exception.h"
 
 namespace {
 

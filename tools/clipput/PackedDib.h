@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 struct DibLayout {
   int bitsPerPixel = 24;   // 1, 4, 8, 16, 24 or 32

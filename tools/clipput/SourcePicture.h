@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Bitmap.h"
 #include "clipput/ClipputOptions.h"
-#include "vcl/Bitmap.h"
 
 // The picture that the options ask for, at 24 bits per pixel: the test pattern (two colours
 // when it goes into a one-bit DIB), the desktop-like picture, or the pixels of a .bmp file.

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Exception.h"
 #include "clipput/ClipboardPut.h"
 #include "clipput/ClipputOptions.h"
 #include "common/CommandLine.h"
-#include "vcl/Exception.h"
 #include "vcl/Handles.h"
 #include "vcl/Win32Error.h"
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/Exception.h"
 #include "common/ClipboardSession.h"
 #include "vcl/BitmapGdi.h"
-#include "vcl/Exception.h"
 
 namespace e2e {
 

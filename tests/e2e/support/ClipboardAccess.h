@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 // Reading the clipboard from a test, as any other application would.
 namespace e2e {

@@ -1,7 +1,7 @@
 #include "e2e/support/DesktopWindows.h"
 
+#include "base/Exception.h"
 #include "e2e/support/PeerProcess.h"
-#include "vcl/Exception.h"
 
 namespace e2e {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "vcl/Exception.h"
+#include "base/Exception.h"
 #include "vcl/Win32Error.h"
 
 namespace {

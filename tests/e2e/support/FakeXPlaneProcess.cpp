@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "vcl/Exception.h"
+#include "base/Exception.h"
 #include "vcl/Win32Error.h"
 
 namespace {

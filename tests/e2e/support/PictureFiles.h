@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 namespace e2e {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "base/Exception.h"
 #include "support/win/FolderTree.h"
-#include "vcl/Exception.h"
 #include "vcl/WideText.h"
 
 namespace {

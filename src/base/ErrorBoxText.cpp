@@ -1,4 +1,4 @@
-#include "vcl/ErrorBoxText.h"
+#include "base/ErrorBoxText.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "vcl/Component.h"
+#include "base/Component.h"
 
 #include <algorithm>
 

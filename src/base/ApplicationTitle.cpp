@@ -1,4 +1,4 @@
-#include "vcl/ApplicationTitle.h"
+#include "base/ApplicationTitle.h"
 
 namespace vcl {
 

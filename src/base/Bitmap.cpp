@@ -1,4 +1,4 @@
-#include "vcl/Bitmap.h"
+#include "base/Bitmap.h"
 
 #include <cstring>
 #include <limits>
@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "vcl/Exception.h"
+#include "base/Exception.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "vcl/Utf16.h"
+#include "base/Utf16.h"
 
 namespace {
 
