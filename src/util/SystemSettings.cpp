@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "util/PrintScreenKey.h"
+#include "util/StartupApproval.h"
 #include "vcl/Application.h"
 #include "vcl/Handles.h"
 #include "vcl/WideText.h"
@@ -16,6 +19,8 @@ namespace {
 
 const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t kRunValue[] = L"Glimpso";
+const wchar_t kStartupApprovedKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
 std::wstring QuotedProgramPath() {
   return L"\"" + vcl::ToWide(vcl::ProgramPath()) + L"\"";
@@ -27,6 +32,35 @@ vcl::UniqueKey OpenRunKey(REGSAM access) {
       ERROR_SUCCESS)
     return {};
   return vcl::UniqueKey(key);
+}
+
+// The bytes Task Manager keeps for the Run value; none when it never switched Glimpso off or on.
+std::optional<std::vector<std::uint8_t>> StartupApprovalBytes() {
+  std::vector<std::uint8_t> bytes(64);
+  DWORD size = static_cast<DWORD>(bytes.size());
+  if (RegGetValueW(HKEY_CURRENT_USER, kStartupApprovedKey, kRunValue, RRF_RT_REG_BINARY, nullptr,
+                   bytes.data(), &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  bytes.resize(size);
+  return bytes;
+}
+
+bool StartupApprovedDisabled() {
+  const std::optional<std::vector<std::uint8_t>> bytes = StartupApprovalBytes();
+  if (!bytes) return false;
+  return StartupApprovalDisabled(std::span<const std::uint8_t>(*bytes));
+}
+
+// Switches the Run value on again where Task Manager switched it off; leaves the key alone
+// where it says nothing.
+bool ApproveStartup() {
+  if (!StartupApprovedDisabled()) return true;
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kStartupApprovedKey, 0, KEY_SET_VALUE, &opened) != ERROR_SUCCESS)
+    return false;
+  vcl::UniqueKey key(opened);
+  return RegSetValueExW(key.get(), kRunValue, 0, REG_BINARY, kStartupApprovalEnabled.data(),
+                        static_cast<DWORD>(kStartupApprovalEnabled.size())) == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -41,7 +75,8 @@ bool StartsWithWindows() {
           ERROR_SUCCESS ||
       (type != REG_SZ && type != REG_EXPAND_SZ))
     return false;
-  return CompareStringOrdinal(data, -1, QuotedProgramPath().c_str(), -1, TRUE) == CSTR_EQUAL;
+  return CompareStringOrdinal(data, -1, QuotedProgramPath().c_str(), -1, TRUE) == CSTR_EQUAL &&
+         !StartupApprovedDisabled();
 }
 
 bool SetStartWithWindows(bool start) {
@@ -53,7 +88,8 @@ bool SetStartWithWindows(bool start) {
   }
   const std::wstring command = QuotedProgramPath();
   return RegSetValueExW(key.get(), kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                        static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+                        static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS &&
+         ApproveStartup();
 }
 
 std::optional<std::uint32_t> PrintScreenKeyValue() {

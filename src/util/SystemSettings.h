@@ -7,9 +7,11 @@
 
 namespace SystemSettings {
 
-// Whether the per-user Run key starts this program (its value "Glimpso" names this exe).
+// Whether the per-user Run key starts this program (its value "Glimpso" names this exe) and
+// Task Manager has not switched that value off.
 bool StartsWithWindows();
-// Adds or removes the Run value; false when the registry refused.
+// Adds or removes the Run value, switching it on again where Task Manager had switched it off;
+// false when the registry refused.
 bool SetStartWithWindows(bool start);
 
 // Whether PrintScreen opens the system's own screen-capture tool (Windows 11) instead of
