@@ -61,6 +61,7 @@ void SnapsPage::AllSheetShow() {
     host_.SetStatus(FolderPathsTooLongText(folder));
   else
     files.AddFiles(folder, "*.jpg", false, false);
+  if (files.CloudOnly > 0) host_.SetStatus(CloudOnlySnapsText(files.CloudOnly));
   PreviewList.SetItems(files.List);
   SnapListCurrent = true;
 }

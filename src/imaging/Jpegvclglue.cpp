@@ -233,7 +233,7 @@ bool SaveToJpgFile(TBitmap& bitmap, const std::string& fileName, int quality, Fi
   imaging::CreateResult created;
   imaging::StdioFile file = imaging::CreateForWriting(fileName, creation == FileCreation::New, created);
   if (created == imaging::CreateResult::AlreadyExists) return false;
-  if (!file) throw vcl::Exception("SaveToJpgFile: Can't create output file '" + fileName + "'");
+  if (!file) throw vcl::Exception("SaveToJpgFile: " + imaging::CreateFailureText(fileName, created));
 
   bitmap.SetPixelFormat(TPixelFormat::pf24bit);
   if (!WriteJpegInBands(bitmap, file.get(), quality, reducedCopy, CodingWorkers(), exifBlock))

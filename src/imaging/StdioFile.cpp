@@ -46,6 +46,10 @@ std::FILE* OpenStream(const std::string& fileName, const char* mode) {
 #endif
 }
 
+CreateResult FailureOf(int error) {
+  return error == EACCES || error == EPERM ? CreateResult::Refused : CreateResult::Failed;
+}
+
 }  // namespace
 
 StdioFile OpenForReading(const std::string& fileName) {
@@ -72,17 +76,27 @@ StdioFile CreateForWriting(const std::string& fileName, bool exclusive, CreateRe
   StdioFile file;
   if (!exclusive) {
     file.reset(OpenStream(fileName, "wb"));
-    result = file ? CreateResult::Created : CreateResult::Failed;
+    result = file ? CreateResult::Created : FailureOf(errno);
     return file;
   }
   const int descriptor = OpenExclusive(fileName);
   if (descriptor < 0) {
-    result = errno == EEXIST ? CreateResult::AlreadyExists : CreateResult::Failed;
+    result = errno == EEXIST ? CreateResult::AlreadyExists : FailureOf(errno);
     return file;
   }
   file.reset(StreamOver(descriptor));
   result = file ? CreateResult::Created : CreateResult::Failed;
   return file;
+}
+
+std::string CreateFailureText(const std::string& fileName, CreateResult result) {
+  std::string text = "Can't create output file '" + fileName + "'";
+  if (result != CreateResult::Refused) return text;
+  const std::size_t slash = fileName.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? fileName : fileName.substr(0, slash);
+  return text + ": Windows refused to write into " + folder +
+         ". If Controlled folder access guards it, allow Glimpso in Windows Security: Virus & threat "
+         "protection, Manage ransomware protection, Allow an app through Controlled folder access";
 }
 
 }  // namespace imaging

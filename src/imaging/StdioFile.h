@@ -25,7 +25,13 @@ std::optional<std::uint64_t> StreamSize(std::FILE* stream);
 // itself fails. The stream is gone either way.
 bool CloseStream(StdioFile& file);
 
-enum class CreateResult { Created, AlreadyExists, Failed };
+// Refused: the system denied access (a read-only file, the folder's permissions, or Windows
+// Security's Controlled folder access guarding the folder).
+enum class CreateResult { Created, AlreadyExists, Refused, Failed };
+
+// What the user is told when a file could not be created, after the failing operation's own
+// words: where access was refused, also where Windows lets the user allow Glimpso.
+std::string CreateFailureText(const std::string& fileName, CreateResult result);
 
 // Opens a file for binary writing. Not exclusive: an existing file is emptied. Exclusive: the
 // file is created only if no file of that name exists (atomically, so two writers never share

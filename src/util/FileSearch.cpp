@@ -45,6 +45,10 @@ void TFiles::AddFiles(const std::string& folder, const std::string& pattern, boo
   std::string name;
   for (FileSearch search(base + pattern); search.More(); search.Next()) {
     if (!IsListedFile(search.Entry().dwFileAttributes)) continue;
+    if (IsCloudOnly(search.Entry().dwFileAttributes)) {
+      ++CloudOnly;
+      continue;
+    }
     const std::string_view found = NameOf(search.Entry(), name);
     List.emplace_back(fullPaths ? base + std::string(found) : std::string(found));
   }

@@ -12,6 +12,11 @@ bool IsListedFile(std::uint32_t attributes) {
   return (attributes & (file_attributes::kDirectory | file_attributes::kVolumeLabel)) == 0;
 }
 
+bool IsCloudOnly(std::uint32_t attributes) {
+  using namespace file_attributes;
+  return (attributes & (kOffline | kRecallOnOpen | kRecallOnDataAccess)) != 0;
+}
+
 bool IsEnteredFolder(std::string_view name, std::uint32_t attributes) {
   using namespace file_attributes;
   if (name == "." || name == "..") return false;

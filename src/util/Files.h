@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ class TFiles {
 
   // The collected entries: appended to, never cleared or sorted; duplicates are kept.
   std::vector<std::string> List;
+  // Matches left out because their data is only in the cloud: reading one would download it.
+  std::size_t CloudOnly = 0;
 };
 
 // Which entries of a search the listing takes, from their name and attribute bits (the values
@@ -30,10 +33,16 @@ inline constexpr std::uint32_t kHidden = 0x02;
 inline constexpr std::uint32_t kSystem = 0x04;
 inline constexpr std::uint32_t kVolumeLabel = 0x08;
 inline constexpr std::uint32_t kDirectory = 0x10;
+inline constexpr std::uint32_t kOffline = 0x1000;
+inline constexpr std::uint32_t kRecallOnOpen = 0x40000;
+inline constexpr std::uint32_t kRecallOnDataAccess = 0x400000;
 }  // namespace file_attributes
 
 // A match of the file search that goes into the list: anything but a folder or a volume label.
 bool IsListedFile(std::uint32_t attributes);
+// A file whose data is not on this computer (a cloud drive's placeholder, an archived file):
+// opening or reading it would fetch it first, and may take minutes.
+bool IsCloudOnly(std::uint32_t attributes);
 // An entry of a folder that the recursion descends into: a folder that is neither hidden nor
 // system, and not "." or "..".
 bool IsEnteredFolder(std::string_view name, std::uint32_t attributes);

@@ -80,3 +80,10 @@ std::string FolderPathsTooLongText(const std::string& folder) {
          std::to_string(kShortPathLimit) +
          " characters unless long paths are enabled; choose a shorter folder: " + folder;
 }
+
+std::string CloudOnlySnapsText(std::size_t count) {
+  if (count == 0) return {};
+  return std::to_string(count) + (count == 1 ? " snap" : " snaps") +
+         " left out: only in the cloud, and reading them would download them. In Explorer, "
+         "\"Always keep on this device\" on the folder lists them again";
+}

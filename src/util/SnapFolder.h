@@ -20,3 +20,7 @@ inline constexpr std::size_t kShortFolderLimit = 247;
 bool FolderPathsTooLong(std::size_t folderUnits, std::size_t nameUnits, bool longPathsEnabled);
 // What the user is told then.
 std::string FolderPathsTooLongText(const std::string& folder);
+
+// What the "All snaps" page says of the snapshots it left out because their data is only in
+// the cloud (none to say when count is 0).
+std::string CloudOnlySnapsText(std::size_t count);

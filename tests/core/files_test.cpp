@@ -45,6 +45,23 @@ TEST(FileSearchRules, ListsEveryFileButNoFolderOrVolumeLabel) {
   for (const Case& c : cases) EXPECT_EQ(IsListedFile(c.attributes), c.listed) << std::hex << c.attributes;
 }
 
+// What OneDrive and its kind leave on a volume: a placeholder is read only by downloading it.
+TEST(FileSearchRules, TellsAFileWhoseDataIsOnlyInTheCloud) {
+  struct Case {
+    std::uint32_t attributes;
+    bool cloudOnly;
+  } cases[] = {
+      {0x20, false},                  // an ordinary file
+      {0x20 | 0x400 | 0x200, false},  // a reparse point and sparse, but kept on this computer
+      {0x80000 | 0x20, false},        // pinned: "Always keep on this device"
+      {0x00100000 | 0x20, false},     // unpinned, yet still here
+      {kRecallOnDataAccess | 0x400 | 0x200 | 0x20, true},  // "available when online"
+      {kRecallOnOpen, true},
+      {kOffline | 0x20, true},  // an archive's stub
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsCloudOnly(c.attributes), c.cloudOnly) << std::hex << c.attributes;
+}
+
 TEST(FileSearchRules, EntersVisibleFoldersOnly) {
   struct Case {
     const char* name;

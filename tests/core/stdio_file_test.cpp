@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #ifdef __GLIBC__
 
@@ -41,3 +42,16 @@ TEST(StdioFile, CloseStreamReportsWhatFailsOnlyAtTheClose) {
 }  // namespace
 
 #endif
+
+// Controlled folder access refuses a write as a permission would: the text names the folder and
+// where to allow Glimpso, and keeps the failing operation's own words first.
+TEST(CreateFailureText, NamesTheFolderAndWhereToAllowGlimpsoOnlyWhereAccessWasRefused) {
+  const std::string file = "C:\\Users\\Pilot\\Pictures\\Glimpso\\Demo-2027-jan-2-001.jpg";
+  const std::string failed = imaging::CreateFailureText(file, imaging::CreateResult::Failed);
+  EXPECT_EQ(failed, "Can't create output file '" + file + "'");
+  const std::string refused = imaging::CreateFailureText(file, imaging::CreateResult::Refused);
+  EXPECT_EQ(
+      refused.rfind(failed + ": Windows refused to write into C:\\Users\\Pilot\\Pictures\\Glimpso. ", 0), 0u)
+      << refused;
+  EXPECT_NE(refused.find("Allow an app through Controlled folder access"), std::string::npos);
+}
