@@ -52,9 +52,11 @@ CreateResult FailureOf(int error) {
 
 }  // namespace
 
+#ifndef _WIN32  // Windows: StdioFileWindows.cpp
 StdioFile OpenForReading(const std::string& fileName) {
   return StdioFile(OpenStream(fileName, "rb"));
 }
+#endif
 
 std::optional<std::uint64_t> StreamSize(std::FILE* stream) {
 #ifdef _WIN32

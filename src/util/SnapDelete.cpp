@@ -1,10 +1,10 @@
 #include "util/SnapDelete.h"
 
+#include <map>
+
 #include "util/Folders.h"
 #include "vcl/Handles.h"
 #include "vcl/WideText.h"
-
-static_assert(kTsfDeleteRecycleIfPossible == TSF_DELETE_RECYCLE_IF_POSSIBLE);
 
 namespace {
 
@@ -59,11 +59,31 @@ class ComApartment {
   HRESULT result_;
 };
 
-// Hears the shell's report on the deleted file. It lives on the stack of the operation, which
-// holds it only between Advise and Unadvise; the reference count is kept for form's sake.
+// The file-system path of a shell item; empty when it has none.
+std::wstring PathOfItem(IShellItem* item) {
+  wchar_t* name = nullptr;
+  if (!item || FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &name)) || !name) return {};
+  std::wstring path(name);
+  CoTaskMemFree(name);
+  return path;
+}
+
+// Hears the shell's report on each deleted file, by the file's own path. It lives on the stack of
+// the operation, which holds it only between Advise and Unadvise; the reference count is kept for
+// form's sake.
 class DeleteReportSink final : public IFileOperationProgressSink {
  public:
-  std::optional<ShellDeleteReport> report;
+  struct Report {
+    std::wstring path;
+    ShellDeleteReport report;
+  };
+  std::vector<Report> reports;
+
+  std::optional<ShellDeleteReport> ReportOn(const std::wstring& path) const {
+    for (const Report& r : reports)
+      if (CompareStringOrdinal(r.path.c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL) return r.report;
+    return std::nullopt;
+  }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
     if (!object) return E_POINTER;
@@ -78,9 +98,10 @@ class DeleteReportSink final : public IFileOperationProgressSink {
   ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
   ULONG STDMETHODCALLTYPE Release() override { return --references_; }
 
-  HRESULT STDMETHODCALLTYPE PostDeleteItem(DWORD flags, IShellItem*, HRESULT result,
+  HRESULT STDMETHODCALLTYPE PostDeleteItem(DWORD, IShellItem* item, HRESULT result,
                                            IShellItem* newlyCreated) override {
-    report = ShellDeleteReport{flags, static_cast<std::int32_t>(result), newlyCreated != nullptr};
+    reports.push_back(
+        {PathOfItem(item), ShellDeleteReport{static_cast<std::int32_t>(result), newlyCreated != nullptr}});
     return S_OK;
   }
 
@@ -133,16 +154,40 @@ class AdvisedSink {
   DWORD cookie_ = 0;
 };
 
+// The bin's own settings for the volume, under the volume's GUID.
+bool BinSwitchedOn(const std::wstring& root) {
+  wchar_t volumeName[64] = {};  // "\\?\Volume{GUID}\"
+  if (!GetVolumeNameForVolumeMountPointW(root.c_str(), volumeName, 64)) return true;
+  const std::wstring name(volumeName);
+  const std::size_t open = name.find(L'{'), close = name.find(L'}');
+  if (open == std::wstring::npos || close == std::wstring::npos || close < open) return true;
+  const std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\BitBucket\\Volume\\" +
+                           name.substr(open, close - open + 1);
+  const auto dword = [&](const wchar_t* value) -> std::optional<std::uint32_t> {
+    DWORD data = 0, size = sizeof data;
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), value, RRF_RT_REG_DWORD, nullptr, &data, &size) !=
+        ERROR_SUCCESS)
+      return std::nullopt;
+    return data;
+  };
+  return RecycleBinTakesFiles(dword(L"NukeOnDelete"), dword(L"MaxCapacity"));
+}
+
+bool VolumeRootHasRecycleBin(const std::wstring& root) {
+  // A bin the shell cannot count is taken as none: the user is asked rather than told a move
+  // that may not happen (Wine counts its bin only while the desktop's trash folder exists).
+  return !root.empty() && GetDriveTypeW(root.c_str()) == DRIVE_FIXED && RecycleBinItems(root) >= 0 &&
+         BinSwitchedOn(root);
+}
+
 }  // namespace
 
 bool VolumeHasRecycleBin(const std::string& path) {
-  const std::wstring root = VolumeRoot(vcl::ToWide(path));
-  // A bin the shell cannot count is taken as none: the user is asked rather than told a move
-  // that may not happen (Wine counts its bin only while the desktop's trash folder exists).
-  return !root.empty() && GetDriveTypeW(root.c_str()) == DRIVE_FIXED && RecycleBinItems(root) >= 0;
+  return VolumeRootHasRecycleBin(VolumeRoot(vcl::ToWide(path)));
 }
 
-std::optional<RecycleResult> RecycleByFileOperation(HWND owner, const std::string& path) {
+std::optional<std::vector<RecycleResult>> RecycleByFileOperation(HWND owner,
+                                                                 const std::vector<std::string>& paths) {
   const ComApartment com;
   if (!com.Usable()) return std::nullopt;
   ComRef<IFileOperation> operation;
@@ -157,53 +202,96 @@ std::optional<RecycleResult> RecycleByFileOperation(HWND owner, const std::strin
   const AdvisedSink advised(operation.get(), &sink);
   if (!advised.Advised()) return std::nullopt;  // no report to be had: E_NOTIMPL under Wine 8
 
-  const std::wstring wide = vcl::ToWide(path);
-  ComRef<IShellItem> item;
-  if (FAILED(SHCreateItemFromParsingName(wide.c_str(), nullptr, IID_IShellItem, item.Out())))
-    return RecycleResult::Failed;  // gone meanwhile, or no name the shell takes: nothing touched
-  if (FAILED(operation->DeleteItem(item.get(), nullptr))) return std::nullopt;
+  // Every file in one operation: one progress, one undo entry, and the user's Cancel ends it.
+  std::vector<RecycleResult> results(paths.size(), RecycleResult::Failed);
+  std::vector<bool> queued(paths.size(), false);
+  bool any = false;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    ComRef<IShellItem> item;
+    // Gone meanwhile, or no name the shell takes: that file is left as it is, and failed.
+    if (FAILED(
+            SHCreateItemFromParsingName(vcl::ToWide(paths[i]).c_str(), nullptr, IID_IShellItem, item.Out())))
+      continue;
+    if (FAILED(operation->DeleteItem(item.get(), nullptr))) {
+      if (!any) return std::nullopt;  // the shell takes no item at all: the other way then
+      continue;
+    }
+    queued[i] = any = true;
+  }
+  if (!any) return results;
   const HRESULT performed = operation->PerformOperations();
   if (performed == E_NOTIMPL) return std::nullopt;
   BOOL aborted = FALSE;
   if (FAILED(operation->GetAnyOperationsAborted(&aborted))) aborted = FALSE;
-  return RecycleResultOf(sink.report, PathExists(path), aborted || FAILED(performed));
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (!queued[i]) continue;
+    const std::wstring wide = vcl::ToWide(paths[i]);
+    results[i] = RecycleResultOf(sink.ReportOn(wide), PathExists(paths[i]), aborted || FAILED(performed));
+  }
+  return results;
 }
 
-RecycleResult RecycleBySHFileOperation(HWND owner, const std::string& path) {
-  if (!PathExists(path)) return RecycleResult::Failed;  // gone meanwhile: nothing to say about the bin
-  std::wstring from = vcl::ToWide(path);
-  const std::wstring root = VolumeRoot(from);
-  from.append(2, L'\0');  // a list of one path, ended by an empty one
-  const long long before = RecycleBinItems(root);
+std::vector<RecycleResult> RecycleBySHFileOperation(HWND owner, const std::vector<std::string>& paths) {
+  std::vector<RecycleResult> results(paths.size(), RecycleResult::Failed);
+  // The bins' counts before and after tell how many of the files that went went there.
+  std::map<std::wstring, long long> binBefore;
+  std::wstring from;  // the paths one after another, each ended by a null, the list by another
+  std::vector<std::wstring> roots(paths.size());
+  std::vector<bool> handed(paths.size(), false);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (!PathExists(paths[i])) continue;  // gone meanwhile: nothing to say about the bin
+    handed[i] = true;
+    const std::wstring wide = vcl::ToWide(paths[i]);
+    roots[i] = VolumeRoot(wide);
+    if (!binBefore.count(roots[i])) binBefore[roots[i]] = RecycleBinItems(roots[i]);
+    from += wide;
+    from += L'\0';
+  }
+  if (from.empty()) return results;
+  from += L'\0';
   SHFILEOPSTRUCTW operation{};
   operation.hwnd = owner;
   operation.wFunc = FO_DELETE;
   operation.pFrom = from.c_str();
   operation.fFlags = kRecycleFlags;
   const int result = SHFileOperationW(&operation);
-  if (PathExists(path)) return operation.fAnyOperationsAborted ? RecycleResult::Kept : RecycleResult::Failed;
-  if (result != 0) return RecycleResult::Failed;
-  // Gone: into the bin, or for good after the shell's warning. The bin's count tells which.
-  const long long after = RecycleBinItems(root);
-  return before >= 0 && after >= 0 && after <= before ? RecycleResult::Deleted : RecycleResult::Recycled;
+  std::map<std::wstring, std::vector<std::size_t>> goneOnVolume;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (!handed[i]) continue;
+    if (PathExists(paths[i]))
+      results[i] = operation.fAnyOperationsAborted ? RecycleResult::Kept : RecycleResult::Failed;
+    else if (result == 0 || operation.fAnyOperationsAborted)
+      goneOnVolume[roots[i]].push_back(i);
+  }
+  for (const auto& [root, gone] : goneOnVolume) {
+    const GoneFiles split =
+        SplitGoneByBinCount(static_cast<int>(gone.size()), binBefore[root], RecycleBinItems(root));
+    for (std::size_t k = 0; k < gone.size(); ++k)
+      results[gone[k]] =
+          static_cast<int>(k) < split.recycled ? RecycleResult::Recycled : RecycleResult::Deleted;
+  }
+  return results;
 }
 
-RecycleResult MoveToRecycleBin(HWND owner, const std::string& path) {
-  if (const std::optional<RecycleResult> reported = RecycleByFileOperation(owner, path)) return *reported;
-  return RecycleBySHFileOperation(owner, path);
+std::vector<RecycleResult> MoveToRecycleBin(HWND owner, const std::vector<std::string>& paths) {
+  if (std::optional<std::vector<RecycleResult>> reported = RecycleByFileOperation(owner, paths))
+    return *reported;
+  return RecycleBySHFileOperation(owner, paths);
 }
 
 SnapDeleteOutcome DeleteSnaps(HWND owner, const std::vector<std::string>& paths,
                               const std::function<bool(const std::string& question, bool forGood)>& ask) {
-  const SnapDeletePlan plan = PlanSnapDelete(paths, VolumeHasRecycleBin);
+  const SnapDeletePlan plan = PlanSnapDelete(
+      paths, [](const std::string& path) { return vcl::FromWide(VolumeRoot(vcl::ToWide(path))); },
+      [](const std::string& root) { return VolumeRootHasRecycleBin(vcl::ToWide(root)); });
   SnapDeleteOutcome outcome;
   outcome.refused = static_cast<int>(plan.refused.size());
   if (!plan.toRecycleBin.empty()) {
     if (!ask(RecycleQuestion(plan.toRecycleBin), false)) {
       outcome.kept += static_cast<int>(plan.toRecycleBin.size());
     } else {
-      for (const std::string& path : plan.toRecycleBin) {
-        switch (MoveToRecycleBin(owner, path)) {
+      for (const RecycleResult result : MoveToRecycleBin(owner, plan.toRecycleBin)) {
+        switch (result) {
           case RecycleResult::Recycled:
             ++outcome.recycled;
             break;

@@ -20,21 +20,23 @@ inline constexpr FILEOP_FLAGS kRecycleFlags =
 // The same for IFileOperation, which also takes the Recycle Bin by its own name (Windows 8 on).
 inline constexpr DWORD kFileOperationFlags = kRecycleFlags | FOFX_RECYCLEONDELETE;
 
-// Whether the volume of a full path keeps a Recycle Bin that the shell can count: fixed drives
-// do; network shares, removable and optical drives and RAM disks do not.
+// Whether the volume of a full path keeps a Recycle Bin that the shell can count and that takes
+// files: fixed drives do, unless the user switched their bin off; network shares, removable and
+// optical drives and RAM disks do not.
 bool VolumeHasRecycleBin(const std::string& path);
 
-// What became of one file handed to the shell with those flags, as the shell reports it per file
-// (IFileOperation with a progress sink).
-RecycleResult MoveToRecycleBin(HWND owner, const std::string& path);
+// What became of each file handed to the shell with those flags, in one operation for all of
+// them, as the shell reports it per file (IFileOperation with a progress sink) where it can.
+std::vector<RecycleResult> MoveToRecycleBin(HWND owner, const std::vector<std::string>& paths);
 
 // The same through IFileOperation alone; nothing when the shell has no working IFileOperation
-// (Wine 8 answers E_NOTIMPL) or COM cannot be had on this thread, before the file is touched.
-std::optional<RecycleResult> RecycleByFileOperation(HWND owner, const std::string& path);
-// The same through SHFileOperation, for a shell without IFileOperation: it reports no more than
-// whether the operation was aborted, so whether a file that went went to the bin is read from the
-// bin's count before and after (which another program may change at the same moment).
-RecycleResult RecycleBySHFileOperation(HWND owner, const std::string& path);
+// (Wine 8 answers E_NOTIMPL) or COM cannot be had on this thread, before any file is touched.
+std::optional<std::vector<RecycleResult>> RecycleByFileOperation(HWND owner,
+                                                                 const std::vector<std::string>& paths);
+// The same through one SHFileOperation, for a shell without IFileOperation: it reports no more
+// than whether the operation was aborted, so how many of the files that went went to the bin is
+// read from each bin's count before and after (which another program may change meanwhile).
+std::vector<RecycleResult> RecycleBySHFileOperation(HWND owner, const std::vector<std::string>& paths);
 
 // Deletes the files at these full paths as planned: the Recycle Bin after one question, for
 // good only after a second one. ask shows a question and tells whether the user said yes.

@@ -1,5 +1,8 @@
 #include "util/SnapDeletePlan.h"
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 constexpr std::size_t kPathsShown = 10;
@@ -33,11 +36,20 @@ RecycleResult RecycleResultOf(const std::optional<ShellDeleteReport>& report, bo
         result == kUserCancelled || result == kCancelled || result == kErrorCancelled || result == kAbort;
     return cancelled && stillThere ? RecycleResult::Kept : RecycleResult::Failed;
   }
-  // A success code other than S_OK: the shell skipped the file (the user chose to, for one).
-  if (result != 0) return stillThere ? RecycleResult::Kept : RecycleResult::Failed;
-  if (stillThere) return RecycleResult::Failed;
-  return (report->flags & kTsfDeleteRecycleIfPossible) && report->newlyCreated ? RecycleResult::Recycled
-                                                                               : RecycleResult::Deleted;
+  if (stillThere) return result == 0 ? RecycleResult::Failed : RecycleResult::Kept;
+  return report->newlyCreated ? RecycleResult::Recycled : RecycleResult::Deleted;
+}
+
+GoneFiles SplitGoneByBinCount(int gone, long long binItemsBefore, long long binItemsAfter) {
+  if (gone <= 0) return {};
+  if (binItemsBefore < 0 || binItemsAfter < 0 || binItemsAfter <= binItemsBefore) return {0, gone};
+  const int recycled = static_cast<int>(std::min<long long>(gone, binItemsAfter - binItemsBefore));
+  return {recycled, gone - recycled};
+}
+
+bool RecycleBinTakesFiles(std::optional<std::uint32_t> nukeOnDelete,
+                          std::optional<std::uint32_t> maxCapacity) {
+  return nukeOnDelete.value_or(0) == 0 && maxCapacity.value_or(1) != 0;
 }
 
 bool NameIsInexact(const std::string& path) {
@@ -45,12 +57,20 @@ bool NameIsInexact(const std::string& path) {
 }
 
 SnapDeletePlan PlanSnapDelete(const std::vector<std::string>& paths,
-                              const std::function<bool(const std::string&)>& hasRecycleBin) {
+                              const std::function<std::string(const std::string& path)>& volumeOf,
+                              const std::function<bool(const std::string& volume)>& hasRecycleBin) {
   SnapDeletePlan plan;
+  std::map<std::string, bool> binOfVolume;
+  const auto hasBin = [&](const std::string& path) {
+    const std::string volume = volumeOf(path);
+    const auto known = binOfVolume.find(volume);
+    if (known != binOfVolume.end()) return known->second;
+    return binOfVolume.emplace(volume, hasRecycleBin(volume)).first->second;
+  };
   for (const std::string& path : paths) {
     if (NameIsInexact(path))
       plan.refused.push_back(path);
-    else if (hasRecycleBin(path))
+    else if (hasBin(path))
       plan.toRecycleBin.push_back(path);
     else
       plan.forGood.push_back(path);
@@ -67,7 +87,8 @@ std::string RecycleQuestion(const std::vector<std::string>& paths) {
 std::string DeleteForGoodQuestion(const std::vector<std::string>& paths) {
   const bool one = paths.size() == 1;
   return std::string(one ? "This screenshot" : "These " + std::to_string(paths.size()) + " screenshots") +
-         " cannot go to the Recycle Bin (a network share or a removable drive has none). Delete " +
+         " cannot go to the Recycle Bin (a network share or a removable drive has none, or its bin is "
+         "switched off). Delete " +
          (one ? "it" : "them") + " for good, with no way back?\r\n" + PathList(paths);
 }
 

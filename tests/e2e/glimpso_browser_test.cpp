@@ -125,8 +125,8 @@ TEST_F(BrowserTest, WithoutARecycleBinDeleteAsksBeforeDeletingForGood) {
 
   const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
   EXPECT_EQ(MessageBoxText(question),
-            "This screenshot cannot go to the Recycle Bin (a network share or a removable drive has none). "
-            "Delete it for good, with no way back?\r\n\r\n" +
+            "This screenshot cannot go to the Recycle Bin (a network share or a removable drive has none, "
+            "or its bin is switched off). Delete it for good, with no way back?\r\n\r\n" +
                 folder.File(name));
   PressDialogButton(question, IDYES);
   EXPECT_TRUE(WaitUntil([&] { return glimpso.StatusText() == "Deleted 1 screenshot for good"; }, 10000))

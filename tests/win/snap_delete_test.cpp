@@ -71,17 +71,17 @@ TEST_F(SnapDeleteTest, TheShellIsToldToKeepUndoAndToWarnBeforeDeletingForGood) {
 // file is left untouched for the other way.
 TEST_F(SnapDeleteTest, IFileOperationReportsWhereTheFileWentOrLeavesItUntouched) {
   const std::string path = File("1.jpg");
-  const std::optional<RecycleResult> result = RecycleByFileOperation(nullptr, path);
-  if (UnderWine() && !result) {
+  const std::optional<std::vector<RecycleResult>> results =
+      RecycleByFileOperation(nullptr, {path, folder_ + "\\gone.jpg"});
+  if (UnderWine() && !results) {
     EXPECT_TRUE(Exists(path));
   } else {
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(*result == RecycleResult::Recycled || *result == RecycleResult::Deleted);
+    ASSERT_TRUE(results);
+    ASSERT_EQ(results->size(), 2u);
+    EXPECT_TRUE((*results)[0] == RecycleResult::Recycled || (*results)[0] == RecycleResult::Deleted);
     EXPECT_FALSE(Exists(path));
+    EXPECT_EQ((*results)[1], RecycleResult::Failed) << "a file gone meanwhile is never called moved";
   }
-  EXPECT_EQ(RecycleByFileOperation(nullptr, folder_ + "\\gone.jpg").value_or(RecycleResult::Failed),
-            RecycleResult::Failed)
-      << "a file gone meanwhile is never called moved";
 }
 
 // A process asks for the bin once, so each state has a test (and a process) of its own.
@@ -98,6 +98,25 @@ TEST_F(SnapDeleteTest, AVolumeWithABinSendsFilesThere) {
   EXPECT_FALSE(askedForGood);
   EXPECT_FALSE(Exists(files_[0]));
   if (bin.Decided()) EXPECT_TRUE(bin.Holds("1.jpg"));
+}
+
+// Fifty files are one operation and one question, not fifty.
+TEST_F(SnapDeleteTest, ASelectionGoesToTheBinInOneOperationAfterOneQuestion) {
+  const WineRecycleBin bin(WineRecycleBin::State::Present);
+  std::vector<std::string> paths;
+  for (int i = 1; i <= 50; ++i) paths.push_back(File(std::to_string(i) + ".jpg"));
+  int questions = 0;
+  const SnapDeleteOutcome outcome =
+      DeleteSnaps(nullptr, paths, [&](const std::string& question, bool forGood) {
+        ++questions;
+        EXPECT_FALSE(forGood);
+        EXPECT_EQ(question.rfind("Move these 50 screenshots to the Recycle Bin?", 0), 0u) << question;
+        return true;
+      });
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(outcome.recycled, 50) << SnapDeleteOutcomeText(outcome);
+  for (const std::string& path : paths) EXPECT_FALSE(Exists(path)) << path;
+  if (bin.Decided()) EXPECT_TRUE(bin.Holds("50.jpg"));
 }
 
 TEST_F(SnapDeleteTest, AVolumeWithoutABinDeletesForGoodOnlyAfterItsQuestion) {
