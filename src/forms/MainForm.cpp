@@ -29,7 +29,6 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   Resized();
 
   Unloading = false;
-  SnapListCurrent = false;
   if (anotherInstanceRunning && anotherInstanceRunning(Handle(), "TMain", "Glimpso")) {
     anotherInstance_ = true;
     PostQuitMessage(0);
@@ -100,9 +99,13 @@ void TMain::Resized() {
   lastSnapPage_.Layout();
 }
 
-void TMain::ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail) {
-  SnapListCurrent = false;
+void TMain::SnapSaved(const std::string& fileName, vcl::TBitmap& thumbnail) {
+  snapsPage_.FolderChanged();
   lastSnapPage_.ShowCapture(fileName, thumbnail);
+}
+
+void TMain::ShowActualSize(const std::string& path) {
+  if (viewer_) viewer_->ShowFile(path, Handle());
 }
 
 void TMain::ReportMissedCapture(const std::string& reason) {
@@ -136,7 +139,7 @@ void TMain::FormKeyDown(WORD& key, vcl::TShiftState shift) {
 
 // The list of "All snaps" is read again from the new folder when that page is next shown.
 void TMain::FolderEditChange() {
-  SnapListCurrent = false;
+  snapsPage_.FolderChanged();
 }
 
 void TMain::OverlayEditChange() {

@@ -1,10 +1,8 @@
 #include "forms/SettingsPage.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "base/Exception.h"
-#include "capture/CaptureChecks.h"
 #include "capture/MonitorGeometry.h"
 #include "capture/Monitors.h"
 #include "components/BrowseForFolderDialog.h"
@@ -15,7 +13,6 @@
 #include "util/SnapFolder.h"
 #include "util/SystemSettings.h"
 #include "vcl/Application.h"
-#include "vcl/WideText.h"
 
 namespace {
 
@@ -119,19 +116,14 @@ std::string SettingsPage::SnapFolder() const {
   return AbsoluteFolder(FolderEdit.Text(), ProgramFolder());
 }
 
-// A snapshot's name is the prefix, "-2026-dec-16-", a number and ".jpg"; the file is first
-// written under a temporary name of about 40 characters. A prefix longer than a file name allows
-// is refused by the capture with its own reason.
-bool SettingsPage::SnapPathsTooLong(const std::string& folder) const {
-  const std::size_t prefixUnits = vcl::ToWide(PrefixEdit.Text()).size();
-  const std::size_t longestName =
-      prefixUnits <= LongestPrefix ? std::max<std::size_t>(prefixUnits + 24, 40) : 40;
-  return FolderPathsTooLong(vcl::ToWide(folder).size(), longestName, SystemSettings::LongPathsEnabled());
+SnapFolderSettings SettingsPage::CurrentSnapFolderSettings() const {
+  return {SnapFolder(), PrefixEdit.Text(), FsimLatLonCheck.Checked()};
 }
 
 bool SettingsPage::EnsureFolderExists() {
-  const std::string folder = SnapFolder();
-  if (SnapPathsTooLong(folder)) throw vcl::Exception(FolderPathsTooLongText(folder));
+  const SnapFolderSettings snaps = CurrentSnapFolderSettings();
+  const std::string& folder = snaps.folder;
+  if (snaps.PathsTooLong()) throw vcl::Exception(FolderPathsTooLongText(folder));
   if (DirectoryExists(folder)) return true;
   const std::string text = "The folder\r\n\r\n" + folder + "\r\n\r\ndoes not exist. Create this folder?";
   if (vcl::Application().ShowMessageBox(text, MB_YESNO, host_.Owner(), "Create folder?") != IDYES)

@@ -4,6 +4,7 @@
 
 #include "capture/CaptureSettings.h"
 #include "forms/PageHost.h"
+#include "forms/SnapFolderSettings.h"
 #include "settings/Settings.h"
 #include "simulator/SimulatorSettings.h"
 #include "vcl/Control.h"
@@ -23,8 +24,8 @@ class SettingsPage {
   bool EnsureFolderExists();
   // The folder of the settings as a full path: a relative text is taken against the program's folder.
   std::string SnapFolder() const;
-  // Whether the paths of this run's snapshots in that folder are longer than Windows takes.
-  bool SnapPathsTooLong(const std::string& folder) const;
+  // What the "All snaps" page takes of the settings.
+  SnapFolderSettings CurrentSnapFolderSettings() const;
   // Fills the monitor list anew, choosing the entry of the given index when it is still there.
   void FillMonitorList(int storedIndex);
 

@@ -78,12 +78,10 @@ void TimePipeline(const vcl::TBitmap& source, int item, const std::string& overl
   settings.monitorIndex = item;
   settings.overlay = overlay;
   settings.simulatorLine = false;
-  std::string savedFile;
-
   const Stopwatch total;
-  pipeline.Process(
-      capture, settings, TakenAt{},
-      [](const std::string& message) { throw vcl::Exception("CropToMonitor: " + message); }, savedFile);
+  const std::string savedFile =
+      pipeline.Process(capture, settings, TakenAt{},
+                       [](const std::string& message) { throw vcl::Exception("CropToMonitor: " + message); });
   series.total.push_back(total.ElapsedMs());
   DeleteFileA(savedFile.c_str());
 }
