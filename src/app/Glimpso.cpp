@@ -36,7 +36,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (!Main->AnotherInstanceRunning()) {
       application.CreateForm(FsPosition);
       application.CreateForm(ImgViewer);
-      application.CreateForm(ScreenGlimpso);
+      // The windows meet here, each given what it needs of the others.
+      Main->UseAirports(FsPosition->Airports());
+      Main->UseViewer(*ImgViewer);
+      application.CreateForm(ScreenGlimpso, *Main, *FsPosition);
       application.Run();
     }
   });

@@ -108,8 +108,8 @@ void CapturePipeline::DrawPositionLine(vcl::TBitmap& capture, const std::string&
                    positionFont_);
 }
 
-void CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& settings, const TakenAt& taken,
-                              const ShowMessage& showMessage, std::string& lastSavedFile) {
+std::string CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& settings,
+                                     const TakenAt& taken, const ShowMessage& showMessage) {
   ExifFacts facts = CaptureExifFacts(taken.moment, settings.overlay);
   Refuse(PrefixFault(settings.prefix));
   Monitors::CropToMonitor(capture, settings.monitorIndex, showMessage);
@@ -121,11 +121,11 @@ void CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& sett
     DrawPositionLine(capture, taken.position.line, settings.positionStyle);
     if (settings.geotag && taken.position.position) facts.gps = GpsFixOf(*taken.position.position);
   }
-  WriteSnapFile(capture, settings, std::move(facts), lastSavedFile);
+  return WriteSnapFile(capture, settings, std::move(facts));
 }
 
-void CapturePipeline::WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings, ExifFacts facts,
-                                    std::string& lastSavedFile) {
+std::string CapturePipeline::WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings,
+                                           ExifFacts facts) {
   if (settings.halfSize) HalfSize(capture, half_);
   vcl::TBitmap& picture = settings.halfSize ? half_ : capture;
   // The thumbnail, a quarter of the capture, is made from the rows as the writer reads them:
@@ -144,5 +144,5 @@ void CapturePipeline::WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings
   do {
     name = numbering_.NextFreeName(settings.folder, settings.prefix, UtcDateText, PathExists);
   } while (!file.MoveTo(name));
-  lastSavedFile = name;
+  return name;
 }

@@ -23,20 +23,18 @@ class CapturePipeline {
   // Processes and writes the capture, with an EXIF block that tells when it was taken and,
   // when the settings want it and the simulator gave it, where: both as of the moment of taking,
   // however long the picture waited since. The position line is drawn when the settings want
-  // it. lastSavedFile names the file
-  // once it is complete under its numbered name. Errors are raised as vcl::Exception, and then
-  // no file is left behind: a prefix a file name cannot hold and a picture size JPEG cannot hold
-  // are refused before anything is written ("Save screenshot: <reason>").
-  void Process(vcl::TBitmap& capture, const CaptureSettings& settings, const TakenAt& taken,
-               const ShowMessage& showMessage, std::string& lastSavedFile);
+  // it. Returns the full path of the file, complete under its numbered name. Errors are raised as
+  // vcl::Exception, and then no file is left behind: a prefix a file name cannot hold and a picture size JPEG
+  // cannot hold are refused before anything is written ("Save screenshot: <reason>").
+  std::string Process(vcl::TBitmap& capture, const CaptureSettings& settings, const TakenAt& taken,
+                      const ShowMessage& showMessage);
 
   // A quarter of the cropped capture, made by the latest Process. A caller may swap it out:
   // the pipeline then draws the next thumbnail into the memory it gets back.
   vcl::TBitmap& Thumbnail() { return thumbnail_; }
 
  private:
-  void WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings, ExifFacts facts,
-                     std::string& lastSavedFile);
+  std::string WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings, ExifFacts facts);
   // The overlay text at the top left, 14 px from the left and top pixels from the top, in its
   // style over a black shadow; blanks and control characters around the text are dropped, and a
   // text of nothing else draws nothing.

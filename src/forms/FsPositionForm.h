@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "capture/PositionStamp.h"
+#include "forms/PositionSource.h"
 #include "position/AirportTable.h"
 #include "position/PositionTexts.h"
 #include "simulator/SimulatorLinks.h"
@@ -13,7 +14,7 @@
 
 // The flight-simulator position: the simulator link, the airport table built into the program,
 // and the texts for the capture's position line. A small diagnostic window that is never shown.
-class TFsPosition : public vcl::TForm {
+class TFsPosition : public vcl::TForm, public PositionSource {
  public:
   TFsPosition();
   ~TFsPosition() override;
@@ -24,7 +25,7 @@ class TFsPosition : public vcl::TForm {
   std::optional<PositionTexts> GetPositionTexts(const SimulatorSettings& settings = {});
   // One reading for a capture: the position line as the settings want it, and the position in
   // degrees and feet when latitude and longitude were read and passed the checks.
-  PositionStamp GetPositionStamp(bool latLon, const SimulatorSettings& settings);
+  PositionStamp GetPositionStamp(bool latLon, const SimulatorSettings& settings) override;
 
   const AirportTable& Airports() const { return airports_; }
 

@@ -1,7 +1,6 @@
 #include "forms/LastSnapPage.h"
 
 #include "GlimpsoVersion.h"
-#include "forms/ScreenGlimpsoForm.h"
 
 namespace {
 
@@ -43,6 +42,7 @@ LastSnapPage::LastSnapPage(vcl::TTabSheet& sheet, const PageHost& host) : MainSh
 }
 
 void LastSnapPage::ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail) {
+  LastSavedFile = fileName;
   IntroMemo.SetVisible(false);
   NameLab.SetVisible(true);
   Img.SwapPicture(thumbnail);
@@ -70,11 +70,9 @@ void LastSnapPage::MainSheetShow() {
 }
 
 void LastSnapPage::ImgClick() {
-  if (ScreenGlimpso && !ScreenGlimpso->LastSavedFile.empty())
-    CopyFileNameToClipboard(host_, ScreenGlimpso->LastSavedFile);
+  if (!LastSavedFile.empty()) CopyFileNameToClipboard(host_, LastSavedFile);
 }
 
 void LastSnapPage::ImgDblClick() {
-  if (ScreenGlimpso && !ScreenGlimpso->LastSavedFile.empty())
-    ShowActualSize(host_, ScreenGlimpso->LastSavedFile);
+  if (!LastSavedFile.empty()) ShowActualSize(host_, LastSavedFile);
 }

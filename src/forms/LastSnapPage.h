@@ -15,7 +15,7 @@ class LastSnapPage {
  public:
   LastSnapPage(vcl::TTabSheet& sheet, const PageHost& host);
 
-  // Shows a finished capture. thumbnail gets the previous picture back.
+  // Shows a finished capture, saved as fileName. thumbnail gets the previous picture back.
   void ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail);
   // Says, below the welcome text, that PrintScreen opens the system's own capture tool.
   void ShowCaptureToolNotice();
@@ -35,4 +35,6 @@ class LastSnapPage {
   void ImgDblClick();
 
   PageHost host_;
+  // The full path of the file saved by the latest capture of this run: what the gestures name.
+  std::string LastSavedFile;
 };

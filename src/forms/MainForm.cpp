@@ -7,6 +7,7 @@
 #include "forms/UnloadRequest.h"
 #include "imaging/BackgroundDecode.h"
 #include "imaging/WorkerPool.h"
+#include "settings/SettingsStore.h"
 #include "util/SystemSettings.h"
 #include "vcl/Application.h"
 
@@ -28,7 +29,6 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   Resized();
 
   Unloading = false;
-  SnapListCurrent = false;
   if (anotherInstanceRunning && anotherInstanceRunning(Handle(), "TMain", "Glimpso")) {
     anotherInstance_ = true;
     PostQuitMessage(0);
@@ -58,7 +58,7 @@ void TMain::WireEvents() {
 }
 
 void TMain::LoadSettings() {
-  settingsPage_.LoadSettings();
+  settingsPage_.ShowSettings(LoadStoredSettings());
   SetCaption("Glimpso " + settingsPage_.OverlayEdit.Text());
   Systray.SetHint(settingsPage_.ClickShotCheck.Checked() ? "Glimpso - Click to make screenshot" : Caption());
   if (SystemSettings::PrintScreenOpensCaptureTool()) lastSnapPage_.ShowCaptureToolNotice();
@@ -66,7 +66,7 @@ void TMain::LoadSettings() {
 }
 
 void TMain::SaveSettings() {
-  settingsPage_.SaveSettings();
+  StoreSettings(settingsPage_.CurrentSettings());
 }
 
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -99,9 +99,13 @@ void TMain::Resized() {
   lastSnapPage_.Layout();
 }
 
-void TMain::ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail) {
-  SnapListCurrent = false;
+void TMain::SnapSaved(const std::string& fileName, vcl::TBitmap& thumbnail) {
+  snapsPage_.FolderChanged();
   lastSnapPage_.ShowCapture(fileName, thumbnail);
+}
+
+void TMain::ShowActualSize(const std::string& path) {
+  if (viewer_) viewer_->ShowFile(path, Handle());
 }
 
 void TMain::ReportMissedCapture(const std::string& reason) {
@@ -135,7 +139,7 @@ void TMain::FormKeyDown(WORD& key, vcl::TShiftState shift) {
 
 // The list of "All snaps" is read again from the new folder when that page is next shown.
 void TMain::FolderEditChange() {
-  SnapListCurrent = false;
+  snapsPage_.FolderChanged();
 }
 
 void TMain::OverlayEditChange() {

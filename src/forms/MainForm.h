@@ -6,10 +6,13 @@
 #include "base/Bitmap.h"
 #include "capture/CaptureSettings.h"
 #include "components/Systray.h"
+#include "forms/CaptureHost.h"
+#include "forms/ImgViewerForm.h"
 #include "forms/LastSnapPage.h"
 #include "forms/PageHost.h"
 #include "forms/SettingsPage.h"
 #include "forms/SnapsPage.h"
+#include "position/AirportTable.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 #include "vcl/PageControl.h"
@@ -18,8 +21,9 @@
 
 // The main window: the "Last snap", "Settings" and "All snaps" pages, the status bar, the tray
 // icon and its menu. It decides how the program hides and ends, and wires the pages together.
-// The controls of the "Settings" page are the settings: the capture reads them when it runs.
-class TMain : public vcl::TForm {
+// The controls of the "Settings" page are the settings: the capture reads them when it runs,
+// through the CaptureHost this window is to the clipboard window.
+class TMain : public vcl::TForm, public CaptureHost {
  public:
   // Looks for another running instance, given this window, and tells the user about it:
   // true when one was found.
@@ -32,22 +36,22 @@ class TMain : public vcl::TForm {
   // True when another instance was already running: this one quits without loading settings.
   bool AnotherInstanceRunning() const { return anotherInstance_; }
 
-  // The settings a capture uses, as they stand now.
-  CaptureSettings CurrentCaptureSettings() const { return settingsPage_.CurrentCaptureSettings(); }
-  // Shows a finished capture on the "Last snap" page. thumbnail gets the previous picture back.
-  void ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail);
+  // The windows this one shows files in and names airports from, once they exist: they are made
+  // after this one, and end before it, after the message loop.
+  void UseViewer(TImgViewer& viewer) { viewer_ = &viewer; }
+  void UseAirports(const AirportTable& airports) { snapsPage_.UseAirports(airports); }
 
-  // Tells that a picture offered on the clipboard could not be had, and why: in the status bar
-  // and, while in the tray, in a balloon at the icon.
-  void ReportMissedCapture(const std::string& reason);
+  // The capture's host: the settings as they stand now, the folder in FolderEdit made sure of
+  // (offering to create it), a saved capture shown on "Last snap" (and the "All snaps" list to
+  // be read again), and a picture that could not be had told in the status bar and, while in
+  // the tray, in a balloon at the icon.
+  CaptureSettings CurrentCaptureSettings() const override { return settingsPage_.CurrentCaptureSettings(); }
+  bool EnsureFolderExists() override { return settingsPage_.EnsureFolderExists(); }
+  void SnapSaved(const std::string& fileName, vcl::TBitmap& thumbnail) override;
+  void ReportMissedCapture(const std::string& reason) override;
 
-  // Makes sure the folder in FolderEdit exists, offering to create it.
-  bool EnsureFolderExists() { return settingsPage_.EnsureFolderExists(); }
   // Writes the settings to the registry (at the end, and when Windows ends the session).
   void SaveSettings();
-
-  // Whether the list of the "All snaps" page matches the folder.
-  bool SnapListCurrent = false;
 
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -70,13 +74,16 @@ class TMain : public vcl::TForm {
   void UnloadPopupItemClick();
   // Writes the settings and puts the program into the tray.
   void MinimizeToTray();
+  void ShowActualSize(const std::string& path);
 
   vcl::TStatusBar Status{Handle()};
   vcl::TPageControl Pages{{Handle(), 0, 0, 0, 0}};
-  PageHost host_{*this, Status};
+  PageHost host_{*this, Status, [this](const std::string& path) { ShowActualSize(path); }};
   LastSnapPage lastSnapPage_{Pages.AddPage("Last snap"), host_};
   SettingsPage settingsPage_{Pages.AddPage("Settings"), host_};
-  SnapsPage snapsPage_{Pages.AddPage("All snaps"), host_, settingsPage_, SnapListCurrent};
+  SnapsPage snapsPage_{Pages.AddPage("All snaps"), host_,
+                       [this] { return settingsPage_.CurrentSnapFolderSettings(); }};
+  TImgViewer* viewer_ = nullptr;
 
   // The tray icon and its menu.
   vcl::TPopupMenu Popup;

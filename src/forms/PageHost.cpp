@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "forms/ImgViewerForm.h"
 #include "imaging/ExifGpsReader.h"
 #include "position/PositionTexts.h"
 #include "vcl/Clipboard.h"
@@ -32,5 +31,5 @@ void CopyFileNameToClipboard(const PageHost& host, const std::string& path) {
 }
 
 void ShowActualSize(const PageHost& host, const std::string& path) {
-  if (ImgViewer) ImgViewer->ShowFile(path, host.Owner());
+  host.showActualSize(path);
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "vcl/Control.h"
@@ -9,10 +10,11 @@
 #include "vcl/StatusBar.h"
 
 // What the pages of the main window reach of the window itself: the window (the owner of their
-// dialogs, and the DPI they are laid out at) and its status bar.
+// dialogs, and the DPI they are laid out at), its status bar, and the actual-size viewer.
 struct PageHost {
   vcl::TForm& window;
   vcl::TStatusBar& status;
+  std::function<void(const std::string& path)> showActualSize;
 
   HWND Owner() const { return window.Handle(); }
   // Layout units (96 DPI) in pixels at the window's DPI now.

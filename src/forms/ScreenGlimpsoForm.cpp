@@ -9,8 +9,6 @@
 
 #include "base/Exception.h"
 #include "capture/CaptureExif.h"
-#include "forms/FsPositionForm.h"
-#include "forms/MainForm.h"
 #include "imaging/BackgroundDecode.h"
 #include "vcl/Application.h"
 #include "vcl/BitmapGdi.h"
@@ -46,12 +44,13 @@ constexpr UINT kPassOnTimeoutMs = 1000;
 
 }  // namespace
 
-TScreenGlimpso::TScreenGlimpso()
+TScreenGlimpso::TScreenGlimpso(CaptureHost& host, PositionSource& position)
     : vcl::TForm({.className = "TScreenGlimpso",
                   .caption = "ScreenGlimpso",
                   .clientWidth = 320,
-                  .clientHeight = 40}) {
-  LastSavedFile.clear();
+                  .clientHeight = 40}),
+      host_(host),
+      position_(position) {
   // Joining the chain brings a notice for whatever is on the clipboard already: that is no
   // new screenshot.
   lastClipboardChange_ = GetClipboardSequenceNumber();
@@ -140,18 +139,18 @@ void TScreenGlimpso::TakeClipboardBitmap() {
   if (taken) {
     // Where the aircraft is at the moment of taking, asked with the clipboard free again: the
     // picture may wait long for its turn, and its file tells this moment.
-    const CaptureSettings settings = Main->CurrentCaptureSettings();
+    const CaptureSettings settings = host_.CurrentCaptureSettings();
     if (settings.simulatorLine)
-      taken->taken.position = FsPosition->GetPositionStamp(settings.latLon, settings.simulator);
+      taken->taken.position = position_.GetPositionStamp(settings.latLon, settings.simulator);
     noRoom = !pending_.Push(std::move(*taken));
   }
-  if (!missed.empty()) Main->ReportMissedCapture(missed);
+  if (!missed.empty()) host_.ReportMissedCapture(missed);
   if (noRoom) ReportMissedWhileWaiting();
 }
 
 void TScreenGlimpso::ReportMissedWhileWaiting() {
   const int missed = pending_.Missed();
-  Main->ReportMissedCapture(std::to_string(missed) + (missed == 1 ? " picture" : " pictures") +
+  host_.ReportMissedCapture(std::to_string(missed) + (missed == 1 ? " picture" : " pictures") +
                             " came while earlier ones waited for an answer; at most " +
                             std::to_string(CaptureQueue::kMostPictures) + " (or 1 GB) wait.");
 }
@@ -166,14 +165,13 @@ void TScreenGlimpso::SavePendingCaptures() {
 }
 
 void TScreenGlimpso::Capture(TakenPicture& taken) {
-  const CaptureSettings settings = Main->CurrentCaptureSettings();
+  const CaptureSettings settings = host_.CurrentCaptureSettings();
   if (settings.sounds) PlaySoundResource(L"SHUTTER");
-  if (!Main->EnsureFolderExists()) return;
-  Main->SnapListCurrent = false;
+  if (!host_.EnsureFolderExists()) return;
 
   const auto showMessage = [](const std::string& text) { vcl::Application().ShowMessageBox(text, MB_OK); };
-  pipeline_.Process(taken.picture, settings, taken.taken, showMessage, LastSavedFile);
-  Main->ShowCapture(LastSavedFile, pipeline_.Thumbnail());
+  const std::string saved = pipeline_.Process(taken.picture, settings, taken.taken, showMessage);
+  host_.SnapSaved(saved, pipeline_.Thumbnail());
 
   if (settings.sounds) PlaySoundResource(L"TRANSPORT");
 }

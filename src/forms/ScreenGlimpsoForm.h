@@ -4,18 +4,18 @@
 
 #include "capture/CapturePipeline.h"
 #include "capture/CaptureQueue.h"
+#include "forms/CaptureHost.h"
+#include "forms/PositionSource.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 
 // The hidden member of the clipboard viewer chain: every bitmap put on the clipboard becomes a
-// numbered JPEG file in the folder of the main window's settings.
+// numbered JPEG file in the folder of the host's settings, with where the aircraft is as the
+// position source tells. Both outlive this window.
 class TScreenGlimpso : public vcl::TForm {
  public:
-  TScreenGlimpso();
+  TScreenGlimpso(CaptureHost& host, PositionSource& position);
   ~TScreenGlimpso() override;
-
-  // The full path of the file named by the latest capture of this run.
-  std::string LastSavedFile;
 
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -30,6 +30,8 @@ class TScreenGlimpso : public vcl::TForm {
   void Capture(TakenPicture& taken);
   void PassOn(UINT msg, WPARAM wParam, LPARAM lParam);
 
+  CaptureHost& host_;
+  PositionSource& position_;
   // The next window in the clipboard viewer chain.
   HWND NextViewer = nullptr;
   bool readingClipboard_ = false;

@@ -1,9 +1,9 @@
 #include "forms/SnapsPage.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
-#include "forms/FsPositionForm.h"
 #include "forms/SnapMapCommand.h"
 #include "imaging/Jpegvclglue.h"
 #include "util/Files.h"
@@ -13,12 +13,11 @@
 #include "vcl/Application.h"
 #include "vcl/Resource.h"
 
-SnapsPage::SnapsPage(vcl::TTabSheet& sheet, const PageHost& host, const SettingsPage& settings,
-                     bool& listCurrent)
+SnapsPage::SnapsPage(vcl::TTabSheet& sheet, const PageHost& host,
+                     std::function<SnapFolderSettings()> currentSettings)
     : AllSheet(sheet),
       host_(host),
-      settings_(settings),
-      SnapListCurrent(listCurrent),
+      currentSettings_(std::move(currentSettings)),
       previewListWidth_(vcl::Scale(263)) {
   PreviewImg.SetCentred(true);
   {
@@ -48,19 +47,23 @@ void SnapsPage::DpiChanged(int oldDpi, int newDpi) {
 }
 
 std::string SnapsPage::SnapPath(int item) const {
-  return WithTrailingBackslash(settings_.SnapFolder()) + PreviewList.Item(item);
+  return WithTrailingBackslash(SnapFolder()) + PreviewList.Item(item);
+}
+
+void SnapsPage::FolderChanged() {
+  SnapListCurrent = false;
 }
 
 void SnapsPage::AllSheetShow() {
   if (SnapListCurrent) return;
   snapMap_.Cancel();  // "Save map...": a new listing
   TFiles files;
-  const std::string folder = settings_.SnapFolder();
+  const SnapFolderSettings settings = currentSettings_();
   // Not an empty list without a word where Windows cannot reach the folder's snapshots.
-  if (settings_.SnapPathsTooLong(folder))
-    host_.SetStatus(FolderPathsTooLongText(folder));
+  if (settings.PathsTooLong())
+    host_.SetStatus(FolderPathsTooLongText(settings.folder));
   else
-    files.AddFiles(folder, "*.jpg", false, false);
+    files.AddFiles(settings.folder, "*.jpg", false, false);
   if (files.CloudOnly > 0) host_.SetStatus(CloudOnlySnapsText(files.CloudOnly));
   PreviewList.SetItems(files.List);
   SnapListCurrent = true;
@@ -111,14 +114,15 @@ void SnapsPage::PreviewListKeyDown(WORD& key) {
 void SnapsPage::DeleteSelectedSnaps() {
   const std::vector<int> selected = PreviewList.SelectedIndices();
   if (selected.empty()) return;
+  const std::string folder = WithTrailingBackslash(SnapFolder());
   std::vector<std::string> paths;
-  for (int item : selected) paths.push_back(SnapPath(item));
+  for (int item : selected) paths.push_back(folder + PreviewList.Item(item));
   const SnapDeleteOutcome outcome =
       DeleteSnaps(host_.Owner(), paths, [this](const std::string& question, bool forGood) {
         const UINT flags = MB_YESNO | (forGood ? MB_ICONWARNING | MB_DEFBUTTON2 : MB_ICONQUESTION);
         return vcl::Application().ShowMessageBox(question, flags, host_.Owner()) == IDYES;
       });
-  SnapListCurrent = false;
+  FolderChanged();
   AllSheetShow();
   previewDecode_.Cancel();
   PreviewImg.Clear();
@@ -131,9 +135,9 @@ void SnapsPage::SaveMapButtonClick() {
   if (snapMap_.Running()) return;
   std::vector<std::string> names;
   for (int item = 0; item < PreviewList.Count(); ++item) names.push_back(PreviewList.Item(item));
-  const std::string reading =
-      snapMap_.Start({host_.Owner(), settings_.SnapFolder(), settings_.PrefixEdit.Text(), std::move(names),
-                      FsPosition ? &FsPosition->Airports() : nullptr, settings_.FsimLatLonCheck.Checked()});
+  const SnapFolderSettings settings = currentSettings_();
+  const std::string reading = snapMap_.Start(
+      {host_.Owner(), settings.folder, settings.prefix, std::move(names), airports_, settings.latLon});
   EnableWindow(SaveMapButton.Handle(), FALSE);  // once started: SnapMapEnded enables it again
   host_.SetStatus(reading);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "forms/PageHost.h"
-#include "forms/SettingsPage.h"
+#include "forms/SnapFolderSettings.h"
 #include "forms/SnapMapCommand.h"
 #include "imaging/BackgroundDecode.h"
+#include "position/AirportTable.h"
 #include "vcl/Control.h"
 #include "vcl/Image.h"
 #include "vcl/ListBox.h"
@@ -20,9 +22,13 @@
 // the selected files, "Save map..." writes where the geotagged ones were taken as KML or GPX.
 class SnapsPage {
  public:
-  // The list is read from the folder of settings; listCurrent tells whether it matches the
-  // folder: the page sets it after reading the folder, others clear it.
-  SnapsPage(vcl::TTabSheet& sheet, const PageHost& host, const SettingsPage& settings, bool& listCurrent);
+  // The list is read from the folder of the settings that currentSettings gives at that moment.
+  SnapsPage(vcl::TTabSheet& sheet, const PageHost& host, std::function<SnapFolderSettings()> currentSettings);
+
+  // The folder was changed, or a file put into it: the list is read again when next shown.
+  void FolderChanged();
+  // The airports that name where the geotagged snapshots were taken in "Save map...".
+  void UseAirports(const AirportTable& airports) { airports_ = &airports; }
 
   // The window moved to a monitor of another DPI: the list keeps its share of the page.
   void DpiChanged(int oldDpi, int newDpi);
@@ -47,6 +53,7 @@ class SnapsPage {
   void LayoutAllSheet();
   // The full path of an item of PreviewList, in the folder as it is set now.
   std::string SnapPath(int item) const;
+  std::string SnapFolder() const { return currentSettings_().folder; }
 
   // The preview: LoadTim's tick starts the decode of the file under the focus off the window
   // thread; its notice puts the picture into PreviewImg.
@@ -55,8 +62,10 @@ class SnapsPage {
   void PreviewDecoded();
 
   PageHost host_;
-  const SettingsPage& settings_;
-  bool& SnapListCurrent;
+  std::function<SnapFolderSettings()> currentSettings_;
+  const AirportTable* airports_ = nullptr;
+  // Whether the list matches the folder: set here once the folder is read, cleared by FolderChanged.
+  bool SnapListCurrent = false;
   int previewListWidth_;  // pixels, as the splitter leaves it
   vcl::TWorkerNotice PreviewNotice;
   BackgroundDecode previewDecode_{PreviewNotice.Poster()};

@@ -14,6 +14,7 @@
 #include "e2e/support/ClipboardAccess.h"
 #include "e2e/support/DesktopWindows.h"
 #include "e2e/support/GlimpsoProcess.h"
+#include "e2e/support/PictureFiles.h"
 #include "e2e/support/TestFiles.h"
 #include "imaging/Jpegvclglue.h"
 #include "support/win/WineRecycleBin.h"
@@ -73,6 +74,36 @@ TEST_F(BrowserTest, ListsTheSnapshotsAndAClickCopiesTheQuotedPath) {
   const int item = static_cast<int>(std::find(names.begin(), names.end(), "b.jpg") - names.begin());
   Click(list, item);
   EXPECT_TRUE(WaitUntil([&] { return ReadClipboardText() == "\"" + folder.File("b.jpg") + "\""; }, 10000))
+      << ReadClipboardText().value_or("(no text)");
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// A capture reaches both pages: the list, once read, is read again when next shown, and a click
+// on the "Last snap" picture puts the saved file's path on the clipboard.
+TEST_F(BrowserTest, ACaptureJoinsTheListAndALastSnapClickNamesIt) {
+  GlimpsoProcess glimpso;
+  const HWND tabs = glimpso.Control("SysTabControl32", "");
+  SendTo(tabs, TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 3; }, 10000));
+
+  TempFolder scratch;
+  WriteBmpFile(scratch.File("picture.bmp"), vcl::TBitmap(64, 48));
+  EXPECT_EQ(RunClipput({"--bmp", scratch.File("picture.bmp")}).exitCode, 0u);
+  const std::string file = folder.File("Snap-" + UtcDate() + "-001.jpg");
+  ASSERT_TRUE(WaitUntil([&] { return glimpso.LastSavedText() == "Last saved: " + file; }, 20000))
+      << glimpso.LastSavedText();
+
+  SendTo(tabs, TCM_SETCURFOCUS, 0);
+  SendTo(tabs, TCM_SETCURFOCUS, 2);
+  EXPECT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 4; }, 10000));
+
+  SendTo(tabs, TCM_SETCURFOCUS, 0);
+  const HWND picture =
+      FindWindowExW(GetParent(glimpso.Control("STATIC", "Last saved:")), nullptr, L"TImage", nullptr);
+  ASSERT_TRUE(picture);
+  PostMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  EXPECT_TRUE(WaitUntil([&] { return ReadClipboardText() == "\"" + file + "\""; }, 10000))
       << ReadClipboardText().value_or("(no text)");
   EXPECT_EQ(glimpso.Unload(), 0u);
 }

@@ -12,6 +12,7 @@
 #include "capture/CapturePipeline.h"
 #include "imaging/Antialias.h"
 #include "imaging/ExifGpsReader.h"
+#include "settings/Settings.h"
 #include "vcl/WideText.h"
 
 namespace {
@@ -45,7 +46,7 @@ vcl::TBitmap Noise(int width, int height) {
 CaptureSettings SettingsForNewFolder(const std::string& folderName, const std::string& prefix) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  CaptureSettings settings;
+  CaptureSettings settings = CaptureSettingsFrom(Settings{}, "C:\\");
   settings.folder = vcl::FromWide(temp) + folderName + "-" + std::to_string(GetCurrentProcessId());
   settings.prefix = prefix;
   settings.simulatorLine = false;
@@ -61,7 +62,7 @@ CaptureSettings SettingsForNewFolder(const std::string& folderName, const std::s
 TEST(CapturePipeline, AFullDiskLeavesNoBrokenFile) {
   const char* smallDisk = std::getenv("GLIMPSO_SMALL_DISK");
   if (!smallDisk) GTEST_SKIP() << "GLIMPSO_SMALL_DISK names no small file system";
-  CaptureSettings settings;
+  CaptureSettings settings = CaptureSettingsFrom(Settings{}, "C:\\");
   settings.folder = smallDisk;
   settings.prefix = "Full";
   settings.quality = 100;
@@ -72,12 +73,12 @@ TEST(CapturePipeline, AFullDiskLeavesNoBrokenFile) {
   std::string saved = "none";
 
   vcl::TBitmap large = Noise(640, 480);
-  EXPECT_THROW(pipeline.Process(large, settings, TakenAt{}, noMessage, saved), vcl::Exception);
+  EXPECT_THROW(saved = pipeline.Process(large, settings, TakenAt{}, noMessage), vcl::Exception);
   EXPECT_EQ(FilesIn(settings.folder), 0u);
   EXPECT_EQ(saved, "none");
 
   vcl::TBitmap small = Noise(16, 16);
-  pipeline.Process(small, settings, TakenAt{}, noMessage, saved);
+  saved = pipeline.Process(small, settings, TakenAt{}, noMessage);
   EXPECT_EQ(saved.substr(saved.size() - 8), "-001.jpg");
   EXPECT_EQ(FilesIn(settings.folder), 1u);
   DeleteFileA(saved.c_str());
@@ -90,8 +91,7 @@ TEST(CapturePipeline, WritesIntoACyrillicFolderUnderACyrillicPrefix) {
   CapturePipeline pipeline;
   std::string saved;
   vcl::TBitmap picture = Noise(32, 16);
-  pipeline.Process(
-      picture, settings, TakenAt{}, [](const std::string&) {}, saved);
+  saved = pipeline.Process(picture, settings, TakenAt{}, [](const std::string&) {});
 
   EXPECT_EQ(saved, settings.folder + "\\Кадр-" + UtcDateText() + "-001.jpg");
   EXPECT_NE(GetFileAttributesW(vcl::ToWide(saved).c_str()), INVALID_FILE_ATTRIBUTES);
@@ -112,9 +112,7 @@ TEST(CapturePipeline, TheThumbnailIsAQuarterOfTheCapture) {
     vcl::TBitmap capture = Noise(103, 61), expected;
     HalfSize(capture, expected);
     HalfSize(expected, expected);
-    std::string saved;
-    pipeline.Process(
-        capture, settings, TakenAt{}, [](const std::string&) {}, saved);
+    const std::string saved = pipeline.Process(capture, settings, TakenAt{}, [](const std::string&) {});
     DeleteFileA(saved.c_str());
 
     const vcl::TBitmap& thumbnail = pipeline.Thumbnail();
@@ -140,8 +138,7 @@ TEST(CapturePipeline, AnExistingFileKeepsItsNameAndContent) {
   CapturePipeline pipeline;
   std::string saved;
   vcl::TBitmap picture = Noise(40, 30);
-  pipeline.Process(
-      picture, settings, TakenAt{}, [](const std::string&) {}, saved);
+  saved = pipeline.Process(picture, settings, TakenAt{}, [](const std::string&) {});
   EXPECT_EQ(saved, settings.folder + "\\Taken-" + UtcDateText() + "-002.jpg");
   WIN32_FILE_ATTRIBUTE_DATA kept{};
   ASSERT_TRUE(GetFileAttributesExA(first.c_str(), GetFileExInfoStandard, &kept));
@@ -177,9 +174,7 @@ TEST(CapturePipeline, GpsTagsOnlyWhenAskedForAndKnown) {
     TakenAt taken;
     if (c.positionKnown) taken.position.position = GeoPosition{-33.9, 151.2, -20};
     vcl::TBitmap picture = Noise(40, 30);
-    std::string saved;
-    pipeline.Process(
-        picture, settings, taken, [](const std::string&) {}, saved);
+    const std::string saved = pipeline.Process(picture, settings, taken, [](const std::string&) {});
     const std::optional<GpsFix> fix = ReadJpegFileGps(saved);
     EXPECT_EQ(fix.has_value(), c.gpsExpected);
     if (fix) {
@@ -202,9 +197,7 @@ TEST(CapturePipeline, TheFileTellsTheMomentOfTaking) {
   taken.position.position = GeoPosition{52.45, 4.6, 350};
   CapturePipeline pipeline;
   vcl::TBitmap picture = Noise(40, 30);
-  std::string saved;
-  pipeline.Process(
-      picture, settings, taken, [](const std::string&) {}, saved);
+  const std::string saved = pipeline.Process(picture, settings, taken, [](const std::string&) {});
   std::string head(4096, '\0');
   if (FILE* file = _wfopen(vcl::ToWide(saved).c_str(), L"rb")) {
     head.resize(std::fread(head.data(), 1, head.size(), file));
@@ -232,8 +225,7 @@ TEST(CapturePipeline, AFailedRenameNamesNoFile) {
   std::string saved = "none";
   vcl::TBitmap picture = Noise(16, 16);
   try {
-    pipeline.Process(
-        picture, settings, TakenAt{}, [](const std::string&) {}, saved);
+    saved = pipeline.Process(picture, settings, TakenAt{}, [](const std::string&) {});
     DeleteFileW(vcl::ToWide(saved).c_str());
     RemoveDirectoryW(vcl::ToWide(settings.folder).c_str());
     GTEST_SKIP() << "this file system takes the name";

@@ -19,6 +19,7 @@
 #include "imaging/Jpegvclglue.h"
 #include "imaging/WorkerPool.h"
 #include "pictures/DesktopImage.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -70,19 +71,17 @@ void TimePipeline(const vcl::TBitmap& source, int item, const std::string& overl
                   CapturePipeline& pipeline, Series& series) {
   vcl::TBitmap capture;
   capture.Assign(source);
-  CaptureSettings settings;
+  CaptureSettings settings = CaptureSettingsFrom(Settings{}, "C:\\");
   settings.folder = folder;
   settings.prefix = "bench";
   settings.quality = kQuality;
   settings.monitorIndex = item;
   settings.overlay = overlay;
   settings.simulatorLine = false;
-  std::string savedFile;
-
   const Stopwatch total;
-  pipeline.Process(
-      capture, settings, TakenAt{},
-      [](const std::string& message) { throw vcl::Exception("CropToMonitor: " + message); }, savedFile);
+  const std::string savedFile =
+      pipeline.Process(capture, settings, TakenAt{},
+                       [](const std::string& message) { throw vcl::Exception("CropToMonitor: " + message); });
   series.total.push_back(total.ElapsedMs());
   DeleteFileA(savedFile.c_str());
 }
