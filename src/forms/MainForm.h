@@ -52,7 +52,6 @@ class TMain : public vcl::TForm {
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void Resized() override;
-  void DpiChanged(int oldDpi) override;
 
  private:
   void LoadSettings();

@@ -24,8 +24,8 @@ class SnapsPage {
   // folder: the page sets it after reading the folder, others clear it.
   SnapsPage(vcl::TTabSheet& sheet, const PageHost& host, const SettingsPage& settings, bool& listCurrent);
 
-  // The window moved to a monitor of another DPI: the list keeps its share of the page.
-  void DpiChanged(int oldDpi, int newDpi);
+  // Places the list, the button, the splitter and the preview on the page at the given DPI.
+  void Layout(int dpi);
 
   vcl::TTabSheet& AllSheet;
   vcl::TListBox PreviewList{AllSheet.At(0, 0, 263, 400), 18};
@@ -44,7 +44,6 @@ class SnapsPage {
   void DeleteSelectedSnaps();
   void SaveMapButtonClick();
   void SnapMapEnded(const std::string& status);
-  void LayoutAllSheet();
   // The full path of an item of PreviewList, in the folder as it is set now.
   std::string SnapPath(int item) const;
 
@@ -57,7 +56,7 @@ class SnapsPage {
   PageHost host_;
   const SettingsPage& settings_;
   bool& SnapListCurrent;
-  int previewListWidth_;  // pixels, as the splitter leaves it
+  int previewListUnits_;  // the list's width in 96-DPI units, as the splitter leaves it
   vcl::TWorkerNotice PreviewNotice;
   BackgroundDecode previewDecode_{PreviewNotice.Poster()};
   // "Save map...": reads the files off the window thread, then asks where to save.
