@@ -93,6 +93,7 @@ void TMain::Resized() {
   GetWindowRect(Status.Handle(), &status);
   Pages.FillParent(status.bottom - status.top);
   lastSnapPage_.Layout(Dpi());
+  snapsPage_.Layout(Dpi());
 }
 
 void TMain::ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail) {

@@ -104,7 +104,10 @@ void TForm::RestoreFocus() {
   // Never a control that cannot take it now, as one on a hidden page.
   if (!control || !IsChild(Handle(), control) || !IsWindowVisible(control) || !IsWindowEnabled(control))
     control = GetNextDlgTabItem(Handle(), nullptr, FALSE);
-  if (control && control != Handle()) SetFocus(control);
+  // A form without a Tab stop (a viewer that takes the keys itself) keeps the focus.
+  const bool canTake = control && control != Handle() && IsChild(Handle(), control) &&
+                       (control == focused_ || (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP));
+  if (canTake) SetFocus(control);
 }
 
 void TForm::Close() {

@@ -19,6 +19,7 @@ using namespace e2e;
 
 namespace {
 
+// The key with the modifiers held, through the session's input.
 void Press(std::initializer_list<WORD> held, WORD key) {
   std::vector<INPUT> inputs;
   const auto add = [&](WORD vk, bool up) {
@@ -44,6 +45,13 @@ struct QuietSettings {
 
 class KeyboardTest : public ::testing::Test {
  protected:
+  // Keys go to the foreground window: Glimpso is brought there first, as the window tests that
+  // may run beside this one take it now and then.
+  void Press(std::initializer_list<WORD> held, WORD key) const {
+    SetForegroundWindow(main);
+    WaitUntil([&] { return GetForegroundWindow() == main; }, 5000);
+    ::Press(held, key);
+  }
   // The window with the keyboard focus in the main window's thread.
   HWND Focus() const {
     GUITHREADINFO info{};
@@ -76,13 +84,14 @@ class KeyboardTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(KeyboardTest, AtStartTheFocusIsOnTheFirstControlOfTheShownPage) {
+  // Only if a window test beside this one took the foreground: activation gives the focus back.
+  if (GetForegroundWindow() != main) SetForegroundWindow(main);
   EXPECT_TRUE(WaitUntil([&] { return FocusOnFirstControlOf(0); }, 10000))
       << "focus " << Focus() << ", first " << FirstControlOfShownPage();
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 
 TEST_F(KeyboardTest, CtrlTabAndCtrlPageKeysSwitchPagesFromAnywhereAndTheFocusFollows) {
-  SetForegroundWindow(main);
   ASSERT_TRUE(WaitUntil([&] { return FocusOnFirstControlOf(0); }, 10000));
   struct Step {
     std::initializer_list<WORD> held;
@@ -114,7 +123,6 @@ TEST_F(KeyboardTest, CtrlTabAndCtrlPageKeysSwitchPagesFromAnywhereAndTheFocusFol
 // Tab walks the shown page's controls and the tab strip, round, and never a hidden page's; a
 // switch by the program (as a click on a tab) moves the focus onto the shown page too.
 TEST_F(KeyboardTest, TabReachesTheStripAndNoHiddenPage) {
-  SetForegroundWindow(main);
   for (int tab : {1, 2}) {
     SCOPED_TRACE(tab);
     SendTo(Tabs(), TCM_SETCURFOCUS, tab);
