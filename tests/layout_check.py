@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks the source layout: includes run only down the layers, and portable files (those
-added with glimpso_portable) include no Windows header.
+"""Checks the source layout: includes run only down the layers, the files of a folder include
+each other in one order (no cycle), and portable files (those added with glimpso_portable)
+include no Windows header.
   python3 tests/layout_check.py SOURCE_DIR"""
 import pathlib
 import re
@@ -11,6 +12,10 @@ import sys
 # sources that is not listed here is a problem too: a new folder takes its place in this order.
 LAYERS = ["app", "forms", "settings", "components", "capture", "maps", "simulator", "position", "imaging", "util", "vcl", "base"]
 WINDOWS_HEADERS = re.compile(r'#include\s*<(windows|commctrl|shlobj|shellapi|mmsystem|winuser)\.h>', re.I)
+# Folders whose files include each other in one order, with no cycle. The others still hold
+# cycles (forms: LastSnapPage, ScreenGlimpsoForm, MainForm; imaging: Jpegvclglue, ShrinkToFit;
+# position: AirportIndex, AirportTable) and join this list once those are broken.
+ORDERED_FOLDERS = ["vcl", "base"]
 INCLUDE = re.compile(r'#include\s*"([a-z]+)/[^"]+"')
 
 
@@ -36,6 +41,35 @@ def layer_problems(src):
     return problems
 
 
+def cycle_problems(src):
+    """Within a folder, a file's .h and .cpp are one unit; the units' includes form no cycle."""
+    units = {}
+    for path in sources(src):
+        unit = path.relative_to(src).with_suffix("").as_posix()
+        if unit.split("/")[0] not in ORDERED_FOLDERS:
+            continue
+        for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
+            m = re.match(r'#include\s*"([a-z]+/\w+)\.h"', line.strip())
+            if m and m.group(1) != unit and m.group(1).split("/")[0] == unit.split("/")[0]:
+                units.setdefault(unit, set()).add(m.group(1))
+    problems, state = [], {}
+
+    def visit(unit, path):
+        state[unit] = "open"
+        for included in sorted(units.get(unit, ())):
+            if state.get(included) == "open":
+                cycle = path[path.index(included):] + [included]
+                problems.append("include cycle: " + " -> ".join(cycle))
+            elif included not in state:
+                visit(included, path + [included])
+        state[unit] = "done"
+
+    for unit in sorted(units):
+        if unit not in state:
+            visit(unit, [unit])
+    return problems
+
+
 def portable_problems(src):
     problems = []
     portable = set()
@@ -54,7 +88,7 @@ def portable_problems(src):
 
 def main():
     src = pathlib.Path(sys.argv[1]) / "src"
-    problems = layer_problems(src) + portable_problems(src)
+    problems = layer_problems(src) + cycle_problems(src) + portable_problems(src)
     for p in problems:
         print(p)
     print(f"layout: {len(problems)} problem(s) in {src}")

@@ -45,6 +45,16 @@ class LayoutCheckTest(unittest.TestCase):
             self.assertEqual(len(problems), 1, (upper, lower, problems))
             self.assertIn(f"{lower}/B.h:1: {lower}/ includes up the layers", problems[0])
 
+    def test_files_of_a_folder_that_include_each_other_fail(self):
+        # Form.cpp and Application.cpp including each other's headers, as vcl/ once had them.
+        src = tree({"vcl/Form.h": "", "vcl/Form.cpp": '#include "vcl/Form.h"\n#include "vcl/Application.h"\n',
+                    "vcl/Application.h": "", "vcl/Application.cpp": '#include "vcl/Form.h"\n',
+                    "vcl/Control.h": '#include "vcl/Handles.h"\n', "vcl/Handles.h": ""})
+        self.assertEqual(layout_check.cycle_problems(src),
+                         ["include cycle: vcl/Application -> vcl/Form -> vcl/Application"])
+        in_order = tree({"vcl/Form.cpp": '#include "vcl/Control.h"\n', "vcl/Control.cpp": '#include "vcl/Handles.h"\n'})
+        self.assertEqual(layout_check.cycle_problems(in_order), [])
+
     def test_a_folder_without_a_place_fails(self):
         src = tree({"newthing/Thing.cpp": '#include "vcl/Form.h"\n'})
         self.assertIn("newthing/ has no place", layout_check.layer_problems(src)[0])

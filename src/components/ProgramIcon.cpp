@@ -1,21 +1,12 @@
 #include "components/ProgramIcon.h"
 
+#include "vcl/Dpi.h"
+
 namespace {
 
-// GetSystemMetricsForDpi and GetDpiForWindow exist from Windows 10 1607 on; before that the
-// system DPI, which GetSystemMetrics already uses, is the only one.
+// The small icon's size at the window's DPI.
 int SmallIconSize(HWND window) {
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  auto getDpiForWindow =
-      reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
-  auto getSystemMetricsForDpi = reinterpret_cast<GetSystemMetricsForDpiFn>(
-      reinterpret_cast<void*>(GetProcAddress(user32, "GetSystemMetricsForDpi")));
-  if (window && getDpiForWindow && getSystemMetricsForDpi) {
-    if (const UINT dpi = getDpiForWindow(window)) return getSystemMetricsForDpi(SM_CXSMICON, dpi);
-  }
-  return GetSystemMetrics(SM_CXSMICON);
+  return vcl::SystemMetric(SM_CXSMICON, vcl::WindowDpi(window));
 }
 
 constexpr WORD kApplicationIconId = 32512;  // IDI_APPLICATION, as a wide resource name

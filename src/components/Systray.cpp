@@ -29,6 +29,13 @@ static_assert(kTrayBalloonTextMaxUnits + 1 == std::size(NOTIFYICONDATAW{}.szInfo
 
 constexpr UINT kIconId = 1;
 
+// The shell's notifications of version 4 (NOTIFYICON_VERSION_4, Vista and later): the event in
+// LOWORD(lParam), the icon in HIWORD(lParam), the anchor in wParam. Under it the shell sends
+// WM_CONTEXTMENU for the right button, Shift+F10 and the menu key, and NIN_KEYSELECT for Enter
+// and Space; the standard tooltip needs NIF_SHOWTIP.
+constexpr UINT kTrayVersion = 4;
+constexpr UINT kShowTipFlag = 0x80;  // NIF_SHOWTIP
+
 // The application's window: its taskbar button is the main form's.
 HWND ApplicationWindow() {
   vcl::TForm* main = vcl::Application().MainForm();
@@ -58,7 +65,7 @@ class TSystray::Window : public vcl::TWindow {
 
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    return tray_.WndProc(msg, lParam) ? 0 : DefaultProc(msg, wParam, lParam);
+    return tray_.WndProc(msg, wParam, lParam) ? 0 : DefaultProc(msg, wParam, lParam);
   }
 
  private:
@@ -167,25 +174,39 @@ void TSystray::DefaultOnDblClickEvent() {
 
 void TSystray::DefaultOnRightClickEvent() {
   if (!popupMenu_) return;
-  POINT cursor{};
-  GetCursorPos(&cursor);
   popupMenu_->PopupComponent = this;
-  popupMenu_->Popup(cursor.x, cursor.y);
+  popupMenu_->Popup(menuAnchor_.x, menuAnchor_.y);
 }
 
-bool TSystray::WndProc(UINT msg, LPARAM lParam) {
+bool TSystray::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == TrayCallbackMessage) {
     if (!enabled_) return true;
-    // The first record layout: the parameter is the mouse message itself.
-    switch (static_cast<UINT>(lParam)) {
+    // The event is LOWORD(lParam) in both layouts: the older one has the whole lParam for it.
+    switch (LOWORD(lParam)) {
       case WM_LBUTTONDOWN:
         LeftClick();
         break;
       case WM_LBUTTONDBLCLK:
         DblClick();
         break;
+      case NIN_KEYSELECT:
+        // The keyboard's choice of the icon restores, as a double click does. (NIN_SELECT is
+        // not one: the shell sends it after every left click too, which LeftClick has had.)
+        DblClick();
+        break;
       case WM_RBUTTONDOWN:
-        RightClick();
+        // Under version 4 the menu waits for WM_CONTEXTMENU, which follows the button.
+        if (!version4_) {
+          GetCursorPos(&menuAnchor_);
+          RightClick();
+        }
+        break;
+      case WM_CONTEXTMENU:
+        if (version4_) {
+          // Where the shell anchors it: the cursor, or the icon when asked by key.
+          menuAnchor_ = {static_cast<short>(LOWORD(wParam)), static_cast<short>(HIWORD(wParam))};
+          RightClick();
+        }
         break;
     }
     return true;
@@ -219,7 +240,7 @@ void TSystray::SetTip() {
   const std::u16string tip = TrayTipText(hint_);
   std::fill(std::begin(iconData_.szTip), std::end(iconData_.szTip), L'\0');
   std::copy(tip.begin(), tip.end(), iconData_.szTip);
-  iconData_.uFlags |= NIF_TIP;
+  iconData_.uFlags |= NIF_TIP | kShowTipFlag;
 }
 
 void TSystray::CreateIcon() {
@@ -237,6 +258,14 @@ void TSystray::CreateIcon() {
   // The shell's answer is not examined: IconShown follows the calls made.
   shell_.NotifyIcon(NIM_ADD, iconData_);
   iconShown_ = true;
+  // Every add asks for version 4 again (a new taskbar forgets it). uVersion lies beyond the first
+  // layout, in the second. A shell that refuses it speaks the first layout's notifications.
+  NOTIFYICONDATAW version{};
+  version.cbSize = kBalloonDataSize;
+  version.hWnd = iconData_.hWnd;
+  version.uID = iconData_.uID;
+  version.uVersion = kTrayVersion;
+  version4_ = shell_.NotifyIcon(NIM_SETVERSION, version);
 }
 
 void TSystray::UpdateIcon() {
@@ -244,7 +273,7 @@ void TSystray::UpdateIcon() {
   if (!hint_.empty())
     SetTip();
   else
-    iconData_.uFlags &= ~NIF_TIP;
+    iconData_.uFlags &= ~(NIF_TIP | kShowTipFlag);
   iconData_.hIcon = GetIconHandle();
   shell_.NotifyIcon(NIM_MODIFY, iconData_);
 }

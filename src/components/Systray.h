@@ -15,9 +15,10 @@
 
 // Puts the application into the notification area while it is minimized: the icon is added
 // and the taskbar button hidden on the application's minimize notification, and both are
-// reversed on its restore notification. Mouse notifications over the icon become the events
-// OnLeftClick, OnDblClick (by default: restore the application) and OnRightClick (by default:
-// the PopupMenu at the cursor).
+// reversed on its restore notification. The icon speaks version 4 of the shell's protocol;
+// its notifications become the events OnLeftClick, OnDblClick (a double click, or Enter or Space
+// on the icon; by default: restore the application) and OnRightClick (the right button,
+// Shift+F10 or the menu key; by default: the PopupMenu where the shell anchors it).
 class TSystray : public vcl::TComponent {
  public:
   // The message the shell sends to MessageWindow for mouse actions over the icon.
@@ -68,7 +69,7 @@ class TSystray : public vcl::TComponent {
   struct ApplicationHook;
 
   // The messages of MessageWindow; false for those left to the default procedure.
-  bool WndProc(UINT msg, LPARAM lParam);
+  bool WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
   void CreateIcon();
   void UpdateIcon();
   void DestroyIcon();
@@ -84,4 +85,6 @@ class TSystray : public vcl::TComponent {
   std::string hint_;
   vcl::TPopupMenu* popupMenu_ = nullptr;
   NOTIFYICONDATAW iconData_{};  // kept between the add, modify and delete calls
+  bool version4_ = false;       // the shell took NOTIFYICON_VERSION_4 for the icon shown
+  POINT menuAnchor_{};          // where the shell asked for the menu
 };

@@ -1,6 +1,9 @@
 #include "forms/LastSnapPage.h"
 
+#include <algorithm>
+
 #include "GlimpsoVersion.h"
+#include "vcl/Dpi.h"
 
 namespace {
 
@@ -56,13 +59,20 @@ void LastSnapPage::ShowCaptureToolNotice() {
   SnippingLab.SetVisible(true);
 }
 
-void LastSnapPage::Layout() {
+// The welcome text fills the page above the notice, which keeps its placed height, margins and
+// gap above it.
+void LastSnapPage::Layout(int dpi) {
   RECT page;
   GetClientRect(MainSheet.Handle(), &page);
-  const int snippingHeight = SnippingLab.Visible() ? host_.ScaleUnits(46) : 0;
-  MoveWindow(IntroMemo.Handle(), 0, 0, page.right, page.bottom - snippingHeight, TRUE);
-  MoveWindow(SnippingLab.Handle(), host_.ScaleUnits(8), page.bottom - snippingHeight + host_.ScaleUnits(4),
-             page.right - host_.ScaleUnits(16), snippingHeight - host_.ScaleUnits(4), TRUE);
+  const vcl::Placement& notice = SnippingLab.Placed();
+  const int margin = vcl::ScaleToDpi(notice.left, dpi);
+  const int gap = vcl::ScaleToDpi(notice.top - IntroMemo.Placed().height, dpi);
+  const int noticeHeight = vcl::ScaleToDpi(notice.height, dpi);
+  const int noticeRow = SnippingLab.Visible() ? gap + noticeHeight : 0;
+  MoveWindow(IntroMemo.Handle(), 0, 0, page.right, std::max(0, static_cast<int>(page.bottom) - noticeRow),
+             TRUE);
+  MoveWindow(SnippingLab.Handle(), margin, page.bottom - noticeHeight,
+             std::max(0, static_cast<int>(page.right) - 2 * margin), noticeHeight, TRUE);
 }
 
 void LastSnapPage::MainSheetShow() {

@@ -19,8 +19,8 @@ class LastSnapPage {
   void ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail);
   // Says, below the welcome text, that PrintScreen opens the system's own capture tool.
   void ShowCaptureToolNotice();
-  // Fits the welcome text and the notice to the page.
-  void Layout();
+  // Fits the welcome text and the notice to the page, at the window's DPI.
+  void Layout(int dpi);
 
   vcl::TTabSheet& MainSheet;
   vcl::TLabel NameLab{MainSheet.At(8, 6, 580, 20), "Last saved:"};

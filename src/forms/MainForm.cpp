@@ -87,16 +87,13 @@ LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return vcl::TForm::WndProc(msg, wParam, lParam);
 }
 
-void TMain::DpiChanged(int oldDpi) {
-  snapsPage_.DpiChanged(oldDpi, Dpi());
-}
-
 void TMain::Resized() {
   Status.Resize();
   RECT status;
   GetWindowRect(Status.Handle(), &status);
   Pages.FillParent(status.bottom - status.top);
-  lastSnapPage_.Layout();
+  lastSnapPage_.Layout(Dpi());
+  snapsPage_.Layout(Dpi());
 }
 
 void TMain::SnapSaved(const std::string& fileName, vcl::TBitmap& thumbnail) {
@@ -127,7 +124,9 @@ void TMain::FormClose(vcl::TCloseAction& action) {
 }
 
 void TMain::FormKeyDown(WORD& key, vcl::TShiftState shift) {
-  if (key == VK_F4 && shift.alt) {
+  if (Pages.SwitchPageByKey(key, shift.ctrl, shift.shift, shift.alt)) {
+    key = 0;
+  } else if (key == VK_F4 && shift.alt) {
     Unloading = true;
     key = 0;
     Close();

@@ -56,7 +56,6 @@ class TMain : public vcl::TForm, public CaptureHost {
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void Resized() override;
-  void DpiChanged(int oldDpi) override;
 
  private:
   void LoadSettings();

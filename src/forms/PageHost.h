@@ -17,8 +17,8 @@ struct PageHost {
   std::function<void(const std::string& path)> showActualSize;
 
   HWND Owner() const { return window.Handle(); }
-  // Layout units (96 DPI) in pixels at the window's DPI now.
-  int ScaleUnits(int units) const { return MulDiv(units, window.Dpi(), 96); }
+  // The DPI the pages are laid out at: the window's own.
+  int Dpi() const { return window.Dpi(); }
   void SetStatus(const std::string& text) const { status.SetPanelText(text); }
 };
 

@@ -11,6 +11,7 @@
 #include "util/SnapDelete.h"
 #include "util/SnapFolder.h"
 #include "vcl/Application.h"
+#include "vcl/Dpi.h"
 #include "vcl/Resource.h"
 
 SnapsPage::SnapsPage(vcl::TTabSheet& sheet, const PageHost& host,
@@ -18,7 +19,7 @@ SnapsPage::SnapsPage(vcl::TTabSheet& sheet, const PageHost& host,
     : AllSheet(sheet),
       host_(host),
       currentSettings_(std::move(currentSettings)),
-      previewListWidth_(vcl::Scale(263)) {
+      previewListUnits_(PreviewList.Placed().width) {
   PreviewImg.SetCentred(true);
   {
     vcl::TBitmap placeholder;
@@ -33,17 +34,13 @@ SnapsPage::SnapsPage(vcl::TTabSheet& sheet, const PageHost& host,
   PreviewList.OnDblClick = [this] { PreviewListDblClick(); };
   PreviewList.OnKeyDown = [this](WORD& key) { PreviewListKeyDown(key); };
   Splitter1.OnMoved = [this](int left) {
-    previewListWidth_ = left;
-    LayoutAllSheet();
+    previewListUnits_ = MulDiv(left, 96, host_.Dpi());
+    Layout(host_.Dpi());
   };
   SaveMapButton.OnClick = [this] { SaveMapButtonClick(); };
   LoadTim.OnTimer = [this] { LoadTimTimer(); };
   PreviewNotice.OnNotice = [this] { PreviewDecoded(); };
   PreviewImg.OnDblClick = [this] { PreviewImgDblClick(); };
-}
-
-void SnapsPage::DpiChanged(int oldDpi, int newDpi) {
-  previewListWidth_ = MulDiv(previewListWidth_, newDpi, oldDpi);
 }
 
 std::string SnapsPage::SnapPath(int item) const {
@@ -69,22 +66,27 @@ void SnapsPage::AllSheetShow() {
   SnapListCurrent = true;
 }
 
-void SnapsPage::LayoutAllSheet() {
+// The list and the preview fill the page's height beside the splitter; the button keeps its
+// placed size and its margins in a row below the list.
+void SnapsPage::Layout(int dpi) {
   RECT page;
   GetClientRect(AllSheet.Handle(), &page);
-  const int splitter = host_.ScaleUnits(8);
-  const int list = std::clamp(previewListWidth_, 0, std::max(0, static_cast<int>(page.right) - splitter));
-  const int buttonRow = host_.ScaleUnits(34);
+  const RECT button = vcl::PlacedRect(SaveMapButton.Placed(), dpi);
+  const int gap = vcl::ScaleToDpi(SaveMapButton.Placed().top - PreviewList.Placed().height, dpi);
+  const int buttonRow = gap + (button.bottom - button.top) + gap;
+  const int splitter = vcl::ScaleToDpi(Splitter1.Placed().width, dpi);
+  const int list = std::clamp(vcl::ScaleToDpi(previewListUnits_, dpi), 0,
+                              std::max(0, static_cast<int>(page.right) - splitter));
   MoveWindow(PreviewList.Handle(), 0, 0, list, std::max(0, static_cast<int>(page.bottom) - buttonRow), TRUE);
-  MoveWindow(SaveMapButton.Handle(), host_.ScaleUnits(4), page.bottom - host_.ScaleUnits(30),
-             host_.ScaleUnits(110), host_.ScaleUnits(26), TRUE);
+  MoveWindow(SaveMapButton.Handle(), button.left, page.bottom - buttonRow + gap, button.right - button.left,
+             button.bottom - button.top, TRUE);
   MoveWindow(Splitter1.Handle(), list, 0, splitter, page.bottom, TRUE);
   MoveWindow(PreviewImg.Handle(), list + splitter, 0,
              std::max(0, static_cast<int>(page.right) - list - splitter), page.bottom, TRUE);
 }
 
 void SnapsPage::AllSheetResize() {
-  LayoutAllSheet();
+  Layout(host_.Dpi());
   LoadTim.Restart();
 }
 

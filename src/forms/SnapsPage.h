@@ -30,8 +30,8 @@ class SnapsPage {
   // The airports that name where the geotagged snapshots were taken in "Save map...".
   void UseAirports(const AirportTable& airports) { airports_ = &airports; }
 
-  // The window moved to a monitor of another DPI: the list keeps its share of the page.
-  void DpiChanged(int oldDpi, int newDpi);
+  // Places the list, the button, the splitter and the preview on the page at the given DPI.
+  void Layout(int dpi);
 
   vcl::TTabSheet& AllSheet;
   vcl::TListBox PreviewList{AllSheet.At(0, 0, 263, 400), 18};
@@ -50,7 +50,6 @@ class SnapsPage {
   void DeleteSelectedSnaps();
   void SaveMapButtonClick();
   void SnapMapEnded(const std::string& status);
-  void LayoutAllSheet();
   // The full path of an item of PreviewList, in the folder as it is set now.
   std::string SnapPath(int item) const;
   std::string SnapFolder() const { return currentSettings_().folder; }
@@ -66,7 +65,7 @@ class SnapsPage {
   const AirportTable* airports_ = nullptr;
   // Whether the list matches the folder: set here once the folder is read, cleared by FolderChanged.
   bool SnapListCurrent = false;
-  int previewListWidth_;  // pixels, as the splitter leaves it
+  int previewListUnits_;  // the list's width in 96-DPI units, as the splitter leaves it
   vcl::TWorkerNotice PreviewNotice;
   BackgroundDecode previewDecode_{PreviewNotice.Poster()};
   // "Save map...": reads the files off the window thread, then asks where to save.

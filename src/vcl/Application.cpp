@@ -2,7 +2,6 @@
 
 #include "base/ApplicationTitle.h"
 #include "base/ErrorBoxText.h"
-#include "vcl/Form.h"
 #include "vcl/Guarded.h"
 #include "vcl/MessageBoxPlacement.h"
 #include "vcl/WideText.h"
@@ -50,6 +49,7 @@ const std::string& TApplication::Title() const {
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
   if (!mainForm_) mainForm_ = form.get();
+  form->SetOwner(this);
   forms_.push_back(std::move(form));
 }
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+#include "vcl/Form.h"
 
-class TForm;
+namespace vcl {
 
 // The application object: title, the forms in creation order (the first is the main form),
 // the message loop, minimise/restore, and the standard error box.
-class TApplication {
+class TApplication : public TFormOwner {
  public:
   void SetTitle(const std::string& title);
   const std::string& Title() const;
@@ -31,11 +31,12 @@ class TApplication {
   // Shows the main form as the start command asks (3 maximised, 7 minimised, else normal),
   // then dispatches messages until Terminate or a quit request.
   void Run();
-  void Terminate();
+  bool IsMainForm(const TForm& form) const override { return &form == mainForm_; }
+  void Terminate() override;
   // Destroys the forms in the reverse order of their creation.
   void DestroyForms();
 
-  void Minimize();
+  void Minimize() override;
   void Restore();
   std::function<void()> OnMinimize;
   std::function<void()> OnRestore;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "vcl/Dpi.h"
 #include "vcl/Guarded.h"
 #include "vcl/WideText.h"
 #include "vcl/Win32Error.h"
-#include "vcl/Window.h"
 
 namespace vcl {
 
@@ -21,65 +21,66 @@ static_assert(kToolInfoV1Size == (sizeof(void*) == 8 ? 56 : 40),
               "TTTOOLINFOW first layout: 40 bytes, 56 on x64");
 }  // namespace
 
+RECT PlacedRect(const Placement& at, int dpi) {
+  const int left = ScaleToDpi(at.left, dpi), top = ScaleToDpi(at.top, dpi);
+  return {left, top, left + ScaleToDpi(at.width, dpi), top + ScaleToDpi(at.height, dpi)};
+}
+
 TControl::~TControl() {
+  // The tooltip belongs to the top-level window, not to the control: it goes with the control.
   tooltip_.reset();
-  if (hwnd_ && IsWindow(hwnd_.get())) {
-    DetachObject(hwnd_.get());
-    hwnd_.reset();
-  } else {
-    hwnd_.release();  // already destroyed with its parent
-  }
 }
 
 void TControl::Create(const Placement& at, const char* windowClass, DWORD style, DWORD exStyle,
                       const std::string& text) {
-  hwnd_.reset(CreateWindowExW(exStyle, ToWide(windowClass).c_str(), ToWide(text).c_str(), WS_CHILD | style,
-                              Scale(at.left), Scale(at.top), Scale(at.width), Scale(at.height), at.parent,
-                              nullptr, GetModuleHandleW(nullptr), nullptr));
-  if (!hwnd_) throw Win32Error(std::string("CreateWindow ") + windowClass);
-  AttachObject(hwnd_.get(), this);
+  const RECT r = PlacedRect(at, WindowDpi(at.parent));
+  HWND hwnd = CreateWindowExW(exStyle, ToWide(windowClass).c_str(), ToWide(text).c_str(), WS_CHILD | style,
+                              r.left, r.top, r.right - r.left, r.bottom - r.top, at.parent, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd) throw Win32Error(std::string("CreateWindow ") + windowClass);
+  Own(hwnd);
   placement_ = at;
-  SendMessageW(hwnd_.get(), WM_SETFONT, SendMessageW(at.parent, WM_GETFONT, 0, 0), FALSE);
+  SendMessageW(hwnd, WM_SETFONT, SendMessageW(at.parent, WM_GETFONT, 0, 0), FALSE);
 }
 
 void TControl::ApplyDpi(int dpi) {
-  const auto scale = [dpi](int units) { return MulDiv(units, dpi, 96); };
+  const RECT r = PlacedRect(placement_, dpi);
   const UINT keepSize = placement_.width == 0 && placement_.height == 0 ? SWP_NOSIZE : 0;
-  SetWindowPos(hwnd_.get(), nullptr, scale(placement_.left), scale(placement_.top), scale(placement_.width),
-               scale(placement_.height), SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
+  SetWindowPos(Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
 }
 
 void TControl::SetText(const std::string& text) {
-  SetWindowTextW(hwnd_.get(), ToWide(text).c_str());
+  SetWindowTextW(Handle(), ToWide(text).c_str());
 }
 
 std::string TControl::Text() const {
-  return WindowText(hwnd_.get());
+  return WindowText(Handle());
 }
 
 void TControl::SetVisible(bool visible) {
-  ShowWindow(hwnd_.get(), visible ? SW_SHOW : SW_HIDE);
+  ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
 }
 
 bool TControl::Visible() const {
-  return (GetWindowLongW(hwnd_.get(), GWL_STYLE) & WS_VISIBLE) != 0;
+  return (GetWindowLongW(Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 void TControl::SetHint(const std::string& hint) {
   if (!tooltip_) {
     tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(hwnd_.get(), GA_ROOT), nullptr,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(Handle(), GA_ROOT), nullptr,
                                    GetModuleHandleW(nullptr), nullptr));
     if (!tooltip_) return;  // a missing tooltip is no reason to fail
-    SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scale(400));
+    SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, ScaleToDpi(400, WindowDpi(Handle())));
   }
   std::wstring text = ToWide(hint);
   TTTOOLINFOW tool{};
   tool.cbSize = kToolInfoV1Size;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = GetParent(hwnd_.get());
-  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.get());
+  tool.hwnd = GetParent(Handle());
+  tool.uId = reinterpret_cast<UINT_PTR>(Handle());
   tool.lpszText = text.data();
   SendMessageW(tooltip_.get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -90,6 +91,30 @@ bool TControl::Reflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
   Command(HIWORD(wParam));
   result = 0;
   return true;
+}
+
+bool ReflectToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  HWND child = nullptr;
+  switch (msg) {
+    case WM_COMMAND:
+      child = reinterpret_cast<HWND>(lParam);
+      break;
+    case WM_NOTIFY:
+      child = reinterpret_cast<NMHDR*>(lParam)->hwndFrom;
+      break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_VKEYTOITEM:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+      child = reinterpret_cast<HWND>(lParam);
+      break;
+    default:
+      return false;
+  }
+  auto* control = ObjectFromHandle<TControl>(child);
+  return control && control->Reflected(msg, wParam, lParam, result);
 }
 
 // --- TLabel

@@ -21,15 +21,14 @@ struct Placement {
   int height = 0;
 };
 
-// A child window made from a system control class (edit, button, ...). The object is attached
-// to its handle (WindowObject.h); the parent reflects notifications back to it.
+// The placement in pixels at the given DPI.
+RECT PlacedRect(const Placement& at, int dpi);
+
+// A child window made from a system control class (edit, button, ...), owned by its object as
+// every window is (WindowObject.h); the parent reflects notifications back to it.
 class TControl : public TWindowObject {
  public:
   ~TControl() override;
-  TControl(const TControl&) = delete;
-  TControl& operator=(const TControl&) = delete;
-
-  HWND Handle() const { return hwnd_.get(); }
 
   void SetText(const std::string& text);
   std::string Text() const;
@@ -37,6 +36,8 @@ class TControl : public TWindowObject {
   bool Visible() const;
   // Tooltip text shown when the mouse rests on the control.
   void SetHint(const std::string& hint);
+  // Where the control was placed when it was made; a page's layout starts from it.
+  const Placement& Placed() const { return placement_; }
   // Places the control at its layout at the given DPI (one with no size keeps its size).
   virtual void ApplyDpi(int dpi);
 
@@ -50,10 +51,13 @@ class TControl : public TWindowObject {
   virtual void Command(WORD /*code*/) {}
 
  private:
-  UniqueWindow hwnd_;
   UniqueWindow tooltip_;
   Placement placement_;
 };
+
+// Child controls send WM_COMMAND, WM_NOTIFY, WM_HSCROLL and WM_CTLCOLOR* to their parent;
+// a container passes them back to the control object. True when the control took it.
+bool ReflectToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 using TNotifyEvent = std::function<void()>;
 // A typed character; setting it to 0 consumes it.

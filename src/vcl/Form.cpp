@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "vcl/Application.h"
 #include "vcl/Control.h"
+#include "vcl/Dpi.h"
 #include "vcl/Rect.h"
 #include "vcl/WideText.h"
 #include "vcl/Win32Error.h"
@@ -20,22 +20,32 @@ constexpr UINT kDpiChangedMessage = 0x02E0;
 TForm::TForm(const FormDesign& design)
     : fontFace_(design.fontFace),
       fontPixels_(design.fontPixels),
-      dpi_(Scale(96)),
+      dpi_(WindowDpi(nullptr)),
       keyPreview_(design.keyPreview) {
+  // Made at the system's DPI, then placed at its own, which it has only once it exists.
+  CreateWindowOfClass(design.className, design.style, WS_EX_CONTROLPARENT, design.caption, CW_USEDEFAULT,
+                      CW_USEDEFAULT, 0, 0, nullptr, GetSysColorBrush(COLOR_BTNFACE));
+  if (design.centred) Place(design);
+  dpi_ = WindowDpi(Handle());
+  Place(design);
   MakeFont();
+}
 
-  RECT r{0, 0, Scale(design.clientWidth), Scale(design.clientHeight)};
-  AdjustWindowRectEx(&r, design.style, FALSE, WS_EX_CONTROLPARENT);
+void TForm::Place(const FormDesign& design) {
+  const RECT r =
+      WindowRectForClient(ScaleToDpi(design.clientWidth, dpi_), ScaleToDpi(design.clientHeight, dpi_),
+                          design.style, WS_EX_CONTROLPARENT, dpi_);
   const int width = Width(r), height = Height(r);
-  int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE;
+  int x = 0, y = 0;
   if (design.centred) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     x = work.left + std::max(0, (Width(work) - width) / 2);
     y = work.top + std::max(0, (Height(work) - height) / 2);
+    flags &= ~SWP_NOMOVE;
   }
-  CreateWindowOfClass(design.className, design.style, WS_EX_CONTROLPARENT, design.caption, x, y, width,
-                      height, nullptr, GetSysColorBrush(COLOR_BTNFACE));
+  SetWindowPos(Handle(), nullptr, x, y, width, height, flags);
 }
 
 TForm::~TForm() {
@@ -44,7 +54,7 @@ TForm::~TForm() {
 
 void TForm::MakeFont() {
   LOGFONTW lf{};
-  lf.lfHeight = -ScaleUnits(fontPixels_);
+  lf.lfHeight = -ScaleToDpi(fontPixels_, dpi_);
   lf.lfWeight = FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
   lstrcpynW(lf.lfFaceName, ToWide(fontFace_).c_str(), LF_FACESIZE);
@@ -83,8 +93,25 @@ void TForm::Hide() {
   ShowWindow(Handle(), SW_HIDE);
 }
 
+void TForm::FocusControl(HWND control) {
+  if (!control || !IsChild(Handle(), control)) return;
+  focused_ = control;
+  if (GetActiveWindow() == Handle()) SetFocus(control);
+}
+
+void TForm::RestoreFocus() {
+  HWND control = focused_;
+  // Never a control that cannot take it now, as one on a hidden page.
+  if (!control || !IsChild(Handle(), control) || !IsWindowVisible(control) || !IsWindowEnabled(control))
+    control = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+  // A form without a Tab stop (a viewer that takes the keys itself) keeps the focus.
+  const bool canTake = control && control != Handle() && IsChild(Handle(), control) &&
+                       (control == focused_ || (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP));
+  if (canTake) SetFocus(control);
+}
+
 void TForm::Close() {
-  const bool isMain = Application().MainForm() == this;
+  const bool isMain = IsMain();
   TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
   if (OnClose) OnClose(action);
   switch (action) {
@@ -96,7 +123,7 @@ void TForm::Close() {
     case TCloseAction::caHide:
     case TCloseAction::caFree:
       if (isMain)
-        Application().Terminate();
+        owner_->Terminate();
       else
         Hide();
       return;
@@ -113,13 +140,27 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       Resized();
       break;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(Handle(), focus)) focused_ = focus;
+      }
+      break;
+    case WM_SETFOCUS:
+      RestoreFocus();
+      return 0;
+    case WM_NEXTDLGCTL:
+      // Only the form of a handle given (lParam TRUE): the next and previous controls are the
+      // dialog manager's, which IsDialogMessage already runs.
+      if (LOWORD(lParam)) FocusControl(reinterpret_cast<HWND>(wParam));
+      return 0;
     case kDpiChangedMessage:
       if (lParam) ApplyDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_SYSCOMMAND:
       // The minimise box minimises the application, so that its listeners hear of it.
-      if ((wParam & 0xFFF0) == SC_MINIMIZE && Application().MainForm() == this) {
-        Application().Minimize();
+      if ((wParam & 0xFFF0) == SC_MINIMIZE && IsMain()) {
+        owner_->Minimize();
         return 0;
       }
       break;

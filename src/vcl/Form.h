@@ -31,11 +31,30 @@ struct FormDesign {
   bool centred = true;
 };
 
+class TForm;
+
+// What a form asks of the application that keeps it; the application gives itself to each form
+// it adopts (Application.h). A form without one is never the main form.
+class TFormOwner {
+ public:
+  virtual bool IsMainForm(const TForm& form) const = 0;
+  virtual void Terminate() = 0;
+  virtual void Minimize() = 0;
+
+ protected:
+  ~TFormOwner() = default;
+};
+
 // A top-level window with a caption, a font for its controls, close handling and key preview.
+// It is laid out at its own DPI from its creation on. Like a dialog, it keeps the focus on one of
+// its controls: the one last focused when it is activated again, or the first, and the control
+// a WM_NEXTDLGCTL names (at once while the form is active, else at its next activation).
 class TForm : public TWindow {
  public:
   explicit TForm(const FormDesign& design);
   ~TForm() override;
+
+  void SetOwner(TFormOwner* owner) { owner_ = owner; }
 
   void SetCaption(const std::string& caption);
   std::string Caption() const;
@@ -43,7 +62,7 @@ class TForm : public TWindow {
   // Asks the form to close: OnClose decides; the main form's close ends the application.
   void Close();
   bool KeyPreview() const { return keyPreview_; }
-  // The DPI the form is laid out for: the screen's at first, the monitor's after a move.
+  // The DPI the form is laid out for: the window's own, from its creation on.
   int Dpi() const { return dpi_; }
 
   std::function<void(TCloseAction& action)> OnClose;
@@ -57,11 +76,14 @@ class TForm : public TWindow {
   // After the form moved to a monitor of another DPI: its controls are placed and its font made
   // again at the new DPI before this runs, with the DPI it had before.
   virtual void DpiChanged(int /*oldDpi*/) {}
-  // Layout units (96 DPI) in pixels at the form's DPI now.
-  int ScaleUnits(int units) const { return MulDiv(units, dpi_, 96); }
 
  private:
+  bool IsMain() const { return owner_ && owner_->IsMainForm(*this); }
+  // Sizes the window for its client area at its DPI, centred in the work area if so designed.
+  void Place(const FormDesign& design);
   void MakeFont();
+  void FocusControl(HWND control);
+  void RestoreFocus();
   void ApplyDpi(int dpi, const RECT& suggested);
   static BOOL CALLBACK ApplyDpiToChild(HWND child, LPARAM self);
 
@@ -70,6 +92,8 @@ class TForm : public TWindow {
   int dpi_;
   UniqueFont font_;
   bool keyPreview_;
+  TFormOwner* owner_ = nullptr;
+  HWND focused_ = nullptr;  // the control to give the focus to when the form is activated
 };
 
 }  // namespace vcl

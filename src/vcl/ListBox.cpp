@@ -1,8 +1,8 @@
 #include "vcl/ListBox.h"
 
+#include "vcl/Dpi.h"
 #include "vcl/Guarded.h"
 #include "vcl/WideText.h"
-#include "vcl/Window.h"
 
 namespace vcl {
 
@@ -11,12 +11,12 @@ TListBox::TListBox(const Placement& at, int itemHeight) : itemHeight_(itemHeight
          WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT |
              LBS_WANTKEYBOARDINPUT,
          WS_EX_CLIENTEDGE, "");
-  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, Scale(itemHeight));
+  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, ScaleToDpi(itemHeight, WindowDpi(at.parent)));
 }
 
 void TListBox::ApplyDpi(int dpi) {
   TControl::ApplyDpi(dpi);
-  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, MulDiv(itemHeight_, dpi, 96));
+  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, ScaleToDpi(itemHeight_, dpi));
 }
 
 void TListBox::SetItems(const std::vector<std::string>& items) {

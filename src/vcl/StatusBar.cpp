@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/MiddleEllipsis.h"
+#include "vcl/Dpi.h"
 #include "vcl/Guarded.h"
 #include "vcl/Handles.h"
 #include "vcl/Rect.h"
@@ -36,9 +37,10 @@ void TStatusBar::ShowPanelText() {
   SendMessageW(Handle(), SB_GETRECT, 0, reinterpret_cast<LPARAM>(&panel));
   int borders[3] = {};
   SendMessageW(Handle(), SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+  const int dpi = WindowDpi(Handle());
   const int room =
-      Width(panel) - 2 * borders[0] - 2 * GetSystemMetrics(SM_CXEDGE) -
-      (GetWindowLongW(Handle(), GWL_STYLE) & SBARS_SIZEGRIP ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+      Width(panel) - 2 * borders[0] - 2 * SystemMetric(SM_CXEDGE, dpi) -
+      (GetWindowLongW(Handle(), GWL_STYLE) & SBARS_SIZEGRIP ? SystemMetric(SM_CXVSCROLL, dpi) : 0);
 
   std::string shown = text_;
   if (HDC dc = GetDC(Handle())) {

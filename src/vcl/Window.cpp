@@ -4,7 +4,6 @@
 
 #include "vcl/Control.h"
 #include "vcl/Guarded.h"
-#include "vcl/Handles.h"
 #include "vcl/WideText.h"
 #include "vcl/Win32Error.h"
 
@@ -38,17 +37,6 @@ void RegisterWindowClass(const std::string& className, WNDPROC proc, HBRUSH back
   registered.insert(className);
 }
 
-TWindow::~TWindow() {
-  DestroyHandle();
-}
-
-void TWindow::DestroyHandle() {
-  if (hwnd_) {
-    DetachObject(hwnd_.get());
-    hwnd_.reset();
-  }
-}
-
 void TWindow::CreateWindowOfClass(const std::string& className, DWORD style, DWORD exStyle,
                                   const std::string& text, int x, int y, int width, int height, HWND parent,
                                   HBRUSH background) {
@@ -67,62 +55,18 @@ LRESULT TWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TWindow::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(hwnd_.get(), msg, wParam, lParam);
+  return DefWindowProcW(Handle(), msg, wParam, lParam);
 }
 
 LRESULT CALLBACK TWindow::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* self = ObjectFromHandle<TWindow>(hwnd);
   if (!self && msg == WM_NCCREATE && creating) {
     self = creating;
-    self->hwnd_.reset(hwnd);
-    AttachObject(hwnd, self);
+    creating = nullptr;
+    self->Own(hwnd);
   }
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-  const LRESULT result = Guarded([&] { return self->WndProc(msg, wParam, lParam); });
-  if (msg == WM_NCDESTROY) {
-    // Destroyed from outside (the system, a parent going): the object no longer owns it.
-    DetachObject(hwnd);
-    self->hwnd_.release();
-  }
-  return result;
-}
-
-std::string WindowText(HWND hwnd) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return FromWide(text);
-}
-
-int Scale(int units) {
-  static const int dpi = [] {
-    ScreenDc screen;
-    return GetDeviceCaps(screen.get(), LOGPIXELSY);
-  }();
-  return MulDiv(units, dpi, 96);
-}
-
-bool ReflectToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  HWND child = nullptr;
-  switch (msg) {
-    case WM_COMMAND:
-      child = reinterpret_cast<HWND>(lParam);
-      break;
-    case WM_NOTIFY:
-      child = reinterpret_cast<NMHDR*>(lParam)->hwndFrom;
-      break;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_VKEYTOITEM:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-      child = reinterpret_cast<HWND>(lParam);
-      break;
-    default:
-      return false;
-  }
-  auto* control = ObjectFromHandle<TControl>(child);
-  return control && control->Reflected(msg, wParam, lParam, result);
+  return Guarded([&] { return self->WndProc(msg, wParam, lParam); });
 }
 
 }  // namespace vcl

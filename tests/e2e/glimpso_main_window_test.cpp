@@ -118,7 +118,8 @@ TEST_F(MainWindowTest, TrayMenuSettingsBringsTheWindowBackOnItsSettingsPage) {
   ASSERT_TRUE(WaitUntil([&] { return InTray(main); }, 10000));
 
   const HWND tray = WaitForWindow({"TSystrayWindow", "", glimpso.Process().Id()}, 10000);
-  PostMessageW(tray, 0x0800, 1, WM_RBUTTONDOWN);  // the shell's notice of a right click on the icon
+  // The shell of version 4 after a right click on the icon: the event and the icon in lParam.
+  PostMessageW(tray, 0x0800, MAKEWPARAM(20, 20), MAKELPARAM(WM_CONTEXTMENU, 1));
   const HWND menu = WaitForWindow({"#32768", "", 0}, 10000);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(menu) != FALSE; }, 10000));
   Sleep(300);  // the menu's own message loop takes over

@@ -20,13 +20,14 @@ struct ShellCall {
   std::wstring Tip() const { return (data.uFlags & NIF_TIP) ? data.szTip : L"(none)"; }
 };
 
-// Records every call; with forward set, also makes it to the real notification area.
+// Records every call; with forward set, also makes it to the real notification area. The
+// version requests go apart from the record's changes (calls).
 class RecordingShell : public TrayShell {
  public:
   bool NotifyIcon(DWORD message, NOTIFYICONDATAW& data) override {
-    calls.push_back({message, data});
+    (message == NIM_SETVERSION ? versions : calls).push_back({message, data});
     if (forward) results.push_back(SystemTrayShell().NotifyIcon(message, data));
-    return true;
+    return acceptVersion4 || message != NIM_SETVERSION;
   }
   std::vector<DWORD> Messages() const {
     std::vector<DWORD> messages;
@@ -34,7 +35,9 @@ class RecordingShell : public TrayShell {
     return messages;
   }
   std::vector<ShellCall> calls;
+  std::vector<ShellCall> versions;
   bool forward = false;
+  bool acceptVersion4 = true;
   std::vector<bool> results;
 };
 
@@ -51,7 +54,16 @@ void PumpMessages() {
   }
 }
 
-void PostMouse(const TSystray& tray, std::initializer_list<UINT> mouseMessages) {
+// As the shell of version 4 sends them: the event and the icon in lParam, the anchor in wParam.
+void PostMouse(const TSystray& tray, std::initializer_list<UINT> events, POINT anchor = {}) {
+  for (UINT event : events)
+    PostMessageW(tray.MessageWindow(), TSystray::TrayCallbackMessage, MAKEWPARAM(anchor.x, anchor.y),
+                 MAKELPARAM(event, 1));
+  PumpMessages();
+}
+
+// The first layout: the icon in wParam, the mouse message in lParam.
+void PostLegacyMouse(const TSystray& tray, std::initializer_list<UINT> mouseMessages) {
   for (UINT mouse : mouseMessages)
     PostMessageW(tray.MessageWindow(), TSystray::TrayCallbackMessage, 1, mouse);
   PumpMessages();
@@ -85,7 +97,7 @@ TEST_F(SystrayTest, MinimizeShowsTheIconInsteadOfTheButtonAndRestoreReverses) {
   EXPECT_EQ(added.cbSize, NOTIFYICONDATAW_V1_SIZE);
   EXPECT_EQ(added.hWnd, tray.MessageWindow());
   EXPECT_EQ(added.uID, 1u);
-  EXPECT_EQ(added.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+  EXPECT_EQ(added.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
   EXPECT_EQ(added.uCallbackMessage, 0x0800u);
   EXPECT_NE(added.hIcon, nullptr);
   EXPECT_EQ(shell.calls[0].Tip(), L"Glimpso");
@@ -111,7 +123,7 @@ TEST_F(SystrayTest, TheRealNotificationAreaTakesTheRecord) {
   tray.SetHint("Short");
   vcl::Application().Restore();
   EXPECT_EQ(shell.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_MODIFY, NIM_DELETE}));
-  EXPECT_EQ(shell.results, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(shell.results, (std::vector<bool>{true, true, true, true}));  // the version too
 }
 
 TEST_F(SystrayTest, ANotificationIsABalloonOnTheShownIconOnly) {
@@ -131,7 +143,7 @@ TEST_F(SystrayTest, ANotificationIsABalloonOnTheShownIconOnly) {
   EXPECT_EQ(balloon.dwInfoFlags, static_cast<DWORD>(NIIF_WARNING));
   EXPECT_EQ(std::wstring(balloon.szInfoTitle), L"Glimpso \u00FC");
   EXPECT_EQ(std::wstring(balloon.szInfo), std::wstring(252, L'n') + L"...");
-  EXPECT_EQ(shell.results, (std::vector<bool>{true, true}));
+  EXPECT_EQ(shell.results, (std::vector<bool>{true, true, true}));  // the add, its version, the balloon
 
   vcl::Application().Restore();
   EXPECT_EQ(shell.calls.back().data.cbSize, NOTIFYICONDATAW_V1_SIZE);
@@ -236,8 +248,9 @@ TEST_F(SystrayTest, DestroyingTheComponentRemovesItsIcon) {
   EXPECT_EQ(shell.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_DELETE}));
 }
 
-TEST_F(SystrayTest, MouseMessagesOverTheIconBecomeEvents) {
+TEST_F(SystrayTest, NotificationsOfVersion4BecomeEvents) {
   TSystray tray(shell);
+  vcl::Application().Minimize();  // the shell speaks of a shown icon only
   std::vector<std::string> events;
   tray.OnLeftClick = [&] { events.push_back("left"); };
   tray.OnDblClick = [&] { events.push_back("double"); };
@@ -248,8 +261,13 @@ TEST_F(SystrayTest, MouseMessagesOverTheIconBecomeEvents) {
   } cases[] = {
       {{WM_LBUTTONDOWN, WM_LBUTTONUP}, {"left"}},
       {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, {"left", "double"}},
-      {{WM_RBUTTONDOWN}, {"right"}},
-      {{WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_MBUTTONDOWN, WM_MOUSEMOVE}, {}},
+      // The menu follows WM_CONTEXTMENU: after the right button, and for Shift+F10 or the menu key.
+      {{WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CONTEXTMENU}, {"right"}},
+      {{WM_CONTEXTMENU}, {"right"}},
+      // Enter or Space on the icon; NIN_SELECT follows every left click and adds nothing.
+      {{NIN_KEYSELECT}, {"double"}},
+      {{WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT}, {"left"}},
+      {{WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_MBUTTONDOWN, WM_MOUSEMOVE}, {}},
   };
   for (const Case& c : cases) {
     events.clear();
@@ -260,6 +278,33 @@ TEST_F(SystrayTest, MouseMessagesOverTheIconBecomeEvents) {
   PostMessageW(tray.MessageWindow(), TSystray::TrayCallbackMessage + 1, 1, WM_LBUTTONDOWN);
   PumpMessages();
   EXPECT_EQ(events, std::vector<std::string>{});
+}
+
+// Every add asks for version 4, the one after "TaskbarCreated" too; a shell that refuses it
+// sends the first layout, where the right button itself opens the menu.
+TEST_F(SystrayTest, EveryAddAsksForVersion4AndARefusingShellKeepsTheFirstLayout) {
+  TSystray tray(shell);
+  vcl::Application().Minimize();
+  // To this window only: a broadcast would reach the tray tests running beside this one.
+  PostMessageW(tray.MessageWindow(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  PumpMessages();
+  ASSERT_EQ(shell.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_ADD}));
+  ASSERT_EQ(shell.versions.size(), 2u);
+  for (const ShellCall& version : shell.versions) {
+    EXPECT_EQ(version.data.cbSize, NOTIFYICONDATAW_V2_SIZE);  // uVersion is beyond the first layout
+    EXPECT_EQ(version.data.hWnd, tray.MessageWindow());
+    EXPECT_EQ(version.data.uID, 1u);
+    EXPECT_EQ(version.data.uVersion, static_cast<UINT>(NOTIFYICON_VERSION_4));
+  }
+  vcl::Application().Restore();
+
+  shell.acceptVersion4 = false;
+  std::vector<std::string> events;
+  tray.OnRightClick = [&] { events.push_back("right"); };
+  tray.OnDblClick = [&] { events.push_back("double"); };
+  vcl::Application().Minimize();
+  PostLegacyMouse(tray, {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONDBLCLK});
+  EXPECT_EQ(events, (std::vector<std::string>{"right", "double"}));
 }
 
 TEST_F(SystrayTest, DoubleClickRestoresByDefaultAfterTheLeftClickHandler) {
@@ -278,10 +323,12 @@ TEST_F(SystrayTest, DoubleClickRestoresByDefaultAfterTheLeftClickHandler) {
 struct MenuChooser {
   static inline int ticks = 0;
   static inline bool sawMenu = false;
+  static inline RECT placed{};
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     HWND menu = FindWindowW(L"#32768", nullptr);
     if (menu && IsWindowVisible(menu) && !sawMenu) {
       sawMenu = true;
+      GetWindowRect(menu, &placed);
       PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
       PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     } else if (++ticks > 40) {
@@ -290,9 +337,10 @@ struct MenuChooser {
   }
 };
 
-TEST_F(SystrayTest, RightButtonDownOpensThePopupMenuAtTheCursor) {
+TEST_F(SystrayTest, TheContextMenuNoticeOpensThePopupMenuAtTheShellsAnchor) {
   TSystray tray(shell);
-  PostMouse(tray, {WM_RBUTTONDOWN});  // no menu: nothing to do
+  vcl::Application().Minimize();
+  PostMouse(tray, {WM_CONTEXTMENU});  // no menu: nothing to do
 
   vcl::TPopupMenu menu;
   std::vector<std::string> clicked;
@@ -300,9 +348,11 @@ TEST_F(SystrayTest, RightButtonDownOpensThePopupMenuAtTheCursor) {
   menu.Add("&Unload", [&] { clicked.push_back("unload"); });
   tray.SetPopupMenu(&menu);
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, &MenuChooser::Tick);
-  PostMouse(tray, {WM_RBUTTONDOWN});
+  PostMouse(tray, {WM_CONTEXTMENU}, {40, 30});
   KillTimer(nullptr, timer);
   EXPECT_TRUE(MenuChooser::sawMenu);
+  EXPECT_EQ(MenuChooser::placed.left, 40);
+  EXPECT_EQ(MenuChooser::placed.top, 30);
   EXPECT_EQ(clicked, std::vector<std::string>{"open"});
   EXPECT_EQ(menu.PopupComponent, &tray);
 }
@@ -315,7 +365,8 @@ TEST_F(SystrayTest, AFreedPopupMenuIsForgotten) {
     ASSERT_EQ(tray.PopupMenu(), &menu);
   }
   EXPECT_EQ(tray.PopupMenu(), nullptr);
-  PostMouse(tray, {WM_RBUTTONDOWN});  // would reach the freed menu otherwise
+  vcl::Application().Minimize();
+  PostMouse(tray, {WM_CONTEXTMENU});  // would reach the freed menu otherwise
 
   // A menu that outlives the component holds no trace of it.
   vcl::TPopupMenu menu;
