@@ -8,11 +8,11 @@
 
 #include "app/ActivateExistingRunningInstance.h"
 #include "app/InstanceMutex.h"
+#include "background/WorkerPool.h"
 #include "forms/FsPositionForm.h"
 #include "forms/ImgViewerForm.h"
 #include "forms/MainForm.h"
 #include "forms/ScreenGlimpsoForm.h"
-#include "imaging/WorkerPool.h"
 #include "vcl/Application.h"
 #include "vcl/Guarded.h"
 #include "vcl/OleApartment.h"

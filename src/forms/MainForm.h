@@ -55,6 +55,8 @@ class TMain : public vcl::TForm {
   void DpiChanged(int oldDpi) override;
 
  private:
+  // WM_ENDSESSION that ends the session; closeApp: ENDSESSION_CLOSEAPP, the program is to end.
+  void EndForTheSession(bool closeApp);
   void LoadSettings();
   void WireEvents();
 

@@ -167,9 +167,7 @@ std::vector<ExifSnapFacts> ReadSnapExifs(const std::string& folder, const std::v
   return facts;
 }
 
-SnapMapCommand::SnapMapCommand(Ended ended) : ended_(std::move(ended)) {
-  notice_.OnNotice = [this] { Notice(); };
-}
+SnapMapCommand::SnapMapCommand(Ended ended) : ended_(std::move(ended)) {}
 
 std::string SnapMapCommand::Start(SnapMapRequest request) {
   request_ = std::move(request);
@@ -187,12 +185,8 @@ void SnapMapCommand::Cancel() {
   End({});
 }
 
-void SnapMapCommand::Notice() {
-  if (phase_ == Phase::Reading) Read();
-  if (phase_ == Phase::Writing) Written();
-}
-
 void SnapMapCommand::Read() {
+  if (phase_ != Phase::Reading) return;
   MapToWrite map;
   try {
     std::vector<ExifSnapFacts> facts;
@@ -212,6 +206,7 @@ void SnapMapCommand::Read() {
 }
 
 void SnapMapCommand::Written() {
+  if (phase_ != Phase::Writing) return;
   std::string status;
   try {
     if (!writing_.Take(status)) return;  // not written yet

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "imaging/BackgroundDecode.h"
+#include "background/WindowTask.h"
 #include "imaging/ExifGpsReader.h"
 #include "position/AirportTable.h"
-#include "vcl/WorkerNotice.h"
 
 struct SnapMapRequest {
   HWND owner = nullptr;                    // the dialog's owner
@@ -54,7 +53,6 @@ class SnapMapCommand {
 
  private:
   enum class Phase { Idle, Reading, Asking, Writing };
-  void Notice();  // of the reading or of the writing
   void Read();
   void Written();
   // Ends the command: Ended with the status.
@@ -63,11 +61,10 @@ class SnapMapCommand {
   Ended ended_;
   SnapMapRequest request_;
   Phase phase_ = Phase::Idle;
-  vcl::TWorkerNotice notice_;
   // Not paused by captures: they leave the cores to captures, and the reading would start again
-  // from the first file. After their notice: the threads end first.
-  BackgroundTask<std::vector<ExifSnapFacts>> reading_{notice_.Poster(), false};
-  BackgroundTask<std::string> writing_{notice_.Poster(), false};  // gives the status text
+  // from the first file.
+  WindowTask<std::vector<ExifSnapFacts>> reading_{[this] { Read(); }, CapturePausing::GoesOn};
+  WindowTask<std::string> writing_{[this] { Written(); }, CapturePausing::GoesOn};  // gives the status text
 };
 
 // The EXIF facts of each listed file of the folder, in the listing's order; the rest left empty

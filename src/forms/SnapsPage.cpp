@@ -39,7 +39,6 @@ SnapsPage::SnapsPage(vcl::TTabSheet& sheet, const PageHost& host, const Settings
   };
   SaveMapButton.OnClick = [this] { SaveMapButtonClick(); };
   LoadTim.OnTimer = [this] { LoadTimTimer(); };
-  PreviewNotice.OnNotice = [this] { PreviewDecoded(); };
   PreviewImg.OnDblClick = [this] { PreviewImgDblClick(); };
 }
 

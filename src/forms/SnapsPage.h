@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "background/WindowTask.h"
 #include "forms/PageHost.h"
 #include "forms/SettingsPage.h"
 #include "forms/SnapMapCommand.h"
@@ -12,7 +13,6 @@
 #include "vcl/PageControl.h"
 #include "vcl/Splitter.h"
 #include "vcl/Timer.h"
-#include "vcl/WorkerNotice.h"
 
 // The "All snaps" page: the *.jpg files of the screenshot folder in a list, and a preview of the
 // one under the list's focus, loaded once the focus has rested for 100 ms. A click on a name
@@ -58,8 +58,7 @@ class SnapsPage {
   const SettingsPage& settings_;
   bool& SnapListCurrent;
   int previewListWidth_;  // pixels, as the splitter leaves it
-  vcl::TWorkerNotice PreviewNotice;
-  BackgroundDecode previewDecode_{PreviewNotice.Poster()};
+  WindowTask<vcl::TBitmap> previewDecode_{[this] { PreviewDecoded(); }, CapturePausing::Pauses};
   // "Save map...": reads the files off the window thread, then asks where to save.
   SnapMapCommand snapMap_{[this](const std::string& status) { SnapMapEnded(status); }};
 };
