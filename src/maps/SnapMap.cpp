@@ -321,7 +321,8 @@ std::string WriteKml(const SnapMap& map, std::string_view title) {
     if (!snap.positionLine.empty()) html += "<p>" + XmlText(snap.positionLine) + "</p>";
     if (!snap.overlay.empty()) html += "<p>" + XmlText(snap.overlay) + "</p>";
     html += "<img src=\"" + RelativeLink(snap.fileName) + "\" width=\"480\"/>";
-    AppendElement(out, "    ", "description", XmlText(html));
+    // The HTML escaped once, in a CDATA section it cannot end: XmlText leaves no '>' in it.
+    AppendElement(out, "    ", "description", "<![CDATA[" + html + "]]>");
     if (snap.utcSeconds)
       out += "    <TimeStamp><when>" + IsoUtcText(*snap.utcSeconds) + "</when></TimeStamp>\n";
     out += "    <Point>\n";
