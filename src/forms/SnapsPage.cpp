@@ -124,7 +124,8 @@ void SnapsPage::DeleteSelectedSnaps() {
   host_.SetStatus(SnapDeleteOutcomeText(outcome));
 }
 
-// The files are read in the background; the button stays disabled until the command has ended.
+// The dialog first; then the files are read and the map written in the background, the button
+// disabled until the command has ended.
 void SnapsPage::SaveMapButtonClick() {
   if (snapMap_.Running()) return;
   std::vector<std::string> names;
@@ -132,6 +133,7 @@ void SnapsPage::SaveMapButtonClick() {
   const std::string reading =
       snapMap_.Start({host_.Owner(), settings_.SnapFolder(), settings_.PrefixEdit.Text(), std::move(names),
                       FsPosition ? &FsPosition->Airports() : nullptr, settings_.FsimLatLonCheck.Checked()});
+  if (!snapMap_.Running()) return;              // cancelled in the dialog: SnapMapEnded has been told
   EnableWindow(SaveMapButton.Handle(), FALSE);  // once started: SnapMapEnded enables it again
   host_.SetStatus(reading);
 }
