@@ -6,27 +6,10 @@
 #include <cstdio>
 
 #include "base/Exception.h"
+#include "vcl/ComRef.h"
 #include "vcl/WideText.h"
 
 namespace {
-
-// One reference to a COM object, released on every way out.
-template <typename Interface>
-class ComRef {
- public:
-  ComRef() = default;
-  ~ComRef() {
-    if (object_) object_->Release();
-  }
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  Interface* operator->() const { return object_; }
-  Interface* get() const { return object_; }
-  Interface** Out() { return &object_; }
-
- private:
-  Interface* object_ = nullptr;
-};
 
 // A text of the shell's task allocator.
 class ShellText {
@@ -54,9 +37,9 @@ void Check(HRESULT result, const char* what) {
 
 std::optional<SaveMapChoice> AskWhereToSaveMap(HWND owner, const std::string& folder,
                                                const std::string& name) {
-  ComRef<IFileSaveDialog> dialog;
+  vcl::ComRef<IFileSaveDialog> dialog;
   Check(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog,
-                         reinterpret_cast<void**>(dialog.Out())),
+                         dialog.Out()),
         "the save dialog");
   static const COMDLG_FILTERSPEC kTypes[] = {{L"Google Earth (*.kml)", L"*.kml"},
                                              {L"GPS exchange (*.gpx)", L"*.gpx"}};
@@ -71,15 +54,15 @@ std::optional<SaveMapChoice> AskWhereToSaveMap(HWND owner, const std::string& fo
                            FOS_NOCHANGEDIR),
         "the save dialog's options");
   // SetFolder, unlike SetDefaultFolder, wins over the folder the user saved to last.
-  ComRef<IShellItem> start;
-  if (SUCCEEDED(SHCreateItemFromParsingName(vcl::ToWide(folder).c_str(), nullptr, IID_IShellItem,
-                                            reinterpret_cast<void**>(start.Out()))))
+  vcl::ComRef<IShellItem> start;
+  if (SUCCEEDED(
+          SHCreateItemFromParsingName(vcl::ToWide(folder).c_str(), nullptr, IID_IShellItem, start.Out())))
     dialog->SetFolder(start.get());
   const HRESULT shown = dialog->Show(owner);
   if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
   Check(shown, "the save dialog");
-  ComRef<IShellItem> chosen;
-  Check(dialog->GetResult(chosen.Out()), "the save dialog's answer");
+  vcl::ComRef<IShellItem> chosen;
+  Check(dialog->GetResult(chosen.Slot()), "the save dialog's answer");
   ShellText path;
   Check(chosen->GetDisplayName(SIGDN_FILESYSPATH, path.Out()), "the chosen file's path");
   UINT type = 1;

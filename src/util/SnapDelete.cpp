@@ -1,6 +1,7 @@
 #include "util/SnapDelete.h"
 
 #include "util/Folders.h"
+#include "vcl/ComRef.h"
 #include "vcl/Handles.h"
 #include "vcl/WideText.h"
 
@@ -22,25 +23,6 @@ long long RecycleBinItems(const std::wstring& root) {
   if (root.empty() || FAILED(SHQueryRecycleBinW(root.c_str(), &info))) return -1;
   return info.i64NumItems;
 }
-
-// One reference to a COM object, released on every way out.
-template <typename Interface>
-class ComRef {
- public:
-  ComRef() = default;
-  ~ComRef() {
-    if (object_) object_->Release();
-  }
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  Interface* get() const { return object_; }
-  Interface* operator->() const { return object_; }
-  // Where a creating call puts the new reference.
-  void** Out() { return reinterpret_cast<void**>(&object_); }
-
- private:
-  Interface* object_ = nullptr;
-};
 
 // COM in a single-threaded apartment for the scope, unless the thread has it already (the GUI
 // thread holds OLE for the whole run). IFileOperation works in such an apartment only.
@@ -145,7 +127,7 @@ bool VolumeHasRecycleBin(const std::string& path) {
 std::optional<RecycleResult> RecycleByFileOperation(HWND owner, const std::string& path) {
   const ComApartment com;
   if (!com.Usable()) return std::nullopt;
-  ComRef<IFileOperation> operation;
+  vcl::ComRef<IFileOperation> operation;
   if (FAILED(CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation, operation.Out())))
     return std::nullopt;
   // Windows before 8 does not know FOFX_RECYCLEONDELETE; FOF_ALLOWUNDO alone recycles there.
@@ -158,7 +140,7 @@ std::optional<RecycleResult> RecycleByFileOperation(HWND owner, const std::strin
   if (!advised.Advised()) return std::nullopt;  // no report to be had: E_NOTIMPL under Wine 8
 
   const std::wstring wide = vcl::ToWide(path);
-  ComRef<IShellItem> item;
+  vcl::ComRef<IShellItem> item;
   if (FAILED(SHCreateItemFromParsingName(wide.c_str(), nullptr, IID_IShellItem, item.Out())))
     return RecycleResult::Failed;  // gone meanwhile, or no name the shell takes: nothing touched
   if (FAILED(operation->DeleteItem(item.get(), nullptr))) return std::nullopt;
