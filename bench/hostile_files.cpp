@@ -19,7 +19,7 @@
 #include "base/Exception.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
-#include "imaging/WorkerPool.h"
+#include "background/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 #include "pictures/HostileJpeg.h"
 

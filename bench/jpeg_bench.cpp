@@ -14,7 +14,7 @@
 
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
-#include "imaging/WorkerPool.h"
+#include "background/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
-#include "imaging/WorkerPool.h"
+#include "background/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "DecodedPicture.h"
 #include "base/Exception.h"
 #include "imaging/Jpegvclglue.h"
-#include "imaging/WorkerPool.h"
+#include "background/WorkerPool.h"
 
 using fuzz::kDecodeBudget;
 using fuzz::ReadEveryRow;

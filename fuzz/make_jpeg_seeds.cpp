@@ -15,7 +15,7 @@
 // clang-format on
 
 #include "imaging/Jpegvclglue.h"
-#include "imaging/WorkerPool.h"
+#include "background/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 
 namespace fs = std::filesystem;

@@ -106,8 +106,8 @@ void CheckCoordinates(std::string_view text) {
 }
 
 // A small check of well-formedness for documents as the writers make them: the declaration, then
-// elements that nest and close, attributes in double quotes, text as CheckText wants it, and the
-// coordinates of the points on the globe.
+// elements that nest and close, attributes in double quotes, text as CheckText wants it or in a
+// CDATA section, and the coordinates of the points on the globe.
 void CheckDocument(std::string_view doc) {
   const std::string_view declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   if (doc.substr(0, declaration.size()) != declaration) Fail();
@@ -125,6 +125,15 @@ void CheckDocument(std::string_view doc) {
       Fail();  // text outside the root element
     }
     if (lt == std::string_view::npos) break;
+    // A CDATA section (the KML balloon's HTML): characters XML allows, up to its one end.
+    if (doc.substr(lt, 9) == "<![CDATA[") {
+      const std::size_t end = doc.find("]]>", lt + 9);
+      if (end == std::string_view::npos || open.empty()) Fail();
+      const std::string_view content = doc.substr(lt + 9, end - lt - 9);
+      for (std::size_t k = 0; k < content.size();) CheckCharacter(content, k);
+      i = end + 3;
+      continue;
+    }
     const std::size_t gt = doc.find('>', lt);
     if (gt == std::string_view::npos) Fail();
     std::string_view tag = doc.substr(lt + 1, gt - lt - 1);

@@ -12,7 +12,7 @@ cd "$root"
 repetitions=${1:-9}
 
 cmake --preset native >/dev/null
-cmake --build --preset native --target glimpso_bench hostile_files_bench >/dev/null
+cmake --build --preset native --target glimpso_bench hostile_files_bench decode_storm_bench >/dev/null
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -86,4 +86,8 @@ PY
 # (libjpeg's warnings go to stderr).
 echo
 ./build/native/bin/hostile_files_bench 2>/dev/null || status=1
+
+# Decodes started faster than they stop: the shared budget and the decode threads.
+echo
+./build/native/bin/decode_storm_bench 2>/dev/null || status=1
 exit $status

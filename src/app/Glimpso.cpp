@@ -8,11 +8,12 @@
 
 #include "app/ActivateExistingRunningInstance.h"
 #include "app/InstanceMutex.h"
+#include "background/WorkerPool.h"
 #include "forms/FsPositionForm.h"
 #include "forms/ImgViewerForm.h"
 #include "forms/MainForm.h"
 #include "forms/ScreenGlimpsoForm.h"
-#include "imaging/WorkerPool.h"
+#include "util/FileReplacing.h"
 #include "vcl/Application.h"
 #include "vcl/Guarded.h"
 #include "vcl/OleApartment.h"
@@ -34,6 +35,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // An instance that found another one running quits here: it writes no settings, and it
     // joins no clipboard chain, so the running instance and the chain stay as they were.
     if (!Main->AnotherInstanceRunning()) {
+      RemoveLeftTemporaryFile();  // of a map whose writing the last session's end cut short
       application.CreateForm(FsPosition);
       application.CreateForm(ImgViewer);
       // The windows meet here, each given what it needs of the others.

@@ -33,7 +33,6 @@ TImgViewer::TImgViewer()
     if (pressed_) ImgClick();
   };
   OnClose = [this](vcl::TCloseAction&) { decode_.Cancel(); };
-  decoded_.OnNotice = [this] { PictureDecoded(); };
 }
 
 TImgViewer::~TImgViewer() {

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "background/WindowTask.h"
 #include "imaging/BackgroundDecode.h"
 #include "vcl/Form.h"
 #include "vcl/Image.h"
-#include "vcl/WorkerNotice.h"
 
 // Shows one screenshot at its actual size; hidden until a file is viewed, then reused for every
 // file. A click on the picture or the window closes (hides) it. A picture larger than the work
@@ -27,7 +27,7 @@ class TImgViewer : public vcl::TForm {
   // Shows the picture of ShowFile once its decode has ended, or raises its error; nothing before
   // that. The decode's notice calls it.
   void PictureDecoded();
-  const BackgroundDecode& Decoding() const { return decode_; }
+  const BackgroundTask<vcl::TBitmap>& Decoding() const { return decode_.Task(); }
 
   void ImgClick();
   void FormClick();
@@ -46,8 +46,7 @@ class TImgViewer : public vcl::TForm {
   bool ScrollByKey(WPARAM key);
   void ScrollByWheel(int bar, short delta);
 
-  vcl::TWorkerNotice decoded_;
-  BackgroundDecode decode_{decoded_.Poster()};  // after its notice: the threads end first
+  WindowTask<vcl::TBitmap> decode_{[this] { PictureDecoded(); }, CapturePausing::Pauses};
   std::string decodingPath_;
   HWND centreOver_ = nullptr;
 

@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include <chrono>
+
+#include "background/BackgroundWorks.h"
+#include "background/WorkerPool.h"
 #include "capture/Monitors.h"
 #include "capture/ScreenGrab.h"
 #include "forms/UnloadRequest.h"
-#include "imaging/BackgroundDecode.h"
-#include "imaging/WorkerPool.h"
 #include "settings/SettingsStore.h"
 #include "util/SystemSettings.h"
 #include "vcl/Application.h"
@@ -72,10 +74,7 @@ void TMain::SaveSettings() {
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Windows may end the process after this without running any destructor.
   if (msg == WM_ENDSESSION && wParam && settingsLoaded_) SaveSettings();
-  if (msg == WM_ENDSESSION && wParam) {
-    EndBackgroundDecodes();
-    EndCodingWorkers();
-  }
+  if (msg == WM_ENDSESSION && wParam) EndForTheSession((lParam & ENDSESSION_CLOSEAPP) != 0);
   // The installer and the uninstaller end a running Glimpso this way before they touch its files.
   if (msg != 0 && msg == UnloadRequestMessage() && settingsLoaded_) {
     ExitButtonClick();
@@ -85,6 +84,19 @@ LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_DISPLAYCHANGE && settingsLoaded_)
     settingsPage_.FillMonitorList(Monitors::RereadMonitors(settingsPage_.MonitorCombo.ItemIndex()));
   return vcl::TForm::WndProc(msg, wParam, lParam);
+}
+
+void TMain::EndForTheSession(bool closeApp) {
+  // The session waits for no one: a map being written to an unreachable share is left to its
+  // thread, which the process's end stops (its temporary file is removed at the next start).
+  constexpr auto kWorkersBound = std::chrono::milliseconds(500);
+  const bool workersEnded = ProgramWorks().End(kWorkersBound);
+  if (workersEnded) EndCodingWorkers();
+  // The Restart Manager asks the program to go; an ordinary session's end ends it after this.
+  if (!closeApp) return;
+  if (!workersEnded) ExitProcess(0);  // the windows' destructors would wait for the thread
+  Systray.SetEnabled(false);          // the icon goes with the window
+  PostQuitMessage(0);
 }
 
 void TMain::Resized() {

@@ -58,6 +58,8 @@ class TMain : public vcl::TForm, public CaptureHost {
   void Resized() override;
 
  private:
+  // WM_ENDSESSION that ends the session; closeApp: ENDSESSION_CLOSEAPP, the program is to end.
+  void EndForTheSession(bool closeApp);
   void LoadSettings();
   void WireEvents();
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "background/BackgroundWorks.h"
 #include "base/Exception.h"
 #include "capture/CaptureExif.h"
-#include "imaging/BackgroundDecode.h"
 #include "vcl/Application.h"
 #include "vcl/BitmapGdi.h"
 #include "vcl/Clipboard.h"

@@ -2,52 +2,20 @@
 
 #include <windows.h>
 
-#include <commdlg.h>
+#include <optional>
+#include <utility>
 
-#include <string_view>
-
+#include "forms/SaveMapDialog.h"
 #include "imaging/ExifGpsReader.h"
-#include "maps/SnapMap.h"
+#include "maps/SnapMapFile.h"
+#include "util/FileReplacing.h"
 #include "util/Files.h"
 #include "vcl/Handles.h"
 #include "vcl/WideText.h"
-#include "vcl/Win32Error.h"
 
 namespace {
 
 const char kOperation[] = "Save map";
-
-// The dialog's answer: the chosen path and the type chosen in "Save as type".
-struct SaveChoice {
-  std::string path;
-  MapFormat type = MapFormat::Kml;
-};
-
-// The standard save dialog, in the folder, proposing the name; nothing when the user cancels.
-std::optional<SaveChoice> AskWhereToSave(HWND owner, const std::string& folder, const std::string& name) {
-  static const wchar_t kFilter[] = L"Google Earth (*.kml)\0*.kml\0GPS exchange (*.gpx)\0*.gpx\0";
-  std::wstring file = vcl::ToWide(name);
-  file.resize(32768, L'\0');  // room for the longest path the dialog may give back
-  const std::wstring initialFolder = vcl::ToWide(folder);
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = owner;
-  dialog.lpstrFilter = kFilter;
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = file.data();
-  dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.lpstrInitialDir = initialFolder.c_str();
-  dialog.lpstrTitle = L"Save map";
-  dialog.lpstrDefExt = L"kml";
-  dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameW(&dialog)) {
-    const DWORD error = CommDlgExtendedError();
-    if (error == 0) return std::nullopt;  // cancelled
-    throw vcl::Exception(std::string(kOperation) + ": the save dialog failed (error " +
-                         std::to_string(error) + ")");
-  }
-  return SaveChoice{vcl::FromWide(file.c_str()), dialog.nFilterIndex == 2 ? MapFormat::Gpx : MapFormat::Kml};
-}
 
 // The file name without its folder and extension: the document's title.
 std::string TitleOf(const std::string& path) {
@@ -57,22 +25,6 @@ std::string TitleOf(const std::string& path) {
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   return name;
 }
-
-// Deletes a temporary file unless it was renamed into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::wstring path) : path_(std::move(path)) {}
-  ~TemporaryFile() {
-    if (!path_.empty()) DeleteFileW(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const std::wstring& Path() const { return path_; }
-  void Keep() { path_.clear(); }
-
- private:
-  std::wstring path_;
-};
 
 // Reads up to limit bytes from the start of the file into head.
 bool ReadHead(HANDLE file, std::size_t limit, std::string& head) {
@@ -86,28 +38,36 @@ bool ReadHead(HANDLE file, std::size_t limit, std::string& head) {
   return true;
 }
 
-// What the save dialog's answer leaves to do: a map to write, or the status text at once.
-struct MapToWrite {
-  std::string path;      // empty: nothing to write, the status is all
-  std::string document;  // the file's bytes
-  std::string status;    // once written, or at once
+// What the work needs, all of it its own: the window it came from may go first.
+struct MapWork {
+  std::string folder;
+  std::vector<std::string> names;
+  AirportTable airports;
+  bool latLon = false;
+  SaveMapChoice choice;
 };
 
-// The map of the facts read, made for the place the user chooses.
-MapToWrite MakeSnapMap(const SnapMapRequest& request, const std::vector<ExifSnapFacts>& facts) {
-  static const AirportTable kNoAirports;
-  std::size_t next = 0;  // the facts come in the listing's order, as they are asked for
-  const SnapMap map = CollectSnapMap(
-      request.names,
-      [&](const std::string&) { return next < facts.size() ? facts[next++] : ExifSnapFacts{}; },
-      request.airports ? *request.airports : kNoAirports, request.latLon);
-  if (map.snaps.empty()) return {{}, {}, kNoSnapMapText};
-  const std::optional<SaveChoice> choice =
-      AskWhereToSave(request.owner, request.folder, request.prefix + "-map.kml");
-  if (!choice) return {};
-  const MapFormat format = MapFormatOf(choice->path, choice->type);
-  return {choice->path, WriteSnapMap(map, format, TitleOf(choice->path)),
-          SnapMapSavedText(map, choice->path)};
+// Reads the files, makes the map and writes it; the status text, or empty when stopped before
+// the writing began.
+std::string MakeAndWriteSnapMap(const MapWork& work, const std::atomic<bool>& stopReading,
+                                const std::atomic<bool>& cancel) {
+  bool stop = false;
+  const std::string base = WithTrailingBackslash(work.folder);
+  SnapMap map = CollectSnapMap(
+      work.names,
+      [&](const std::string& name) {
+        if (stopReading || cancel) stop = true;
+        return stop ? ExifSnapFacts{} : ReadSnapExif(base + name);
+      },
+      work.airports, work.latLon);
+  if (stop) return {};
+  if (map.snaps.empty()) return kNoSnapMapText;
+  const MapFormat format = MapFormatOf(work.choice.path, work.choice.type);
+  const std::string title = TitleOf(work.choice.path);
+  map.pictureLinks = PictureLinksFor(work.folder, work.choice.path);
+  FitSnapMap(map, format, title);
+  WriteFileReplacing(work.choice.path, WriteSnapMap(map, format, title), kOperation, &cancel);
+  return SnapMapSavedText(map, work.choice.path);
 }
 
 }  // namespace
@@ -129,92 +89,35 @@ ExifSnapFacts ReadSnapExif(const std::string& path) {
   return facts;
 }
 
-void WriteFileReplacing(const std::string& path, const std::string& bytes) {
-  const std::string failing = std::string(kOperation) + ": cannot write '" + path + "'";
-  const std::wstring target = vcl::ToWide(path);
-  // A name of this process and moment beside the target, so that the rename stays on its volume.
-  TemporaryFile temporary(target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                          std::to_wstring(GetTickCount64()) + L".tmp");
-  {
-    vcl::UniqueFile file(CreateFileW(temporary.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-      const DWORD error = GetLastError();
-      temporary.Keep();  // not made: nothing of ours to delete
-      throw vcl::Win32Error(failing, error);
-    }
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
-      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 1 << 20));
-      DWORD written = 0;
-      if (!WriteFile(file.get(), rest.data(), chunk, &written, nullptr) || written == 0)
-        throw vcl::Win32Error(failing);
-      rest.remove_prefix(written);
-    }
-    if (!FlushFileBuffers(file.get())) throw vcl::Win32Error(failing);
-  }
-  if (!MoveFileExW(temporary.Path().c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    throw vcl::Win32Error(failing);
-  temporary.Keep();
-}
-
-std::vector<ExifSnapFacts> ReadSnapExifs(const std::string& folder, const std::vector<std::string>& names,
-                                         const std::atomic<bool>& cancel) {
-  const std::string base = WithTrailingBackslash(folder);
-  std::vector<ExifSnapFacts> facts(names.size());
-  for (std::size_t i = 0; i < names.size() && !cancel; ++i) facts[i] = ReadSnapExif(base + names[i]);
-  return facts;
-}
-
-SnapMapCommand::SnapMapCommand(Ended ended) : ended_(std::move(ended)) {
-  notice_.OnNotice = [this] { Notice(); };
-}
+SnapMapCommand::SnapMapCommand(Ended ended) : ended_(std::move(ended)) {}
 
 std::string SnapMapCommand::Start(SnapMapRequest request) {
-  request_ = std::move(request);
-  reading_.Start([folder = request_.folder, names = request_.names](const std::atomic<bool>& cancel) {
-    return ReadSnapExifs(folder, names, cancel);
+  const std::optional<SaveMapChoice> choice =
+      AskWhereToSaveMap(request.owner, request.folder, request.prefix + "-map.kml");
+  if (!choice) {
+    End({});
+    return {};
+  }
+  auto work = std::make_shared<MapWork>(MapWork{std::move(request.folder), std::move(request.names),
+                                                request.airports ? *request.airports : AirportTable(),
+                                                request.latLon, *choice});
+  stopReading_ = std::make_shared<std::atomic<bool>>(false);
+  work_.Start([work, stop = stopReading_](const std::atomic<bool>& cancel) {
+    return MakeAndWriteSnapMap(*work, *stop, cancel);
   });
-  phase_ = Phase::Reading;
-  const std::size_t count = request_.names.size();
+  running_ = true;
+  const std::size_t count = work->names.size();
   return "Reading the positions of " + std::to_string(count) + (count == 1 ? " snap..." : " snaps...");
 }
 
 void SnapMapCommand::Cancel() {
-  if (phase_ != Phase::Reading) return;
-  reading_.Cancel();
-  End({});
+  if (running_ && stopReading_) *stopReading_ = true;
 }
 
-void SnapMapCommand::Notice() {
-  if (phase_ == Phase::Reading) Read();
-  if (phase_ == Phase::Writing) Written();
-}
-
-void SnapMapCommand::Read() {
-  MapToWrite map;
-  try {
-    std::vector<ExifSnapFacts> facts;
-    if (!reading_.Take(facts)) return;  // the notice of a reading abandoned since
-    phase_ = Phase::Asking;
-    map = MakeSnapMap(request_, facts);
-  } catch (...) {
-    End({});
-    throw;
-  }
-  if (map.path.empty()) return End(map.status);
-  phase_ = Phase::Writing;
-  writing_.Start([map = std::move(map)](const std::atomic<bool>&) {
-    WriteFileReplacing(map.path, map.document);
-    return map.status;
-  });
-}
-
-void SnapMapCommand::Written() {
+void SnapMapCommand::Done() {
   std::string status;
   try {
-    if (!writing_.Take(status)) return;  // not written yet
+    if (!work_.Take(status)) return;  // the notice of a work abandoned since
   } catch (...) {
     End({});
     throw;
@@ -223,6 +126,6 @@ void SnapMapCommand::Written() {
 }
 
 void SnapMapCommand::End(const std::string& status) {
-  phase_ = Phase::Idle;
+  running_ = false;
   if (ended_) ended_(status);
 }

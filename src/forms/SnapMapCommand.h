@@ -7,13 +7,14 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "imaging/BackgroundDecode.h"
+#include "background/WindowTask.h"
 #include "imaging/ExifGpsReader.h"
+#include "maps/SnapMap.h"
 #include "position/AirportTable.h"
-#include "vcl/WorkerNotice.h"
 
 struct SnapMapRequest {
   HWND owner = nullptr;                    // the dialog's owner
@@ -24,61 +25,46 @@ struct SnapMapRequest {
   bool latLon = false;                     // the position lines with latitude and longitude
 };
 
-// The command from its click to its status text. The listed files' EXIF blocks are read on a
-// thread of its own, so that the window thread, which takes the captures, never waits for the
-// folder; once they are in, the save dialog opens (modal, on the window thread), the map is
-// written on a thread of its own again (the chosen place may be a slow or unreachable share)
-// through a temporary file, so that a failure leaves no half file, and Ended gives the status
-// bar's text. Window thread only, but for the reading and the writing.
+// The command from its click to its status text. The save dialog opens first, from the click,
+// in the snapshot folder; then the listed files' EXIF blocks are read, the map is made and
+// written on a thread of its own, so that the window thread, which takes the captures, never
+// waits for the folder or for the chosen place (a slow or unreachable share), and Ended gives
+// the status bar's text. The map goes through a temporary file, so a failure leaves no half file.
+// Window thread only, but for the work.
 class SnapMapCommand {
  public:
   // The command has ended, however: status is what was written, that no snapshot has a
-  // position (then no dialog opened), or empty (cancelled, in the dialog or by Cancel). Called
-  // on the window thread; a failed read or write throws vcl::Exception ("Save map: ...") after it.
+  // position, or empty (cancelled, in the dialog or by Cancel). Called on the window thread; a
+  // failed read or write throws vcl::Exception ("Save map: ...") after it.
   using Ended = std::function<void(const std::string& status)>;
 
   explicit SnapMapCommand(Ended ended);
-  // Abandons a reading, joining its thread.
-  ~SnapMapCommand() = default;
   SnapMapCommand(const SnapMapCommand&) = delete;
   SnapMapCommand& operator=(const SnapMapCommand&) = delete;
 
-  // Starts reading the listed files and returns the status text for meanwhile. The airport
-  // table is used on the window thread only, once the files are read.
+  // Asks where to save; once the user has chosen, starts the work and returns the status text
+  // for meanwhile; when the user cancels, Ended comes at once with an empty status and so does
+  // the result. The airport table is copied for the work.
   std::string Start(SnapMapRequest request);
-  // Abandons the reading, if one runs, and then tells Ended with an empty status. A map being
+  // Stops the reading, if it has not ended; Ended then tells, with an empty status. A map being
   // written is finished: the place was chosen, and Ended tells how it went.
   void Cancel();
-  // Started and not yet ended: reading, asking where, or writing.
-  bool Running() const { return phase_ != Phase::Idle; }
+  // Started and not yet ended.
+  bool Running() const { return running_; }
 
  private:
-  enum class Phase { Idle, Reading, Asking, Writing };
-  void Notice();  // of the reading or of the writing
-  void Read();
-  void Written();
-  // Ends the command: Ended with the status.
+  void Done();
   void End(const std::string& status);
 
   Ended ended_;
-  SnapMapRequest request_;
-  Phase phase_ = Phase::Idle;
-  vcl::TWorkerNotice notice_;
+  bool running_ = false;
+  std::shared_ptr<std::atomic<bool>> stopReading_;
   // Not paused by captures: they leave the cores to captures, and the reading would start again
-  // from the first file. After their notice: the threads end first.
-  BackgroundTask<std::vector<ExifSnapFacts>> reading_{notice_.Poster(), false};
-  BackgroundTask<std::string> writing_{notice_.Poster(), false};  // gives the status text
+  // from the first file. Gives the status text.
+  WindowTask<std::string> work_{[this] { Done(); }, CapturePausing::GoesOn};
 };
-
-// The EXIF facts of each listed file of the folder, in the listing's order; the rest left empty
-// once cancel is set, checked between files.
-std::vector<ExifSnapFacts> ReadSnapExifs(const std::string& folder, const std::vector<std::string>& names,
-                                         const std::atomic<bool>& cancel);
 
 // What the EXIF block of a snapshot tells, read as ReadJpegFileExif reads it, with one open and
 // one read of the first bytes (under Wine each file call is a trip to its server); all empty
 // when the file cannot be read.
 ExifSnapFacts ReadSnapExif(const std::string& path);
-
-// Writes bytes to path through a temporary file in the same folder, renamed over path at the end.
-void WriteFileReplacing(const std::string& path, const std::string& bytes);

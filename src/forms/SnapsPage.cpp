@@ -39,7 +39,6 @@ SnapsPage::SnapsPage(vcl::TTabSheet& sheet, const PageHost& host,
   };
   SaveMapButton.OnClick = [this] { SaveMapButtonClick(); };
   LoadTim.OnTimer = [this] { LoadTimTimer(); };
-  PreviewNotice.OnNotice = [this] { PreviewDecoded(); };
   PreviewImg.OnDblClick = [this] { PreviewImgDblClick(); };
 }
 
@@ -132,7 +131,8 @@ void SnapsPage::DeleteSelectedSnaps() {
   host_.SetStatus(SnapDeleteOutcomeText(outcome));
 }
 
-// The files are read in the background; the button stays disabled until the command has ended.
+// The dialog first; then the files are read and the map written in the background, the button
+// disabled until the command has ended.
 void SnapsPage::SaveMapButtonClick() {
   if (snapMap_.Running()) return;
   std::vector<std::string> names;
@@ -140,6 +140,7 @@ void SnapsPage::SaveMapButtonClick() {
   const SnapFolderSettings settings = currentSettings_();
   const std::string reading = snapMap_.Start(
       {host_.Owner(), settings.folder, settings.prefix, std::move(names), airports_, settings.latLon});
+  if (!snapMap_.Running()) return;              // cancelled in the dialog: SnapMapEnded has been told
   EnableWindow(SaveMapButton.Handle(), FALSE);  // once started: SnapMapEnded enables it again
   host_.SetStatus(reading);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "background/WindowTask.h"
 #include "forms/PageHost.h"
 #include "forms/SnapFolderSettings.h"
 #include "forms/SnapMapCommand.h"
@@ -14,7 +15,6 @@
 #include "vcl/PageControl.h"
 #include "vcl/Splitter.h"
 #include "vcl/Timer.h"
-#include "vcl/WorkerNotice.h"
 
 // The "All snaps" page: the *.jpg files of the screenshot folder in a list, and a preview of the
 // one under the list's focus, loaded once the focus has rested for 100 ms. A click on a name
@@ -66,8 +66,7 @@ class SnapsPage {
   // Whether the list matches the folder: set here once the folder is read, cleared by FolderChanged.
   bool SnapListCurrent = false;
   int previewListUnits_;  // the list's width in 96-DPI units, as the splitter leaves it
-  vcl::TWorkerNotice PreviewNotice;
-  BackgroundDecode previewDecode_{PreviewNotice.Poster()};
+  WindowTask<vcl::TBitmap> previewDecode_{[this] { PreviewDecoded(); }, CapturePausing::Pauses};
   // "Save map...": reads the files off the window thread, then asks where to save.
   SnapMapCommand snapMap_{[this](const std::string& status) { SnapMapEnded(status); }};
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "imaging/ExifBlock.h"
 #include "imaging/StdioFile.h"
 
 namespace {
@@ -136,7 +137,12 @@ std::optional<GpsFix> ReadTiffGps(const Tiff& tiff) {
 }
 
 // An ASCII value up to its first NUL; empty when the tag is missing or of another type.
-std::string AsciiValue(const Tiff& tiff, std::uint64_t directory, std::uint16_t tag) {
+// At most `limit` bytes of the text, never ending inside a UTF-8 character: no more than
+// Glimpso itself writes, whatever the file says.
+// "2026:12:16 23:10:05" and "+01:00" take 19 and 6.
+constexpr std::size_t kLongestTimeText = 32;
+
+std::string AsciiValue(const Tiff& tiff, std::uint64_t directory, std::uint16_t tag, std::size_t limit) {
   const auto entry = tiff.Find(directory, tag);
   if (!entry || entry->type != 2) return {};
   std::string text;
@@ -144,6 +150,12 @@ std::string AsciiValue(const Tiff& tiff, std::uint64_t directory, std::uint16_t 
     const char c = static_cast<char>(tiff.U8(entry->valueAt + i));
     if (c == '\0') break;
     text += c;
+    if (text.size() > limit) break;  // one byte more tells whether a character goes on there
+  }
+  if (text.size() > limit) {
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
   }
   return text;
 }
@@ -154,12 +166,12 @@ ExifSnapFacts ReadTiffFacts(std::string_view bytes) {
   ExifSnapFacts facts;
   if (!tiff.Valid()) return facts;
   facts.gps = ReadTiffGps(tiff);
-  facts.description = AsciiValue(tiff, tiff.FirstDirectory(), 0x010E);
+  facts.description = AsciiValue(tiff, tiff.FirstDirectory(), 0x010E, kLongestDescription);
   const auto pointer = tiff.Find(tiff.FirstDirectory(), kExifPointer);
   if (pointer && (pointer->type == 4 || pointer->type == 13) && pointer->count == 1) {
     const std::uint32_t exif = tiff.U32(pointer->valueAt);
-    facts.taken = AsciiValue(tiff, exif, 0x9003);        // DateTimeOriginal
-    facts.takenOffset = AsciiValue(tiff, exif, 0x9011);  // OffsetTimeOriginal
+    facts.taken = AsciiValue(tiff, exif, 0x9003, kLongestTimeText);        // DateTimeOriginal
+    facts.takenOffset = AsciiValue(tiff, exif, 0x9011, kLongestTimeText);  // OffsetTimeOriginal
   }
   return facts;
 }

@@ -22,7 +22,7 @@ struct ExifSnapFacts {
   std::optional<GpsFix> gps;  // as ReadJpegGps gives it
   std::string taken;          // DateTimeOriginal, "2026:12:16 23:10:05" on the local clock
   std::string takenOffset;    // OffsetTimeOriginal, "+01:00": local time minus UTC
-  std::string description;    // ImageDescription: the overlay text
+  std::string description;    // ImageDescription: the overlay text, cut to kLongestDescription bytes
 };
 
 // The position in the GPS tags of the first EXIF block among the first bytes of a JPEG file.

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/Bitmap.h"
-#include "imaging/WorkerPool.h"
+#include "background/WorkerPool.h"
 
 class StreamingHalfSize;
 

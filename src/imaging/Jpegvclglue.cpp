@@ -17,6 +17,7 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "background/DecodeBudget.h"
 #include "base/Exception.h"
 #include "imaging/Antialias.h"
 #include "imaging/JpegBandReader.h"
@@ -76,56 +77,81 @@ void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION pixels, bool i
   }
 }
 
-// The stream's source with the limit of the file's size measured first.
-struct StreamSource {
-  std::FILE* stream;
-  std::uint64_t limit;
+// What one read is to do, whichever its source: the plan that both readers share.
+struct ReadPlan {
+  std::uint64_t budget;  // the most the picture may cost at full size
+  const JpegFit* fit;
+  const std::string& fileName;
+  const std::atomic<bool>* cancel;
+  DecodeBudget* shared;  // the program's, reserved from before anything large is allocated
 };
 
-void AttachStream(j_decompress_ptr info, const void* source) {
-  const StreamSource& stream = *static_cast<const StreamSource*>(source);
-  AttachJpegFile(info, stream.stream, stream.limit);
-}
+// Where a read takes its bytes from.
+class JpegSource {
+ public:
+  virtual void Attach(j_decompress_ptr info) const = 0;
+  // The whole file, when it is in memory: its scans can be counted and its bands decoded.
+  virtual std::optional<std::string_view> Whole() const = 0;
 
-void AttachMemory(j_decompress_ptr info, const void* source) {
-  const std::string_view& bytes = *static_cast<const std::string_view*>(source);
-  jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.data()),
-               static_cast<unsigned long>(bytes.size()));
-}
+ protected:
+  ~JpegSource() = default;
+};
 
-// The one reader behind every entry point. Without a fit the picture is read at full size. With
-// one, libjpeg's DCT scaling does up to three of the halvings that fit the picture in the box
-// (at 1/2, 1/4 or 1/8, far cheaper than decoding every pixel), and StreamingHalfSize does the
-// rest row by row, so that only the reduced picture is ever held. The scaled decode rounds its
-// size up where halving rounds down, so only the rows and columns that halving keeps are
-// taken: the result has exactly the size of the halved full picture. The cost of a decode is
-// known from the header; a picture that would take more than the budget at full size is
-// refused before anything large is allocated, and so is one of too many scans, counted from
-// the markers when the file is in memory, else as libjpeg reaches them.
-void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), const void* source,
-              std::uint64_t budget, const JpegFit* fit, const std::string& fileName,
-              const std::atomic<bool>* cancel = nullptr) {
+class MemorySource final : public JpegSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  void Attach(j_decompress_ptr info) const override {
+    jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes_.data()),
+                 static_cast<unsigned long>(bytes_.size()));
+  }
+  std::optional<std::string_view> Whole() const override { return bytes_; }
+
+ private:
+  std::string_view bytes_;
+};
+
+// A stream read as the decode goes, never past the limit of the file's size measured first.
+class StreamSource final : public JpegSource {
+ public:
+  StreamSource(std::FILE* stream, std::uint64_t limit) : stream_(stream), limit_(limit) {}
+  void Attach(j_decompress_ptr info) const override { AttachJpegFile(info, stream_, limit_); }
+  std::optional<std::string_view> Whole() const override { return std::nullopt; }
+
+ private:
+  std::FILE* stream_;
+  std::uint64_t limit_;
+};
+
+// the markers when the file is in memory, else as libjpeg reaches them. Given the program's
+// budget, the cost is reserved there first, waiting while other decodes hold too much of it.
+void ReadJpeg(TBitmap& bitmap, const JpegSource& source, const ReadPlan& plan) {
+  const std::string& fileName = plan.fileName;
+  const JpegFit* const fit = plan.fit;
+  const std::uint64_t budget = plan.budget;
   JpegErrors errors;
   Decompressor decompressor(errors);
-  JpegDecodeMonitor monitor(JpegTooManyScansMessage(fileName), cancel);
-  std::optional<StreamingHalfSize> halver;  // above the setjmp, like every object to clean up
+  JpegDecodeMonitor monitor(JpegTooManyScansMessage(fileName), plan.cancel);
+  DecodeBudget::Reservation reserved;  // above the setjmp, like every object to clean up
+  std::optional<StreamingHalfSize> halver;
   if (setjmp(errors.leave)) throw vcl::Exception(errors.Failure(kLoadError));
 
   jpeg_decompress_struct& info = decompressor.info;
   jpeg_create_decompress(&info);
   monitor.Attach(&info);
-  (*attach)(&info, source);
+  source.Attach(&info);
+  const std::optional<std::string_view> whole = source.Whole();
   jpeg_read_header(&info, TRUE);
   // libjpeg turns greyscale into colour itself, but gives CMYK and YCCK files only as CMYK.
   const bool cmyk = info.out_color_space == JCS_CMYK;
   if (!cmyk) info.out_color_space = JCS_EXT_BGR;
   const std::uint64_t cost = JpegDecodeBytes(info);
   if (cost > budget) throw vcl::Exception(JpegTooLargeMessage(fileName, info, cost, budget));
+  if (plan.shared && !plan.shared->Reserve(cost, plan.cancel, reserved))
+    throw vcl::Exception(kLoadError + "Cancelled");
   // Only a file of more than one scan is decoded scan by scan (libjpeg reads the scans after a
   // single one only at the end, which this reader never asks for).
-  if (attach == &AttachMemory && jpeg_has_multiple_scans(&info)) {
-    const std::string_view bytes = *static_cast<const std::string_view*>(source);
-    const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  if (whole && jpeg_has_multiple_scans(&info)) {
+    const auto data = std::span(reinterpret_cast<const std::uint8_t*>(whole->data()), whole->size());
     const auto scanData = static_cast<std::size_t>(info.src->next_input_byte - data.data());
     if (CountScans(data, scanData, kMostJpegScans) > kMostJpegScans)
       throw vcl::Exception(JpegTooManyScansMessage(fileName));
@@ -151,10 +177,9 @@ void ReadJpeg(TBitmap& bitmap, void (*attach)(j_decompress_ptr, const void*), co
   // A file of ours, whose restart markers fall on whole rows, is decoded in bands on every
   // core (the bitmap has the size of the DCT-scaled decode); halvings beyond the DCT's then
   // follow on the whole.
-  if (attach == &AttachMemory) {
+  if (whole) {
     PrepareBitmap(bitmap, width, height);
-    if (ReadJpegInBands(*static_cast<const std::string_view*>(source), info, bitmap, width, height,
-                        CodingWorkers())) {
+    if (ReadJpegInBands(*whole, info, bitmap, width, height, CodingWorkers())) {
       for (int i = 0; i < halvingsLeft; ++i) HalfSize(bitmap, bitmap);
       return;
     }
@@ -252,40 +277,45 @@ namespace {
 // from memory: some 10% faster (libjpeg's fast path wants a few kilobytes ahead), and in bands
 // they must be. What that cannot take (a header that libjpeg alone may make sense of, or a
 // picture whose data may need more than 64 MB) is read in pieces as the decode goes.
-void ReadJpegFrom(TBitmap& bitmap, std::FILE* stream, std::optional<std::uint64_t> size, std::uint64_t budget,
-                  const JpegFit* fit, const std::string& fileName,
-                  const std::atomic<bool>* cancel = nullptr) {
+void ReadJpegFrom(TBitmap& bitmap, std::FILE* stream, std::optional<std::uint64_t> size,
+                  const ReadPlan& plan) {
+  const std::string& fileName = plan.fileName;
   const long start = std::ftell(stream);
   if (const std::optional<std::vector<char>> bytes =
-          ReadJpegFileBytes(stream, size, kLargestFileReadWhole, budget)) {
-    const std::string_view view(bytes->data(), bytes->size());
-    ReadJpeg(bitmap, &AttachMemory, &view, budget, fit, fileName, cancel);
+          ReadJpegFileBytes(stream, size, kLargestFileReadWhole, plan.budget)) {
+    ReadJpeg(bitmap, MemorySource(std::string_view(bytes->data(), bytes->size())), plan);
     return;
   }
   if (start < 0 || std::fseek(stream, start, SEEK_SET) != 0)
     throw vcl::Exception(kLoadError + "Can't read " +
                          (fileName.empty() ? "the stream" : "'" + fileName + "'") + " again");
-  const StreamSource source{stream, size.value_or(UINT64_MAX)};
-  ReadJpeg(bitmap, &AttachStream, &source, budget, fit, fileName, cancel);
+  ReadJpeg(bitmap, StreamSource(stream, size.value_or(UINT64_MAX)), plan);
 }
 
 }  // namespace
 
-void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName, const JpegFit* fit,
-                     const std::atomic<bool>* cancel) {
+void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName, const JpegReadOptions& options) {
   imaging::StdioFile file = imaging::OpenForReading(fileName);
   if (!file) throw vcl::Exception("LoadFromJpgFile: Cant open file '" + fileName + "'");
-  ReadJpegFrom(bitmap, file.get(), imaging::StreamSize(file.get()), kJpegDecodeBudget, fit, fileName, cancel);
+  const ReadPlan plan{kJpegDecodeBudget, options.fit, fileName, options.cancel, options.sharedBudget};
+  ReadJpegFrom(bitmap, file.get(), imaging::StreamSize(file.get()), plan);
+}
+
+void LoadFromJpgFile(TBitmap& bitmap, const std::string& fileName, const JpegFit* fit,
+                     const std::atomic<bool>* cancel) {
+  LoadFromJpgFile(bitmap, fileName, JpegReadOptions{fit, cancel, nullptr});
 }
 
 void LoadFromJpgStream(TBitmap& bitmap, std::FILE* stream, std::uint64_t decodeBudget, const JpegFit* fit) {
   std::optional<std::uint64_t> size = imaging::StreamSize(stream);
   const long start = std::ftell(stream);
   if (size && start >= 0) size = *size - std::min<std::uint64_t>(*size, static_cast<std::uint64_t>(start));
-  ReadJpegFrom(bitmap, stream, size, decodeBudget, fit, {});
+  const std::string noName;
+  ReadJpegFrom(bitmap, stream, size, ReadPlan{decodeBudget, fit, noName, nullptr, nullptr});
 }
 
 void LoadFromJpgMemory(TBitmap& bitmap, std::string_view bytes, const JpegFit* fit,
                        std::uint64_t decodeBudget) {
-  ReadJpeg(bitmap, &AttachMemory, &bytes, decodeBudget, fit, {});
+  const std::string noName;
+  ReadJpeg(bitmap, MemorySource(bytes), ReadPlan{decodeBudget, fit, noName, nullptr, nullptr});
 }

@@ -11,6 +11,7 @@
 
 enum class FileCreation { Replace, New };
 
+class DecodeBudget;
 class StreamingHalfSize;
 
 // Writes the bitmap as a baseline JFIF file at the given quality (libjpeg keeps it within 1 to
@@ -45,6 +46,15 @@ struct JpegFit {
 // with "LoadFromJpgFile: Error: Cancelled" (the bitmap then holds what was decoded).
 void LoadFromJpgFile(vcl::TBitmap& bitmap, const std::string& fileName, const JpegFit* fit = nullptr,
                      const std::atomic<bool>* cancel = nullptr);
+
+// LoadFromJpgFile, with the cost reserved in a budget that other decodes share (a decode in the
+// background: the reservation waits while the others hold too much, watching the cancel flag).
+struct JpegReadOptions {
+  const JpegFit* fit = nullptr;
+  const std::atomic<bool>* cancel = nullptr;
+  DecodeBudget* sharedBudget = nullptr;
+};
+void LoadFromJpgFile(vcl::TBitmap& bitmap, const std::string& fileName, const JpegReadOptions& options);
 
 // The reader behind LoadFromJpgFile, on an open stream positioned at the JPEG data, read at full
 // size or, given a fit, reduced to it. A picture whose decode would take more than decodeBudget

@@ -320,8 +320,9 @@ std::string WriteKml(const SnapMap& map, std::string_view title) {
     std::string html;
     if (!snap.positionLine.empty()) html += "<p>" + XmlText(snap.positionLine) + "</p>";
     if (!snap.overlay.empty()) html += "<p>" + XmlText(snap.overlay) + "</p>";
-    html += "<img src=\"" + RelativeLink(snap.fileName) + "\" width=\"480\"/>";
-    AppendElement(out, "    ", "description", XmlText(html));
+    html += "<img src=\"" + map.pictureLinks + RelativeLink(snap.fileName) + "\" width=\"480\"/>";
+    // The HTML escaped once, in a CDATA section it cannot end: XmlText leaves no '>' in it.
+    AppendElement(out, "    ", "description", "<![CDATA[" + html + "]]>");
     if (snap.utcSeconds)
       out += "    <TimeStamp><when>" + IsoUtcText(*snap.utcSeconds) + "</when></TimeStamp>\n";
     out += "    <Point>\n";
@@ -354,7 +355,7 @@ std::string WriteGpx(const SnapMap& map, std::string_view title) {
     AppendElement(out, "    ", "name", XmlText(snap.fileName));
     const std::string description = DescriptionLines(snap, "\n");
     if (!description.empty()) AppendElement(out, "    ", "desc", XmlText(description));
-    out += "    <link href=\"" + RelativeLink(snap.fileName) + "\">\n";
+    out += "    <link href=\"" + map.pictureLinks + RelativeLink(snap.fileName) + "\">\n";
     AppendElement(out, "      ", "text", XmlText(snap.fileName));
     AppendElement(out, "      ", "type", "image/jpeg");
     out += "    </link>\n  </wpt>\n";
@@ -391,5 +392,7 @@ std::string SnapMapSavedText(const SnapMap& map, const std::string& path) {
   const auto snaps = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " snap" : " snaps"); };
   std::string text = "Map of " + snaps(map.snaps.size()) + " saved to " + path;
   if (map.withoutPosition > 0) text += "; " + snaps(map.withoutPosition) + " without a position left out";
+  if (map.beyondSizeLimit > 0)
+    text += "; " + snaps(map.beyondSizeLimit) + " after them left out: a map file holds at most 64 MB";
   return text;
 }

@@ -30,6 +30,8 @@ struct MapSnap {
 struct SnapMap {
   std::vector<MapSnap> snaps;       // in the order they were taken
   std::size_t withoutPosition = 0;  // listed snapshots left out: no position, or a false one
+  std::size_t beyondSizeLimit = 0;  // the last ones, left out to keep the file within its bound
+  std::string pictureLinks;         // before each picture's link: empty beside the map, else a folder's URL
 };
 
 enum class MapFormat { Kml, Gpx };
@@ -68,7 +70,8 @@ std::string XmlText(std::string_view text);
 // A file name as a relative URL: every byte but letters, digits and "-._~" percent-encoded.
 std::string RelativeLink(std::string_view fileName);
 
-// The status bar's report: "Map of 38 snaps saved to <path>; 4 snaps without a position left out".
+// The status bar's report: "Map of 38 snaps saved to <path>; 4 snaps without a position left out",
+// and, for a map cut to its bound, "; 120 snaps after them left out: a map file holds at most 64 MB".
 std::string SnapMapSavedText(const SnapMap& map, const std::string& path);
 
 // The report when no listed snapshot has a position, and nothing is written.

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "util/Folders.h"
+#include "vcl/ComRef.h"
 #include "vcl/Handles.h"
 #include "vcl/WideText.h"
 
@@ -22,25 +23,6 @@ long long RecycleBinItems(const std::wstring& root) {
   if (root.empty() || FAILED(SHQueryRecycleBinW(root.c_str(), &info))) return -1;
   return info.i64NumItems;
 }
-
-// One reference to a COM object, released on every way out.
-template <typename Interface>
-class ComRef {
- public:
-  ComRef() = default;
-  ~ComRef() {
-    if (object_) object_->Release();
-  }
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  Interface* get() const { return object_; }
-  Interface* operator->() const { return object_; }
-  // Where a creating call puts the new reference.
-  void** Out() { return reinterpret_cast<void**>(&object_); }
-
- private:
-  Interface* object_ = nullptr;
-};
 
 // COM in a single-threaded apartment for the scope, unless the thread has it already (the GUI
 // thread holds OLE for the whole run). IFileOperation works in such an apartment only.
@@ -190,7 +172,7 @@ std::optional<std::vector<RecycleResult>> RecycleByFileOperation(HWND owner,
                                                                  const std::vector<std::string>& paths) {
   const ComApartment com;
   if (!com.Usable()) return std::nullopt;
-  ComRef<IFileOperation> operation;
+  vcl::ComRef<IFileOperation> operation;
   if (FAILED(CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation, operation.Out())))
     return std::nullopt;
   // Windows before 8 does not know FOFX_RECYCLEONDELETE; FOF_ALLOWUNDO alone recycles there.
@@ -207,7 +189,7 @@ std::optional<std::vector<RecycleResult>> RecycleByFileOperation(HWND owner,
   std::vector<bool> queued(paths.size(), false);
   bool any = false;
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    ComRef<IShellItem> item;
+    vcl::ComRef<IShellItem> item;
     // Gone meanwhile, or no name the shell takes: that file is left as it is, and failed.
     if (FAILED(
             SHCreateItemFromParsingName(vcl::ToWide(paths[i]).c_str(), nullptr, IID_IShellItem, item.Out())))

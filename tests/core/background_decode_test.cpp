@@ -8,13 +8,13 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "background/DecodeBudget.h"
+#include "background/WorkerPool.h"
 #include "base/Exception.h"
 #include "imaging/JpegReadLimits.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
-#include "imaging/WorkerPool.h"
 #include "pictures/HostileJpeg.h"
 #include "support/PatternBitmap.h"
 
@@ -23,119 +23,6 @@ using vcl::TBitmap;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A decode that runs until it is told to stop, and tells when it has.
-struct Endless {
-  std::atomic<bool> stopped = false;
-  BackgroundDecode::Decode Decode() {
-    return [this](const std::atomic<bool>& cancel) {
-      while (!cancel) std::this_thread::sleep_for(1ms);
-      stopped = true;
-      return TBitmap(1, 1);
-    };
-  }
-};
-
-BackgroundDecode::Decode Picture(int width, int height) {
-  return [=](const std::atomic<bool>&) { return TBitmap(width, height); };
-}
-
-bool Eventually(const std::atomic<bool>& flag) {
-  for (int i = 0; i < 5000 && !flag; ++i) std::this_thread::sleep_for(1ms);
-  return flag;
-}
-
-TEST(BackgroundDecode, OnlyTheNewestResultIsGivenAndOnlyOnce) {
-  std::atomic<int> notices = 0;
-  {
-    BackgroundDecode decode([&] { ++notices; });
-    Endless first;
-    decode.Start(first.Decode());
-    EXPECT_TRUE(decode.Busy());
-    decode.Start(Picture(3, 2));  // abandons the first, which is told to stop
-    EXPECT_TRUE(Eventually(first.stopped));
-    ASSERT_TRUE(decode.Wait(5s));
-    TBitmap picture;
-    ASSERT_TRUE(decode.Take(picture));
-    EXPECT_EQ(picture.Width(), 3);
-    EXPECT_FALSE(decode.Take(picture)) << "given once";
-    EXPECT_FALSE(decode.Busy());
-
-    // A result that is in but not taken goes stale with the next start.
-    decode.Start(Picture(5, 5));
-    ASSERT_TRUE(decode.Wait(5s));
-    Endless next;
-    decode.Start(next.Decode());
-    EXPECT_FALSE(decode.Take(picture));
-    decode.Cancel();
-    EXPECT_FALSE(decode.Busy());
-    EXPECT_TRUE(Eventually(next.stopped));
-    EXPECT_FALSE(decode.Take(picture));
-  }  // every thread joined
-  EXPECT_EQ(notices, 2) << "one for each decode that was the newest when it ended, none for the abandoned";
-}
-
-TEST(BackgroundDecode, TheDecodesErrorIsRaisedByTake) {
-  BackgroundDecode decode({});
-  decode.Start([](const std::atomic<bool>&) -> TBitmap {
-    throw vcl::Exception("LoadFromJpgFile: Error: Not a JPEG file: starts with 0x47 0x49");
-  });
-  ASSERT_TRUE(decode.Wait(5s));
-  TBitmap picture(7, 7);
-  try {
-    decode.Take(picture);
-    FAIL() << "no error";
-  } catch (const vcl::Exception& e) {
-    EXPECT_STREQ(e.what(), "LoadFromJpgFile: Error: Not a JPEG file: starts with 0x47 0x49");
-  }
-  EXPECT_EQ(picture.Width(), 7) << "untouched";
-  EXPECT_FALSE(decode.Busy());
-}
-
-TEST(BackgroundDecode, GoingWhileADecodeRunsStopsAndJoinsIt) {
-  Endless running;
-  {
-    BackgroundDecode decode({});
-    decode.Start(running.Decode());
-  }
-  EXPECT_TRUE(running.stopped);
-}
-
-TEST(DecodePause, StopsRunningDecodesAndStartsThemAgainAfterwards) {
-  std::atomic<int> runs = 0;
-  std::atomic<bool> sawCancel = false;
-  BackgroundDecode paused({});
-  paused.Start([&](const std::atomic<bool>& cancel) {
-    if (++runs == 1) {
-      while (!cancel) std::this_thread::sleep_for(1ms);
-      sawCancel = true;
-    }
-    return TBitmap(4, 4);
-  });
-  BackgroundDecode finished({});  // its result is in: kept, and not decoded again
-  std::atomic<int> finishedRuns = 0;
-  finished.Start([&](const std::atomic<bool>&) {
-    ++finishedRuns;
-    return TBitmap(2, 2);
-  });
-  ASSERT_TRUE(finished.Wait(5s));
-  BackgroundDecode idle({});
-  {
-    const DecodePause pause;
-    const DecodePause nested;
-    EXPECT_TRUE(Eventually(sawCancel));
-    EXPECT_TRUE(paused.Busy()) << "to go on after the pause";
-  }
-  EXPECT_FALSE(idle.Busy());
-  ASSERT_TRUE(paused.Wait(5s));
-  TBitmap picture;
-  ASSERT_TRUE(paused.Take(picture));
-  EXPECT_EQ(picture.Width(), 4);
-  EXPECT_EQ(runs, 2);
-  ASSERT_TRUE(finished.Take(picture));
-  EXPECT_EQ(picture.Width(), 2);
-  EXPECT_EQ(finishedRuns, 1);
-}
 
 class JpegCancel : public testing::Test {
  protected:
@@ -203,39 +90,72 @@ TEST_F(JpegCancel, AFileOfManyScansStopsInTheMiddle) {
   stopper.join();
 }
 
-}  // namespace
-
-// Work of another kind, as "Save map..." reads the folder: captures do not stop it (it would
-// start again from the first file), but the end of the session does, and its thread is joined.
-TEST(BackgroundTask, WorkNotPausedByCapturesGoesOnThroughAPauseAndStopsAtTheSessionsEnd) {
-  std::atomic<int> runs = 0;
-  std::atomic<bool> release = false, sawCancel = false;
-  BackgroundTask<std::vector<std::string>> reading({}, false);
-  reading.Start([&](const std::atomic<bool>& cancel) {
-    ++runs;
-    while (!release && !cancel) std::this_thread::sleep_for(1ms);
-    sawCancel = cancel.load();
-    return std::vector<std::string>{"a.jpg", "b.jpg"};
+// Decodes together never hold more than their budget: a reservation that does not fit waits
+// for the others to give theirs back, and gives up when its flag is set.
+TEST(DecodeBudget, AReservationWaitsUntilItFitsOrIsCancelled) {
+  DecodeBudget budget(100);
+  DecodeBudget::Reservation first;
+  ASSERT_TRUE(budget.Reserve(60, nullptr, first));
+  std::atomic<bool> reserved = false;
+  std::thread second([&] {
+    DecodeBudget::Reservation mine;
+    reserved = budget.Reserve(60, nullptr, mine);
+    EXPECT_EQ(budget.Held(), 60u);
   });
-  {
-    const DecodePause pause;
-    std::this_thread::sleep_for(20ms);
-    EXPECT_FALSE(sawCancel);
-  }
-  release = true;
-  ASSERT_TRUE(reading.Wait(5s));
-  std::vector<std::string> names;
-  ASSERT_TRUE(reading.Take(names));
-  EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.jpg"}));
-  EXPECT_EQ(runs, 1) << "never started again";
+  std::this_thread::sleep_for(30ms);
+  EXPECT_FALSE(reserved) << "60 + 60 does not fit in 100";
+  first = DecodeBudget::Reservation();  // given back
+  second.join();
+  EXPECT_TRUE(reserved);
+  EXPECT_EQ(budget.Held(), 0u);
 
-  release = false;
-  reading.Start([&](const std::atomic<bool>& cancel) {
-    while (!release && !cancel) std::this_thread::sleep_for(1ms);
-    sawCancel = cancel.load();
-    return std::vector<std::string>{};
+  DecodeBudget::Reservation whole;
+  ASSERT_TRUE(budget.Reserve(500, nullptr, whole)) << "more than the budget takes it whole";
+  std::atomic<bool> cancel = false;
+  std::thread cancelled([&] {
+    DecodeBudget::Reservation mine;
+    EXPECT_FALSE(budget.Reserve(1, &cancel, mine));
   });
-  EndBackgroundDecodes();  // returns once the thread is joined
-  EXPECT_TRUE(sawCancel);
-  EXPECT_FALSE(reading.Take(names));
+  std::this_thread::sleep_for(20ms);
+  cancel = true;
+  cancelled.join();
+  EXPECT_EQ(budget.Held(), 100u);
 }
+
+// A decode in the background reserves its cost before it allocates: while the budget is taken
+// it waits, a set flag ends the wait with the decode's own "Cancelled", and once the budget is
+// given back it reads the picture and returns what it held.
+TEST_F(JpegCancel, ADecodeWaitsForTheSharedBudget) {
+  TBitmap pattern = testsupport::PatternBitmap(64, 48);
+  const std::string path = (folder_ / "small.jpg").string();
+  SaveToJpgFile(pattern, path, 90);
+  DecodeBudget budget(1 << 20);
+  DecodeBudget::Reservation other;
+  ASSERT_TRUE(budget.Reserve(1 << 20, nullptr, other));
+
+  std::atomic<bool> cancel = false;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(30ms);
+    cancel = true;
+  });
+  TBitmap picture;
+  try {
+    LoadFromJpgFile(picture, path, JpegReadOptions{nullptr, &cancel, &budget});
+    ADD_FAILURE() << "read while the budget was taken";
+  } catch (const vcl::Exception& e) {
+    EXPECT_STREQ(e.what(), "LoadFromJpgFile: Error: Cancelled");
+  }
+  stopper.join();
+
+  cancel = false;
+  std::thread giver([&] {
+    std::this_thread::sleep_for(30ms);
+    other = DecodeBudget::Reservation();
+  });
+  LoadFromJpgFile(picture, path, JpegReadOptions{nullptr, &cancel, &budget});
+  giver.join();
+  EXPECT_EQ(picture.Width(), 64);
+  EXPECT_EQ(budget.Held(), 0u);
+}
+
+}  // namespace

@@ -183,3 +183,42 @@ TEST(ExifGpsReader, ReadsABigEndianBlock) {
   EXPECT_NEAR(read->longitude, -(4.6 + 30.0 / 3600), 1e-9);
   EXPECT_FALSE(read->altitudeMetres);
 }
+
+// A description longer than any Glimpso writes is cut to what it writes, never inside a
+// character: the map and the status never carry more than 4,000 bytes of it.
+TEST(ExifGpsReader, ADescriptionIsCutToWhatTheWriterWrites) {
+  const auto blockWithDescription = [](const std::string& text) {
+    std::string tiff = "MM";
+    const auto u16 = [&](std::uint16_t v) { tiff += {static_cast<char>(v >> 8), static_cast<char>(v)}; };
+    const auto u32 = [&](std::uint32_t v) {
+      u16(static_cast<std::uint16_t>(v >> 16));
+      u16(static_cast<std::uint16_t>(v));
+    };
+    u16(42);
+    u32(8);
+    u16(1);  // IFD0 at 8: the description only, its text at 26
+    u16(0x010E);
+    u16(2);
+    u32(static_cast<std::uint32_t>(text.size() + 1));
+    u32(26);
+    u32(0);
+    tiff += text;
+    tiff += '\0';
+    return std::string("Exif\0\0", 6) + tiff;
+  };
+  const std::string ampersands(64846 - 40, '&');
+  const std::string lead(kLongestDescription - 1, 'a');
+  const struct {
+    std::string text;
+    std::string read;
+  } cases[] = {
+      {ampersands, std::string(kLongestDescription, '&')},
+      {lead + "\xC3\xA9" + "tail", lead},     // the 2-byte character across the limit goes
+      {lead + "b" + "\xC3\xA9", lead + "b"},  // exactly at the limit
+      {"Flight 12 \xC3\xA9t\xC3\xA9", "Flight 12 \xC3\xA9t\xC3\xA9"},  // short: whole
+  };
+  for (const auto& c : cases) {
+    const ExifSnapFacts facts = ReadJpegExif(Head(blockWithDescription(c.text)));
+    EXPECT_EQ(facts.description, c.read) << c.text.substr(0, 20) << " (" << c.text.size() << " bytes)";
+  }
+}

@@ -20,7 +20,7 @@
 #include "imaging/JpegBandReader.h"
 #include "imaging/JpegBandWriter.h"
 #include "imaging/Jpegvclglue.h"
-#include "imaging/WorkerPool.h"
+#include "background/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 #include "pictures/HostileJpeg.h"
 #include "pictures/PlainJpeg.h"

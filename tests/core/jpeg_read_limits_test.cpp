@@ -15,7 +15,7 @@
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
 #include "imaging/StdioFile.h"
-#include "imaging/WorkerPool.h"
+#include "background/WorkerPool.h"
 #include "pictures/HostileJpeg.h"
 
 using vcl::TBitmap;

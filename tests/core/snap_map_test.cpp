@@ -193,10 +193,16 @@ TEST(SnapMap, TheDescriptionHoldsThePositionLineAndTheOverlay) {
   EXPECT_NE(WriteGpx(plain, "m")
                 .find("<desc>FL123, 10.4nm northwest of EHAM Amsterdam Schiphol\nOver the dunes</desc>"),
             std::string::npos);
-  EXPECT_NE(WriteKml(plain, "m")
-                .find("&lt;p&gt;FL123, 10.4nm northwest of EHAM Amsterdam Schiphol&lt;/p&gt;&lt;p&gt;Over "
-                      "the dunes&lt;/p&gt;&lt;img src=&quot;Geo-001.jpg&quot;"),
-            std::string::npos);
+  EXPECT_NE(
+      WriteKml(plain, "m")
+          .find("<description><![CDATA[<p>FL123, 10.4nm northwest of EHAM Amsterdam Schiphol</p><p>Over "
+                "the dunes</p><img src=\"Geo-001.jpg\" width=\"480\"/>]]></description>"),
+      std::string::npos);
+  // The overlay's markup is escaped once, for the balloon's HTML; the CDATA section cannot end early.
+  SnapMap marked = plain;
+  marked.snaps[0].overlay = "Tom & Jerry ]]> <b>";
+  const std::string kml = WriteKml(marked, "m");
+  EXPECT_NE(kml.find("<p>Tom &amp; Jerry ]]&gt; &lt;b&gt;</p>"), std::string::npos) << kml;
 }
 
 TEST(SnapMap, TheDocumentsCarryEveryPointAsTheTagsGiveIt) {

@@ -152,6 +152,19 @@ TEST_F(SettingsTest, EndOfTheWindowsSessionWritesTheSettingsAtOnce) {
   glimpso.Process().Kill();
 }
 
+// The Restart Manager's end of the session (an installer that must replace a running program):
+// the settings are written, and Glimpso ends by itself, waiting for no worker.
+TEST_F(SettingsTest, TheRestartManagersEndOfTheSessionEndsGlimpso) {
+  PresetQuietSettings(folder.Path(), "Desk");
+  GlimpsoProcess glimpso;
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(glimpso.MainWindow(), WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_BLOCK, 5000,
+                      &result);
+  EXPECT_EQ(WrittenValue("Prefix"), "Desk");
+  ASSERT_TRUE(glimpso.Process().WaitForExit(10000));
+  EXPECT_EQ(glimpso.Process().ExitCode(), 0u);
+}
+
 // The installer ends a running Glimpso this way before it replaces the program's files.
 TEST_F(SettingsTest, AnUnloadRequestFromAnotherProgramEndsItWithTheSettingsSaved) {
   PresetQuietSettings(folder.Path(), "Desk");

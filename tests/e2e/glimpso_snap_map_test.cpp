@@ -24,6 +24,7 @@
 #include "e2e/support/PictureFiles.h"
 #include "e2e/support/TestFiles.h"
 #include "imaging/Jpegvclglue.h"
+#include "vcl/WideText.h"
 
 using namespace e2e;
 
@@ -164,8 +165,8 @@ TEST_F(SnapMapTest, ThreeCapturesGoOnTheMapInTheOrderTheyWereTaken) {
   EXPECT_NE(points[1].find(",-6.10"), std::string::npos) << "-20 ft: " << points[1];
   EXPECT_EQ(points[2].rfind("-179.9", 0), 0u) << points[2];
   EXPECT_NE(kmlText.find("FL123, "), std::string::npos) << "the position line";
-  EXPECT_NE(kmlText.find("Over the dunes &amp;amp; sea"), std::string::npos)
-      << "the overlay, in HTML, in XML";
+  EXPECT_NE(kmlText.find("<p>Over the dunes &amp; sea</p>"), std::string::npos)
+      << "the overlay, escaped once for the balloon's HTML, in a CDATA section";
 
   // GPX, chosen as the type and named so; nothing else in the folder but the map files.
   dialog = OpenSaveDialog(glimpso);
@@ -216,6 +217,7 @@ TEST_F(SnapMapTest, ThreeCapturesGoOnTheMapInTheOrderTheyWereTaken) {
   }
 }
 
+// The dialog comes first, from the click; the reading after it finds no position and writes nothing.
 TEST_F(SnapMapTest, AFolderWithoutAPositionSaysSoAndWritesNothing) {
   GlimpsoProcess glimpso;
   vcl::TBitmap plain(64, 48);
@@ -223,18 +225,51 @@ TEST_F(SnapMapTest, AFolderWithoutAPositionSaysSoAndWritesNothing) {
   SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
   const HWND list = glimpso.Control("ListBox", "");
   ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
-  SendTo(glimpso.Control("Button", "Save &map..."), BM_CLICK);
+  const HWND dialog = OpenSaveDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  PressDialogButton(dialog, IDOK);
   EXPECT_TRUE(WaitUntil(
       [&] { return glimpso.StatusText() == "No snap in this folder has a position: no map saved"; }, 10000))
       << glimpso.StatusText();
-  EXPECT_FALSE(FindDialog(glimpso.Process().Id(), false));
   EXPECT_EQ(ListFiles(folder.Path()), std::vector<std::string>{"plain.jpg"});
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 
-// The files are read off the window thread: a PrintScreen put while "Save map..." reads a large
-// folder is saved before the reading ends; the button is disabled meanwhile; leaving the page
-// abandons the reading.
+// The dialog proposes the snapshot folder every time, even after a map saved elsewhere; that
+// map links its pictures where they are.
+TEST_F(SnapMapTest, TheDialogOpensInTheSnapshotFolderAfterAMapSavedElsewhere) {
+  GlimpsoProcess glimpso;
+  const std::string name = CaptureAt({"--lat", "52.45", "--lon", "4.6", "--alt", "12345"}, 1);
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
+
+  HWND dialog = OpenSaveDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  const std::string away = scratch.File("Away.kml");
+  SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(vcl::ToWide(away).c_str()));
+  PressDialogButton(dialog, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find("Away.kml") != std::string::npos; }, 10000))
+      << glimpso.StatusText();
+  const std::string awayText = FileText(away);
+  const std::size_t link = awayText.find("<img src=\"file:///");
+  ASSERT_NE(link, std::string::npos) << awayText;
+  EXPECT_NE(awayText.find("/" + name + "\"", link), std::string::npos) << awayText.substr(link, 200);
+
+  dialog = OpenSaveDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(WindowText(FileNameBox(dialog)), "Geo-map.kml");
+  PressDialogButton(dialog, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return FileText(folder.File("Geo-map.kml")).size() > 0; }, 10000))
+      << glimpso.StatusText();
+  EXPECT_NE(FileText(folder.File("Geo-map.kml")).find("<img src=\"" + name + "\""), std::string::npos)
+      << "beside its pictures: linked relatively";
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// The files are read off the window thread, after the dialog: a PrintScreen put while "Save
+// map..." reads a large folder is saved before the reading ends; the button is disabled
+// meanwhile; leaving the page stops the reading and writes nothing.
 TEST_F(SnapMapTest, APrintScreenIsSavedWhileTheMapReadsALargeFolder) {
   GlimpsoProcess glimpso;
   const std::string first = CaptureAt({"--lat", "52.45", "--lon", "4.6", "--alt", "12345"}, 1);
@@ -265,38 +300,37 @@ TEST_F(SnapMapTest, APrintScreenIsSavedWhileTheMapReadsALargeFolder) {
   Capture(2);
   const long long aloneMs = Ms(Clock::now() - alone);
 
-  const auto clicked = Clock::now();
-  PostMessageW(button, BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        return glimpso.StatusText() ==
-               "Reading the positions of " + std::to_string(kCopies + 1) + " snaps...";
-      },
-      10000))
-      << glimpso.StatusText();
+  HWND dialog = OpenSaveDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  const auto chosen = Clock::now();
+  PressDialogButton(dialog, IDOK);
+  const std::string reading = "Reading the positions of " + std::to_string(kCopies + 1) + " snaps...";
+  ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText() == reading; }, 10000)) << glimpso.StatusText();
   EXPECT_FALSE(IsWindowEnabled(button));
   const auto put = Clock::now();
   Capture(3);
   const auto saved = Clock::now();
-  const bool readingWhenSaved = FindDialog(glimpso.Process().Id(), false) == nullptr;
-  const HWND dialog = WaitForDialog(glimpso.Process().Id(), false);
-  ASSERT_TRUE(dialog);
-  const auto read = Clock::now();
+  const bool readingWhenSaved = glimpso.StatusText() == reading;
+  ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().rfind("Map of ", 0) == 0; }, 60000))
+      << glimpso.StatusText();
+  const auto written = Clock::now();
   std::printf(
-      "[ measured ] %d files read for the map in %lld ms; a capture alone saved in %lld ms, one put %lld ms "
-      "after the click in %lld ms\n",
-      kCopies + 1, Ms(read - clicked), aloneMs, Ms(put - clicked), Ms(saved - put));
+      "[ measured ] %d files read and mapped in %lld ms; a capture alone saved in %lld ms, one put %lld ms "
+      "after the choice in %lld ms\n",
+      kCopies + 1, Ms(written - chosen), aloneMs, Ms(put - chosen), Ms(saved - put));
   EXPECT_TRUE(readingWhenSaved) << "the capture waited for the reading";
-  PressDialogButton(dialog, IDCANCEL);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(button) != FALSE; }, 10000));
-  EXPECT_EQ(glimpso.StatusText(), "");
+  EXPECT_TRUE(IsWindowEnabled(button));
 
-  // Leaving the page abandons the reading: the button is back at once and no dialog opens.
-  PostMessageW(button, BM_CLICK, 0, 0);
+  // Leaving the page stops the reading: the button comes back, nothing is written.
+  dialog = OpenSaveDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Stopped.kml"));
+  PressDialogButton(dialog, IDOK);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(button) == FALSE; }, 10000));
   SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 1);
-  EXPECT_TRUE(IsWindowEnabled(button));
-  Sleep(static_cast<DWORD>(Ms(read - clicked)) + 1000);
-  EXPECT_FALSE(FindDialog(glimpso.Process().Id(), false));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(button) != FALSE; }, 10000));
+  EXPECT_EQ(glimpso.StatusText(), "");
+  Sleep(static_cast<DWORD>(Ms(written - chosen)) + 1000);
+  EXPECT_EQ(FileText(folder.File("Stopped.kml")), "");
   EXPECT_EQ(glimpso.Unload(), 0u);
 }

@@ -17,7 +17,7 @@
 #include "imaging/Antialias.h"
 #include "imaging/ExifBlock.h"
 #include "imaging/Jpegvclglue.h"
-#include "imaging/WorkerPool.h"
+#include "background/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 #include "settings/Settings.h"
 

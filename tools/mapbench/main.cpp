@@ -20,6 +20,7 @@
 #include "imaging/ExifBlock.h"
 #include "imaging/ExifGpsReader.h"
 #include "maps/SnapMap.h"
+#include "util/FileReplacing.h"
 #include "util/Files.h"
 #include "vcl/WideText.h"
 
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
           names, [&](const std::string& name) { return ReadSnapExif(base + name); }, airports, false);
       collect = std::min(collect, NowMs() - start);
       const std::string document = WriteSnapMap(map, format, "map");
-      WriteFileReplacing(path, document);
+      WriteFileReplacing(path, document, "Save map");
       const double ms = NowMs() - start;
       const int slot = format == MapFormat::Kml ? 0 : 1;
       best[slot] = std::min(best[slot], ms);

@@ -1,4 +1,4 @@
-#include "imaging/WorkerPool.h"
+#include "background/WorkerPool.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,0 +1,71 @@
+#include "forms/SaveMapDialog.h"
+
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <cstdio>
+
+#include "base/Exception.h"
+#include "vcl/ComRef.h"
+#include "vcl/WideText.h"
+
+namespace {
+
+// A text of the shell's task allocator.
+class ShellText {
+ public:
+  ~ShellText() { CoTaskMemFree(text_); }
+  PWSTR* Out() { return &text_; }
+  std::string Utf8() const { return text_ ? vcl::FromWide(text_) : std::string(); }
+
+ private:
+  PWSTR text_ = nullptr;
+};
+
+std::string HexCode(HRESULT result) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
+  return text;
+}
+
+void Check(HRESULT result, const char* what) {
+  if (FAILED(result))
+    throw vcl::Exception(std::string("Save map: ") + what + " failed (error " + HexCode(result) + ")");
+}
+
+}  // namespace
+
+std::optional<SaveMapChoice> AskWhereToSaveMap(HWND owner, const std::string& folder,
+                                               const std::string& name) {
+  vcl::ComRef<IFileSaveDialog> dialog;
+  Check(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog,
+                         dialog.Out()),
+        "the save dialog");
+  static const COMDLG_FILTERSPEC kTypes[] = {{L"Google Earth (*.kml)", L"*.kml"},
+                                             {L"GPS exchange (*.gpx)", L"*.gpx"}};
+  Check(dialog->SetFileTypes(2, kTypes), "the save dialog's types");
+  Check(dialog->SetFileTypeIndex(1), "the save dialog's type");
+  Check(dialog->SetDefaultExtension(L"kml"), "the save dialog's extension");
+  Check(dialog->SetTitle(L"Save map"), "the save dialog's title");
+  Check(dialog->SetFileName(vcl::ToWide(name).c_str()), "the save dialog's name");
+  FILEOPENDIALOGOPTIONS options = 0;
+  Check(dialog->GetOptions(&options), "the save dialog's options");
+  Check(dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_PATHMUSTEXIST | FOS_FORCEFILESYSTEM |
+                           FOS_NOCHANGEDIR),
+        "the save dialog's options");
+  // SetFolder, unlike SetDefaultFolder, wins over the folder the user saved to last.
+  vcl::ComRef<IShellItem> start;
+  if (SUCCEEDED(
+          SHCreateItemFromParsingName(vcl::ToWide(folder).c_str(), nullptr, IID_IShellItem, start.Out())))
+    dialog->SetFolder(start.get());
+  const HRESULT shown = dialog->Show(owner);
+  if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
+  Check(shown, "the save dialog");
+  vcl::ComRef<IShellItem> chosen;
+  Check(dialog->GetResult(chosen.Slot()), "the save dialog's answer");
+  ShellText path;
+  Check(chosen->GetDisplayName(SIGDN_FILESYSPATH, path.Out()), "the chosen file's path");
+  UINT type = 1;
+  dialog->GetFileTypeIndex(&type);
+  return SaveMapChoice{path.Utf8(), type == 2 ? MapFormat::Gpx : MapFormat::Kml};
+}
