@@ -4,7 +4,7 @@
 #    manifests winget/Glimpso.Glimpso{,.installer,.locale.en-US}.yaml and scoop/glimpso.json;
 #  - each archive holds exactly Glimpso.exe, README.txt, NOTICE and LICENSE; archives and
 #    installer are under 2 MB each; the README.txt tells of X-Plane, names every setting of
-#    README.md's Settings table and the libjpeg-turbo version built in;
+#    docs/guide.md's Settings table and the libjpeg-turbo version built in;
 #  - SHA256SUMS names the archives and the installer and matches them;
 #  - the manifests parse, carry the version, and name the installer (winget) and the 64-bit
 #    archive (Scoop) with their checksums;
@@ -80,7 +80,7 @@ for zip in "$win64" "$win32"; do
   size=$(stat -c %s "dist/$zip")
   [ "$size" -lt $((2 * 1024 * 1024)) ] || fail "$zip is $size bytes, 2 MB at most"
   sizes+=("$((size / 1024)) KB")
-  python3 - "dist/$zip" README.md <<'EOF' || fail "$zip: README.txt is missing the above"
+  python3 - "dist/$zip" docs/guide.md <<'EOF' || fail "$zip: README.txt is missing the above"
 import re, sys, zipfile
 text = zipfile.ZipFile(sys.argv[1]).read('README.txt').decode('utf-8')
 with open(sys.argv[2], encoding='utf-8') as f:
@@ -91,7 +91,7 @@ settings = [name for row in table.splitlines() if row.startswith('| `')
 missing = [name for name in settings if not re.search(r'^  (?:[A-Za-z]+, )*%s\b' % name, text, re.MULTILINE)]
 missing += [word for word in ['X-Plane'] if word not in text]
 if len(settings) < 10 or missing:
-    print(f'release-check: README.txt: {len(settings)} settings in README.md; not mentioned: {missing}', file=sys.stderr)
+    print(f'release-check: README.txt: {len(settings)} settings in docs/guide.md; not mentioned: {missing}', file=sys.stderr)
     sys.exit(1)
 EOF
 done

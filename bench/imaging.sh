@@ -5,7 +5,7 @@
 # the wall clock mostly measure the neighbours. Coding in bands on every core against one thread
 # can only be seen on the wall clock: those ratios are of the fastest repetition's wall-clock time,
 # with the threads used beside them.
-#   bash scripts/bench.sh [repetitions]    (default 9)
+#   bash bench/imaging.sh [repetitions]    (default 9)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Capture benchmarks of the Windows build under Wine; run by hand, not part of scripts/test.sh.
-#   bash scripts/bench-capture.sh [pictures per size] [pipeline repetitions]   (default 6 and 15)
+#   bash bench/capture.sh [pictures per size] [pipeline repetitions]   (default 6 and 15)
 # Takes about one and a half to three minutes with the defaults, depending on the load.
 #
 # For each size (2560x1440, then 3840x2160) one Wine session on a private Xvfb of that size, so
@@ -18,7 +18,7 @@
 #     Glimpso is then unloaded through its "Unload Glimpso" button and its exit code checked.
 #  3. Peak resident memory (VmHWM): Glimpso's after all its captures, beside that of one bare
 #     reader that has read as many pictures.
-# The session part is scripts/bench-capture-session.sh, the table scripts/bench-capture-report.py.
+# The session part is bench/capture-session.sh, the table bench/capture-report.py.
 # Prints a table at the end. Exit code 1 when a step failed or Glimpso did not end with exit code
 # 0, not when a target is missed.
 set -euo pipefail
@@ -35,7 +35,7 @@ results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 for size in 2560x1440 3840x2160; do
   GLIMPSO_PRIVATE_X=1 GLIMPSO_SCREEN=${size}x24 \
-    bash scripts/wine-session.sh bash scripts/bench-capture-session.sh "$size" "$pictures" "$repetitions" "$results"
+    bash scripts/wine-session.sh bash bench/capture-session.sh "$size" "$pictures" "$repetitions" "$results"
 done
 
 echo
@@ -43,4 +43,4 @@ echo "=================== capture benchmarks ($(($(date +%s) - started)) s) ====
 cat "$results"/pipeline-2560x1440.txt
 sed 1,3d "$results"/pipeline-3840x2160.txt
 echo
-python3 scripts/bench-capture-report.py "$results/e2e.txt"
+python3 bench/capture-report.py "$results/e2e.txt"

@@ -4,7 +4,7 @@
 # itself), the page's whole listing with its list filled (target: under 0.3 s), and the preview
 # of a 3840x2160 snapshot in 600x450 against a full decode and halving (target: ratio <= 0.35).
 # Exit code 1 when a target is missed.
-#   bash scripts/bench-files.sh [files] [repetitions]    (default 10000 and 15)
+#   bash bench/files.sh [files] [repetitions]    (default 10000 and 15)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -1,5 +1,5 @@
 // capturebench: the capture benchmarks of the Windows build and the helpers that
-// scripts/bench-capture.sh uses around a running Glimpso. Run without arguments for usage.
+// bench/capture.sh uses around a running Glimpso. Run without arguments for usage.
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # One size of the capture benchmarks, inside a Wine session of that screen size (started by
-# scripts/bench-capture.sh): the pipeline timing, the end-to-end rounds against the bare reader,
+# bench/capture.sh): the pipeline timing, the end-to-end rounds against the bare reader,
 # and the peak memory of both. Appends its result lines to RESULTS/e2e.txt and writes
-# RESULTS/pipeline-SIZE.txt; scripts/bench-capture-report.py reads them.
-#   bash scripts/bench-capture-session.sh SIZE PICTURES REPETITIONS RESULTS
+# RESULTS/pipeline-SIZE.txt; bench/capture-report.py reads them.
+#   bash bench/capture-session.sh SIZE PICTURES REPETITIONS RESULTS
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -1,7 +1,7 @@
 // The map's own work on 10,000 snapshots, half of them geotagged, with the files' first bytes
 // already in memory: every EXIF block read, the 5,000 positions ordered and their lines made with
 // the shipped airport table, the document written. What "Save map..." adds to the system's file
-// reads (scripts/bench-map.sh measures those under Wine). Target: 200 ms at most, a fifth of the
+// reads (bench/map.sh measures those under Wine). Target: 200 ms at most, a fifth of the
 // command's 1 s.
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 # geotagged, read, ordered and written as KML and as GPX (target: at most 1 s each), with the
 # memory it takes beyond the program before it (target: within 64 MB, bounded by the listing).
 # Exit code 1 when a target is missed.
-#   bash scripts/bench-map.sh [files] [repetitions]    (default 10000 and 5)
+#   bash bench/map.sh [files] [repetitions]    (default 10000 and 5)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
