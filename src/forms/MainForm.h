@@ -10,6 +10,7 @@
 #include "forms/PageHost.h"
 #include "forms/SettingsPage.h"
 #include "forms/SnapsPage.h"
+#include "forms/TakenAtStatus.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 #include "vcl/PageControl.h"
@@ -75,7 +76,8 @@ class TMain : public vcl::TForm {
 
   vcl::TStatusBar Status{Handle()};
   vcl::TPageControl Pages{{Handle(), 0, 0, 0, 0}};
-  PageHost host_{*this, Status};
+  TakenAtStatus takenAt_{Status};
+  PageHost host_{*this, Status, &takenAt_};
   LastSnapPage lastSnapPage_{Pages.AddPage("Last snap"), host_};
   SettingsPage settingsPage_{Pages.AddPage("Settings"), host_};
   SnapsPage snapsPage_{Pages.AddPage("All snaps"), host_, settingsPage_, SnapListCurrent};
