@@ -15,12 +15,12 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "background/WorkerPool.h"
 #include "base/Exception.h"
 #include "imaging/Antialias.h"
 #include "imaging/JpegBandReader.h"
 #include "imaging/JpegBandWriter.h"
 #include "imaging/Jpegvclglue.h"
-#include "background/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 #include "pictures/HostileJpeg.h"
 #include "pictures/PlainJpeg.h"
