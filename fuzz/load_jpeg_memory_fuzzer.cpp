@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "DecodedPicture.h"
+#include "background/WorkerPool.h"
 #include "base/Exception.h"
 #include "imaging/Jpegvclglue.h"
-#include "background/WorkerPool.h"
 
 using fuzz::kDecodeBudget;
 using fuzz::ReadEveryRow;

@@ -14,8 +14,8 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "imaging/Jpegvclglue.h"
 #include "background/WorkerPool.h"
+#include "imaging/Jpegvclglue.h"
 #include "pictures/DesktopImage.h"
 
 namespace fs = std::filesystem;

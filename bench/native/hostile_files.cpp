@@ -16,10 +16,10 @@
 #include <fstream>
 #include <string>
 
+#include "background/WorkerPool.h"
 #include "base/Exception.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
-#include "background/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 #include "pictures/HostileJpeg.h"
 

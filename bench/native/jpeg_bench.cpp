@@ -12,9 +12,9 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "background/WorkerPool.h"
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
-#include "background/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 
 namespace fs = std::filesystem;

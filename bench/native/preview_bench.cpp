@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "background/WorkerPool.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
-#include "background/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 
 namespace fs = std::filesystem;

@@ -13,6 +13,7 @@
 #include "forms/SettingsPage.h"
 #include "forms/SnapsPage.h"
 #include "position/AirportTable.h"
+#include "forms/TakenAtStatus.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 #include "vcl/PageControl.h"
@@ -79,7 +80,8 @@ class TMain : public vcl::TForm, public CaptureHost {
 
   vcl::TStatusBar Status{Handle()};
   vcl::TPageControl Pages{{Handle(), 0, 0, 0, 0}};
-  PageHost host_{*this, Status, [this](const std::string& path) { ShowActualSize(path); }};
+  TakenAtStatus takenAt_{Status};
+  PageHost host_{*this, Status, [this](const std::string& path) { ShowActualSize(path); }, &takenAt_};
   LastSnapPage lastSnapPage_{Pages.AddPage("Last snap"), host_};
   SettingsPage settingsPage_{Pages.AddPage("Settings"), host_};
   SnapsPage snapsPage_{Pages.AddPage("All snaps"), host_,

@@ -9,8 +9,8 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "base/Bitmap.h"
 #include "background/WorkerPool.h"
+#include "base/Bitmap.h"
 
 // Decodes the picture in `bytes` in bands on the pool's threads, when its restart markers fall
 // on whole rows of MCUs (all files that SaveToJpgFile writes): rows 0 to height - 1 and columns

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "base/Bitmap.h"
 #include "background/WorkerPool.h"
+#include "base/Bitmap.h"
 
 class StreamingHalfSize;
 

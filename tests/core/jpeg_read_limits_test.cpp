@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "background/WorkerPool.h"
 #include "base/Exception.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
 #include "imaging/StdioFile.h"
-#include "background/WorkerPool.h"
 #include "pictures/HostileJpeg.h"
 
 using vcl::TBitmap;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "background/WorkerPool.h"
 #include "base/Exception.h"
 #include "capture/CaptureExif.h"
 #include "capture/CapturePipeline.h"
@@ -17,7 +18,6 @@
 #include "imaging/Antialias.h"
 #include "imaging/ExifBlock.h"
 #include "imaging/Jpegvclglue.h"
-#include "background/WorkerPool.h"
 #include "pictures/DesktopImage.h"
 #include "settings/Settings.h"
 
