@@ -37,6 +37,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       application.CreateForm(FsPosition);
       application.CreateForm(ImgViewer);
       application.CreateForm(ScreenGlimpso);
+      Main->OnCaptureRequest = [] {
+        if (ScreenGlimpso) ScreenGlimpso->CaptureScreen();
+      };
       application.Run();
     }
   });

@@ -142,6 +142,35 @@ std::string HotKeyText(const HotKey& hotKey) {
   return text + NameOfKey(hotKey.key);
 }
 
+namespace {
+
+constexpr unsigned kControlShift = 0x1, kControlCtrl = 0x2, kControlAlt = 0x4, kControlExtended = 0x8;
+
+bool IsExtendedKey(unsigned key) {
+  return (key >= 0x21 && key <= 0x28) || key == 0x2D || key == 0x2E || key == 0x6F || key == 0x90;
+}
+
+}  // namespace
+
+HotKey FromControlValue(unsigned value) {
+  const unsigned flags = (value >> 8) & 0xFF;
+  HotKey key{0, value & 0xFF};
+  if (flags & kControlShift) key.modifiers |= kShift;
+  if (flags & kControlCtrl) key.modifiers |= kCtrl;
+  if (flags & kControlAlt) key.modifiers |= kAlt;
+  if (IsModifierKey(key.key)) key.key = 0;
+  return key;
+}
+
+unsigned ControlValueOf(const HotKey& hotKey) {
+  unsigned flags = 0;
+  if (hotKey.modifiers & kShift) flags |= kControlShift;
+  if (hotKey.modifiers & kCtrl) flags |= kControlCtrl;
+  if (hotKey.modifiers & kAlt) flags |= kControlAlt;
+  if (IsExtendedKey(hotKey.key)) flags |= kControlExtended;
+  return (flags << 8) | (hotKey.key & 0xFF);
+}
+
 std::string CaptureKeyTakenText(const HotKey& hotKey) {
   return "The capture key " + HotKeyText(hotKey) + " is taken by another program; choose another on Settings";
 }

@@ -32,6 +32,14 @@ std::optional<HotKey> ParseHotKey(std::string_view text);
 // and its code in two hex digits ("KeyBA"), which ParseHotKey reads back.
 std::string HotKeyText(const HotKey& hotKey);
 
+// The value of the system's hot-key control (HKM_GETHOTKEY, HKM_SETHOTKEY): the key in the low
+// byte, and in the high byte HOTKEYF_SHIFT 1, HOTKEYF_CONTROL 2, HOTKEYF_ALT 4 and HOTKEYF_EXT 8
+// (an extended key: the arrows and the block above them, not their number-pad twins). The
+// control knows no Win modifier: it is left out. A value of modifiers alone gives a key of 0
+// with those modifiers, which names no key.
+HotKey FromControlValue(unsigned value);
+unsigned ControlValueOf(const HotKey& hotKey);
+
 // The text shown and stored when nothing else is chosen.
 inline constexpr char kDefaultCaptureKey[] = "Ctrl+Shift+F12";
 

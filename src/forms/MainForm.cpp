@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
+#include "capture/CaptureNotice.h"
 #include "capture/Monitors.h"
 #include "capture/ScreenGrab.h"
 #include "forms/UnloadRequest.h"
@@ -16,10 +19,11 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
     : vcl::TForm({.className = "TMain",
                   .caption = "ScreenGlimpso",
                   .clientWidth = 609,
-                  .clientHeight = 529,
+                  .clientHeight = 593,
                   .keyPreview = true}) {
   Popup.Add("&Open", [this] { OpenPopupItemClick(); });
   Popup.Add("&Settings", [this] { SettingsPopupItemClick(); });
+  Popup.Add("Open snapshot folder", [this] { OpenFolderPopupItemClick(); });
   Popup.Add("&Unload", [this] { UnloadPopupItemClick(); });
   Systray.SetPopupMenu(&Popup);
   Systray.SetHint("ScreenGlimpso");
@@ -55,18 +59,28 @@ void TMain::WireEvents() {
   settingsPage_.ExitButton.OnClick = [this] { ExitButtonClick(); };
   settingsPage_.OkButton.OnClick = [this] { OkButtonClick(); };
   Systray.OnLeftClick = [this] { SystrayLeftClick(); };
+  Systray.OnBalloonClick = [this] {
+    if (!noticeFile_.empty()) OpenSnapshotFolder(noticeFile_);
+  };
+  triggers_.OnCapture = [this] {
+    if (OnCaptureRequest) OnCaptureRequest();
+  };
+  triggers_.OnProblemChange = [this] { SetTrayHint(trayHint_); };
+  explorerNotice_.OnNotice = [this] { explorer_.DeliverFailure(); };
 }
 
 void TMain::LoadSettings() {
   settingsPage_.LoadSettings();
   SetCaption("Glimpso " + settingsPage_.OverlayEdit.Text());
-  Systray.SetHint(settingsPage_.ClickShotCheck.Checked() ? "Glimpso - Click to make screenshot" : Caption());
+  SetTrayHint(settingsPage_.ClickShotCheck.Checked() ? "Glimpso - Click to make screenshot" : Caption());
+  triggers_.LoadSettings();
   if (SystemSettings::PrintScreenOpensCaptureTool()) lastSnapPage_.ShowCaptureToolNotice();
   settingsLoaded_ = true;
 }
 
 void TMain::SaveSettings() {
   settingsPage_.SaveSettings();
+  triggers_.SaveSettings();
 }
 
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -101,12 +115,32 @@ void TMain::Resized() {
 
 void TMain::ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail) {
   SnapListCurrent = false;
+  lastSnap_ = fileName;
   lastSnapPage_.ShowCapture(fileName, thumbnail);
 }
 
 void TMain::ReportMissedCapture(const std::string& reason) {
   Status.SetPanelText("Screenshot not saved: " + reason);
+  noticeFile_.clear();
   Systray.ShowNotification("Screenshot not saved", reason);
+}
+
+void TMain::NotifyCaptureSaved(const std::string& fileName, const std::string& positionLine) {
+  if (!settingsPage_.NotifyCheck.Checked()) return;
+  QUERY_USER_NOTIFICATION_STATE state{};
+  const bool known = SUCCEEDED(SHQueryUserNotificationState(&state));
+  if (!NoticeWanted(static_cast<int>(state), known)) return;
+  noticeFile_ = fileName;
+  Systray.ShowInformation("Glimpso", CaptureNoticeText(fileName, positionLine));
+}
+
+void TMain::OpenFolderPopupItemClick() {
+  OpenSnapshotFolder(lastSnap_);
+}
+
+void TMain::OpenSnapshotFolder(const std::string& file) {
+  if (!explorer_.Open(settingsPage_.SnapFolder(), file))
+    Status.SetPanelText("Open snapshot folder: Explorer is still busy with the last one");
 }
 
 void TMain::MinimizeToTray() {
@@ -140,7 +174,12 @@ void TMain::FolderEditChange() {
 
 void TMain::OverlayEditChange() {
   SetCaption("Glimpso " + settingsPage_.OverlayEdit.Text());
-  Systray.SetHint(Caption());
+  SetTrayHint(Caption());
+}
+
+void TMain::SetTrayHint(const std::string& hint) {
+  trayHint_ = hint;
+  Systray.SetHint(triggers_.Problem().empty() ? hint : triggers_.Problem());
 }
 
 void TMain::ExitButtonClick() {

@@ -6,15 +6,18 @@
 #include "base/Bitmap.h"
 #include "capture/CaptureSettings.h"
 #include "components/Systray.h"
+#include "forms/CaptureTriggers.h"
 #include "forms/LastSnapPage.h"
 #include "forms/PageHost.h"
 #include "forms/SettingsPage.h"
 #include "forms/SnapsPage.h"
+#include "util/ExplorerWindow.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 #include "vcl/PageControl.h"
 #include "vcl/PopupMenu.h"
 #include "vcl/StatusBar.h"
+#include "vcl/WorkerNotice.h"
 
 // The main window: the "Last snap", "Settings" and "All snaps" pages, the status bar, the tray
 // icon and its menu. It decides how the program hides and ends, and wires the pages together.
@@ -40,6 +43,12 @@ class TMain : public vcl::TForm {
   // Tells that a picture offered on the clipboard could not be had, and why: in the status bar
   // and, while in the tray, in a balloon at the icon.
   void ReportMissedCapture(const std::string& reason);
+  // After a capture was saved: a word from the tray icon, when the user wants one and no
+  // full-screen program runs; a click on it shows the file in its folder.
+  void NotifyCaptureSaved(const std::string& fileName, const std::string& positionLine);
+
+  // The capture key or the capture button was pressed: a capture straight from the screen.
+  vcl::TNotifyEvent OnCaptureRequest;
 
   // Makes sure the folder in FolderEdit exists, offering to create it.
   bool EnsureFolderExists() { return settingsPage_.EnsureFolderExists(); }
@@ -68,6 +77,11 @@ class TMain : public vcl::TForm {
   void OpenPopupItemClick();
   void SettingsPopupItemClick();
   void UnloadPopupItemClick();
+  void OpenFolderPopupItemClick();
+  // Explorer on the snapshot folder, with the file selected when there is one.
+  void OpenSnapshotFolder(const std::string& file);
+  // The tray tip: the hint given, or what stands in the way of the capture key.
+  void SetTrayHint(const std::string& hint);
   // Writes the settings and puts the program into the tray.
   void MinimizeToTray();
 
@@ -77,10 +91,18 @@ class TMain : public vcl::TForm {
   LastSnapPage lastSnapPage_{Pages.AddPage("Last snap"), host_};
   SettingsPage settingsPage_{Pages.AddPage("Settings"), host_};
   SnapsPage snapsPage_{Pages.AddPage("All snaps"), host_, settingsPage_, SnapListCurrent};
+  CaptureTriggers triggers_{settingsPage_, host_};
 
   // The tray icon and its menu.
   vcl::TPopupMenu Popup;
   TSystray Systray;
+
+  std::string trayHint_;
+  std::string lastSnap_;    // the file the latest capture saved, for "Open snapshot folder"
+  std::string noticeFile_;  // the file the latest balloon names; empty for a warning
+  vcl::TWorkerNotice explorerNotice_;
+  ExplorerWindow explorer_{explorerNotice_.Poster(),
+                           [this](const std::string& text) { Status.SetPanelText(text); }};
 
   bool Unloading = false;
   bool anotherInstance_ = false;

@@ -9,6 +9,8 @@
 
 #include "base/Exception.h"
 #include "capture/CaptureExif.h"
+#include "capture/Monitors.h"
+#include "capture/ScreenGrab.h"
 #include "forms/FsPositionForm.h"
 #include "forms/MainForm.h"
 #include "imaging/BackgroundDecode.h"
@@ -149,6 +151,33 @@ void TScreenGlimpso::TakeClipboardBitmap() {
   if (noRoom) ReportMissedWhileWaiting();
 }
 
+void TScreenGlimpso::CaptureScreen() {
+  const CaptureSettings settings = Main->CurrentCaptureSettings();
+  const Monitors::Rect area = Monitors::ScreenRectOfItem(settings.monitorIndex);
+  if (pending_.Saving() &&
+      !pending_.HasRoomFor(CaptureBytes(static_cast<int>(area.Width()), static_cast<int>(area.Height())))) {
+    pending_.CountMissed();
+    ReportMissedWhileWaiting();
+    return;
+  }
+  std::optional<TakenPicture> taken;
+  try {
+    taken = TakenPicture{GrabScreen(RECT{area.left, area.top, area.right, area.bottom}),
+                         {CaptureMomentNow(), {}},
+                         settings.monitorIndex != 0};
+  } catch (const vcl::Exception& error) {
+    Main->ReportMissedCapture(error.what());
+    return;
+  }
+  if (settings.simulatorLine)
+    taken->taken.position = FsPosition->GetPositionStamp(settings.latLon, settings.simulator);
+  if (!pending_.Push(std::move(*taken))) {
+    ReportMissedWhileWaiting();
+    return;
+  }
+  SavePendingCaptures();
+}
+
 void TScreenGlimpso::ReportMissedWhileWaiting() {
   const int missed = pending_.Missed();
   Main->ReportMissedCapture(std::to_string(missed) + (missed == 1 ? " picture" : " pictures") +
@@ -166,7 +195,8 @@ void TScreenGlimpso::SavePendingCaptures() {
 }
 
 void TScreenGlimpso::Capture(TakenPicture& taken) {
-  const CaptureSettings settings = Main->CurrentCaptureSettings();
+  CaptureSettings settings = Main->CurrentCaptureSettings();
+  if (taken.ofOneMonitor) settings.monitorIndex = 0;
   if (settings.sounds) PlaySoundResource(L"SHUTTER");
   if (!Main->EnsureFolderExists()) return;
   Main->SnapListCurrent = false;
@@ -176,4 +206,5 @@ void TScreenGlimpso::Capture(TakenPicture& taken) {
   Main->ShowCapture(LastSavedFile, pipeline_.Thumbnail());
 
   if (settings.sounds) PlaySoundResource(L"TRANSPORT");
+  Main->NotifyCaptureSaved(LastSavedFile, settings.simulatorLine ? taken.taken.position.line : "");
 }

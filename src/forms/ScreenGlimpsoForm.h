@@ -14,6 +14,10 @@ class TScreenGlimpso : public vcl::TForm {
   TScreenGlimpso();
   ~TScreenGlimpso() override;
 
+  // A picture of the chosen monitor straight from the screen, saved like a clipboard picture
+  // (after those waiting); the clipboard is not touched.
+  void CaptureScreen();
+
   // The full path of the file named by the latest capture of this run.
   std::string LastSavedFile;
 

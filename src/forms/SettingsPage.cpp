@@ -123,6 +123,7 @@ void SettingsPage::LoadSettings() {
   overlayStyle_ = LoadTextStyle("Overlay");
   positionStyle_ = LoadTextStyle("Location");
   StartupCheck.SetChecked(SystemSettings::StartsWithWindows());
+  NotifyCheck.SetChecked(Reg::GetBool("NotifyCheck", false));
 }
 
 void SettingsPage::SaveSettings() const {
@@ -141,6 +142,7 @@ void SettingsPage::SaveSettings() const {
   Reg::SetInt("OverlayTop", OverlayTopFrom(OverlayTopEdit.Text()));
   SaveTextStyle("Overlay", overlayStyle_);
   SaveTextStyle("Location", positionStyle_);
+  Reg::SetBool("NotifyCheck", NotifyCheck.Checked());
 }
 
 CaptureSettings SettingsPage::CurrentCaptureSettings() const {
@@ -245,4 +247,5 @@ void SettingsPage::LocationFontButtonClick() {
 void SettingsPage::StartupCheckClick() {
   if (!SystemSettings::SetStartWithWindows(StartupCheck.Checked()))
     StartupCheck.SetChecked(SystemSettings::StartsWithWindows());
+  NotifyCheck.SetChecked(Reg::GetBool("NotifyCheck", false));
 }

@@ -66,3 +66,23 @@ TEST(HotKeyText, TakenMessageNamesTheKey) {
   EXPECT_EQ(HotKeys::CaptureKeyTakenText(*ParseHotKey(HotKeys::kDefaultCaptureKey)),
             "The capture key Ctrl+Shift+F12 is taken by another program; choose another on Settings");
 }
+
+TEST(HotKeyText, TheHotKeyControlsValueHasItsOwnModifierBitsAndNoWin) {
+  struct Case {
+    unsigned value;
+    const char* text;
+  } cases[] = {
+      {0x037B, "Ctrl+Shift+F12"},  // HOTKEYF_CONTROL | HOTKEYF_SHIFT, VK_F12
+      {0x047A, "Alt+F11"},
+      {0x0941, "Shift+A"},      // the extended flag of a letter is ignored
+      {0x0A21, "Ctrl+PageUp"},  // the block's PageUp, HOTKEYF_EXT
+      {0x0000, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HotKeys::HotKeyText(HotKeys::FromControlValue(c.value)), c.text) << c.value;
+    if (c.value != 0x0941) EXPECT_EQ(HotKeys::ControlValueOf(*ParseHotKey(c.text)), c.value) << c.text;
+  }
+  // Modifiers alone name no key; the Win modifier is not the control's.
+  EXPECT_EQ(HotKeys::FromControlValue(0x0200), (HotKey{HotKeys::kCtrl, 0}));
+  EXPECT_EQ(HotKeys::ControlValueOf(*ParseHotKey("Win+Ctrl+F1")), 0x0270u);
+}
