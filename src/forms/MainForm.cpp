@@ -41,6 +41,8 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   LoadSettings();
   Resized();
   Pages.SetActivePage(lastSnapPage_.MainSheet);
+  // The page's own line must not hide that the capture key does not work.
+  if (!triggers_.Problem().empty()) Status.SetPanelText(triggers_.Problem());
   Systray.SetEnabled(true);
 }
 
