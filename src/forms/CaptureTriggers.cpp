@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "util/Reg.h"
-
 CaptureTriggers::CaptureTriggers(SettingsPage& page, const PageHost& host) : page_(page), host_(host) {
   hotKey_.OnPress = [this] {
     if (OnCapture) OnCapture();
@@ -16,8 +14,8 @@ CaptureTriggers::CaptureTriggers(SettingsPage& page, const PageHost& host) : pag
   learnTimer_.OnTimer = [this] { LearnTimeout(); };
 }
 
-void CaptureTriggers::LoadSettings() {
-  keyText_ = Reg::GetString("CaptureKey", HotKeys::kDefaultCaptureKey);
+void CaptureTriggers::ShowSettings(const Settings& settings) {
+  keyText_ = settings.captureKey;
   const std::optional<HotKeys::HotKey> key = HotKeys::ParseHotKey(keyText_);
   if (key) {
     UseKey(*key);
@@ -26,7 +24,7 @@ void CaptureTriggers::LoadSettings() {
     SetProblem("The capture key \"" + keyText_ +
                "\" in the settings names no key; choose another on Settings");
   }
-  buttonText_ = Reg::GetString("CaptureButton", "");
+  buttonText_ = settings.captureButton;
   const std::optional<Controllers::ButtonChoice> button = Controllers::ParseCaptureButton(buttonText_);
   UseButton(button.value_or(Controllers::ButtonChoice{}));
   if (!button)
@@ -34,9 +32,9 @@ void CaptureTriggers::LoadSettings() {
                     "\" in the settings names no button; choose another on Settings");
 }
 
-void CaptureTriggers::SaveSettings() const {
-  Reg::SetString("CaptureKey", keyText_);
-  Reg::SetString("CaptureButton", buttonText_);
+void CaptureTriggers::TakeSettings(Settings& settings) const {
+  settings.captureKey = keyText_;
+  settings.captureButton = buttonText_;
 }
 
 void CaptureTriggers::UseKey(const HotKeys::HotKey& key) {

@@ -9,6 +9,7 @@
 #include "components/ControllerInput.h"
 #include "forms/PageHost.h"
 #include "forms/SettingsPage.h"
+#include "settings/Settings.h"
 #include "vcl/Timer.h"
 
 // The capture key and the capture button: the two settings (CaptureKey, CaptureButton), their
@@ -18,8 +19,10 @@ class CaptureTriggers {
  public:
   CaptureTriggers(SettingsPage& page, const PageHost& host);
 
-  void LoadSettings();
-  void SaveSettings() const;
+  // Takes the stored capture key and button into use, and says what stands in the way.
+  void ShowSettings(const Settings& settings);
+  // Puts the key and the button as they stand into the settings to be stored.
+  void TakeSettings(Settings& settings) const;
 
   // What stands in the way of the capture key, for the status bar and the tray tip ("The
   // capture key Ctrl+Shift+F12 is taken by another program; choose another on Settings"), or

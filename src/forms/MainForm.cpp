@@ -10,6 +10,7 @@
 #include "forms/UnloadRequest.h"
 #include "imaging/BackgroundDecode.h"
 #include "imaging/WorkerPool.h"
+#include "settings/SettingsStore.h"
 #include "util/SystemSettings.h"
 #include "vcl/Application.h"
 
@@ -72,17 +73,19 @@ void TMain::WireEvents() {
 }
 
 void TMain::LoadSettings() {
-  settingsPage_.LoadSettings();
+  const Settings stored = LoadStoredSettings();
+  settingsPage_.ShowSettings(stored);
   SetCaption("Glimpso " + settingsPage_.OverlayEdit.Text());
   SetTrayHint(settingsPage_.ClickShotCheck.Checked() ? "Glimpso - Click to make screenshot" : Caption());
-  triggers_.LoadSettings();
+  triggers_.ShowSettings(stored);
   if (SystemSettings::PrintScreenOpensCaptureTool()) lastSnapPage_.ShowCaptureToolNotice();
   settingsLoaded_ = true;
 }
 
 void TMain::SaveSettings() {
-  settingsPage_.SaveSettings();
-  triggers_.SaveSettings();
+  Settings settings = settingsPage_.CurrentSettings();
+  triggers_.TakeSettings(settings);
+  StoreSettings(settings);
 }
 
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
