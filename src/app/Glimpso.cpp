@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/ActivateExistingRunningInstance.h"
+#include "app/AppUserModelId.h"
 #include "app/InstanceMutex.h"
 #include "forms/FsPositionForm.h"
 #include "forms/ImgViewerForm.h"
@@ -18,6 +19,7 @@
 #include "vcl/OleApartment.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  SetAppUserModelId();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   vcl::TApplication& application = vcl::Application();
