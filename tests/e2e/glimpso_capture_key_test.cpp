@@ -169,3 +169,24 @@ TEST_F(CaptureKeyTest, TheTrayMenuOpensTheSnapshotFolder) {
   if (explorer) PostMessageW(explorer, WM_CLOSE, 0, 0);
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
+
+// Under Wine no game controller is attached: what shows is that the raw input of controllers is
+// had (the reading starts) and that the wait ends after its time with the button as it was.
+TEST_F(CaptureKeyTest, LearnWaitsForAControllerButtonAndKeepsTheOldOneWhenNoneComes) {
+  GlimpsoRegistry::Set("CaptureButton", "046D:C215 button 3");
+  GlimpsoProcess glimpso;
+  const HWND shown = glimpso.Control("Edit", "046D:C215 button 3");
+  ASSERT_TRUE(shown) << "the stored button is shown";
+  PostMessageW(glimpso.Control("Button", "Learn..."), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(shown) == "Press a button on a game controller..."; }, 5000))
+      << glimpso.StatusText();
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return glimpso.StatusText() == "No controller button was pressed; the capture button stays as it was";
+      },
+      15000))
+      << glimpso.StatusText();
+  EXPECT_EQ(WindowText(shown), "046D:C215 button 3");
+  EXPECT_EQ(glimpso.Unload(), 0u);
+  EXPECT_EQ(GlimpsoRegistry::Get("CaptureButton"), "046D:C215 button 3");
+}

@@ -71,7 +71,7 @@ class KeyBench {
     const Stopwatch watch;
     PressCaptureKey();
     WaitForNextFile();
-    return watch.ElapsedMs();
+    return Settled(watch.ElapsedMs());
   }
 
   // From SetClipboardData of a picture of the screen to the next complete file.
@@ -85,7 +85,7 @@ class KeyBench {
     if (!put) throw vcl::Exception("SetClipboardData failed");
     picture.release();
     WaitForNextFile();
-    return watch.ElapsedMs();
+    return Settled(watch.ElapsedMs());
   }
 
   // What the key cannot do without: the grab of the screen and its JPEG file.
@@ -103,7 +103,11 @@ class KeyBench {
   void WaitForNextFile() {
     if (!WaitForCompleteJpegs(folder_, ++files_, kFileTimeoutMs, quiet_))
       throw vcl::Exception("no complete JPEG file " + std::to_string(files_) + " in " + folder_);
-    Sleep(400);  // Glimpso shows the capture and gets idle again, untimed
+  }
+  // Glimpso shows the capture and gets idle again, untimed.
+  static double Settled(double ms) {
+    Sleep(400);
+    return ms;
   }
 
   std::string folder_;
