@@ -171,6 +171,13 @@ unsigned ControlValueOf(const HotKey& hotKey) {
   return (flags << 8) | (hotKey.key & 0xFF);
 }
 
+bool TakesATypingKey(const HotKey& hotKey) {
+  if (hotKey.None() || (hotKey.modifiers & ~kShift) != 0) return false;
+  const unsigned k = hotKey.key;
+  return (k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z') || k == 0x20 || k == 0x0D || k == 0x09 ||
+         k == 0x08 || (k >= 0x60 && k <= 0x6F) || (k >= 0xBA && k <= 0xF5);
+}
+
 std::string CaptureKeyTakenText(const HotKey& hotKey) {
   return "The capture key " + HotKeyText(hotKey) + " is taken by another program; choose another on Settings";
 }

@@ -40,6 +40,11 @@ std::string HotKeyText(const HotKey& hotKey);
 HotKey FromControlValue(unsigned value);
 unsigned ControlValueOf(const HotKey& hotKey);
 
+// Whether the combination would take a key that types text from every program: a letter, digit,
+// blank, Enter, Tab, Backspace, a number-pad or punctuation key with no modifier but Shift.
+// Such a combination is refused as a capture key.
+bool TakesATypingKey(const HotKey& hotKey);
+
 // The text shown and stored when nothing else is chosen.
 inline constexpr char kDefaultCaptureKey[] = "Ctrl+Shift+F12";
 

@@ -17,6 +17,15 @@ namespace {
 
 constexpr wchar_t kReaderClass[] = L"TControllerInput";
 
+// Joysticks, gamepads and multi-axis controllers (HID usages 4, 5 and 8 of the desktop page), all
+// with the same flags and target.
+bool RegisterControllers(DWORD flags, HWND target) {
+  RAWINPUTDEVICE devices[3];
+  const USHORT usages[] = {HID_USAGE_GENERIC_JOYSTICK, HID_USAGE_GENERIC_GAMEPAD, USHORT{0x08}};
+  for (int i = 0; i < 3; ++i) devices[i] = {HID_USAGE_PAGE_GENERIC, usages[i], flags, target};
+  return RegisterRawInputDevices(devices, 3, sizeof devices[0]) != FALSE;
+}
+
 // What the reader keeps of one controller while it is plugged in.
 struct Controller {
   Controllers::DeviceIdentity identity;
@@ -117,9 +126,12 @@ LRESULT CALLBACK ReaderProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_INPUT_DEVICE_CHANGE:
       if (reader && wParam == GIDC_REMOVAL) reader->Removed(reinterpret_cast<HANDLE>(lParam));
       return 0;
-    case WM_CLOSE:
+    case WM_CLOSE: {
+      // The registration names this window: it goes before the window does.
+      RegisterControllers(RIDEV_REMOVE, nullptr);
       DestroyWindow(window);
       return 0;
+    }
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -166,12 +178,7 @@ void TControllerInput::Run(std::promise<HWND>& started) {
       return;
     }
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&reader));
-    RAWINPUTDEVICE devices[3];
-    const USHORT usages[] = {HID_USAGE_GENERIC_JOYSTICK, HID_USAGE_GENERIC_GAMEPAD,
-                             USHORT{0x08}};  // 8: multi-axis controller
-    for (int i = 0; i < 3; ++i)
-      devices[i] = {HID_USAGE_PAGE_GENERIC, usages[i], RIDEV_INPUTSINK | RIDEV_DEVNOTIFY, window};
-    if (!RegisterRawInputDevices(devices, 3, sizeof devices[0])) {
+    if (!RegisterControllers(RIDEV_INPUTSINK | RIDEV_DEVNOTIFY, window)) {
       DestroyWindow(window);
       started.set_value(nullptr);
       return;

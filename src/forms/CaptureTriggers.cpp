@@ -58,6 +58,11 @@ void CaptureTriggers::CaptureKeyEditChange() {
   const HotKeys::HotKey chosen = HotKeys::FromControlValue(page_.CaptureKeyEdit.Value());
   // Modifiers alone are a combination still being pressed; they are judged when the focus leaves.
   if (chosen.None() && chosen.modifiers != 0) return;
+  if (HotKeys::TakesATypingKey(chosen)) {
+    MessageBeep(0);  // it would take that key from every program: the key stays as it was
+    ShowKey();
+    return;
+  }
   if (chosen == hotKey_.Key() && hotKey_.Current() != TCaptureHotKey::State::Taken) return;
   keyText_ = HotKeys::HotKeyText(chosen);
   UseKey(chosen);

@@ -86,3 +86,26 @@ TEST(HotKeyText, TheHotKeyControlsValueHasItsOwnModifierBitsAndNoWin) {
   EXPECT_EQ(HotKeys::FromControlValue(0x0200), (HotKey{HotKeys::kCtrl, 0}));
   EXPECT_EQ(HotKeys::ControlValueOf(*ParseHotKey("Win+Ctrl+F1")), 0x0270u);
 }
+
+TEST(HotKeyText, ACombinationThatWouldTakeATypingKeyIsTold) {
+  struct Case {
+    const char* text;
+    bool typing;
+  } cases[] = {{"A", true},
+               {"Shift+A", true},
+               {"7", true},
+               {"Space", true},
+               {"Shift+Enter", true},
+               {"NumPad5", true},
+               {"Add", true},
+               {"KeyBA", true},
+               {"Ctrl+A", false},
+               {"Alt+Shift+7", false},
+               {"Win+Space", false},
+               {"F12", false},
+               {"Shift+F12", false},
+               {"Pause", false},
+               {"PrintScreen", false},
+               {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(HotKeys::TakesATypingKey(*ParseHotKey(c.text)), c.typing) << c.text;
+}
