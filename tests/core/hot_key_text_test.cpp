@@ -80,7 +80,9 @@ TEST(HotKeyText, TheHotKeyControlsValueHasItsOwnModifierBitsAndNoWin) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HotKeys::HotKeyText(HotKeys::FromControlValue(c.value)), c.text) << c.value;
-    if (c.value != 0x0941) EXPECT_EQ(HotKeys::ControlValueOf(*ParseHotKey(c.text)), c.value) << c.text;
+    if (c.value != 0x0941) {
+      EXPECT_EQ(HotKeys::ControlValueOf(*ParseHotKey(c.text)), c.value) << c.text;
+    }
   }
   // Modifiers alone name no key; the Win modifier is not the control's.
   EXPECT_EQ(HotKeys::FromControlValue(0x0200), (HotKey{HotKeys::kCtrl, 0}));

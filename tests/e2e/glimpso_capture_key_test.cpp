@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -189,4 +191,59 @@ TEST_F(CaptureKeyTest, LearnWaitsForAControllerButtonAndKeepsTheOldOneWhenNoneCo
   EXPECT_EQ(WindowText(shown), "046D:C215 button 3");
   EXPECT_EQ(glimpso.Unload(), 0u);
   EXPECT_EQ(GlimpsoRegistry::Get("CaptureButton"), "046D:C215 button 3");
+}
+
+namespace {
+
+// The keys pressed in order and let go in reverse, each with its scan code as a keyboard sends
+// it (the hot-key control reads the key from that under Wine).
+void SendKeys(std::initializer_list<WORD> down) {
+  std::vector<INPUT> keys;
+  const auto key = [&](WORD vk, DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = flags;
+    keys.push_back(in);
+  };
+  for (WORD vk : down) key(vk, 0);
+  for (auto vk = std::rbegin(down); vk != std::rend(down); ++vk) key(*vk, KEYEVENTF_KEYUP);
+  ASSERT_EQ(SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)), keys.size());
+}
+
+void ClickAtCentre(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  INPUT clicks[3]{};
+  for (INPUT& in : clicks) {
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  }
+  clicks[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+  clicks[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+  ASSERT_EQ(SendInput(3, clicks, sizeof(INPUT)), 3u);
+}
+
+}  // namespace
+
+TEST_F(CaptureKeyTest, ACombinationPressedInTheControlBecomesTheKeyAndATypingKeyIsRefused) {
+  GlimpsoProcess glimpso;
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 1);
+  const HWND control = glimpso.Control("msctls_hotkey32", "");
+  ASSERT_TRUE(control);
+  SetForegroundWindow(glimpso.MainWindow());
+  ClickAtCentre(control);
+  Sleep(300);  // the focus moves through Glimpso's message loop
+  SendKeys({VK_MENU, VK_F11});
+  EXPECT_TRUE(WaitUntil([] { return HeldHotKey().Held(); }, 5000)) << "Ctrl+Shift+F12 is given up";
+  EXPECT_FALSE(RegisterHotKey(nullptr, 8, MOD_ALT, VK_F11)) << "Alt+F11 is Glimpso's now";
+  SendKeys({'A'});  // would take the letter from every program: refused, Alt+F11 stays
+  Sleep(500);
+  EXPECT_FALSE(RegisterHotKey(nullptr, 8, MOD_ALT, VK_F11));
+  EXPECT_EQ(glimpso.Unload(), 0u);
+  EXPECT_EQ(GlimpsoRegistry::Get("CaptureKey"), "Alt+F11");
 }
