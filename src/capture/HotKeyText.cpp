@@ -95,11 +95,14 @@ std::string NameOfKey(unsigned key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
   for (const Name& n : kNames)
     if (n.key == key) return n.text;
-  if (key >= 0x70 && key <= 0x87) return "F" + std::to_string(key - 0x70 + 1);
-  if (key >= 0x60 && key <= 0x69) return "NumPad" + std::to_string(key - 0x60);
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "Key%02X", key & 0xFF);
-  return hex;
+  char name[16];
+  if (key >= 0x70 && key <= 0x87)
+    std::snprintf(name, sizeof name, "F%u", key - 0x70 + 1);
+  else if (key >= 0x60 && key <= 0x69)
+    std::snprintf(name, sizeof name, "NumPad%u", key - 0x60);
+  else
+    std::snprintf(name, sizeof name, "Key%02X", key & 0xFF);
+  return name;
 }
 
 }  // namespace
@@ -138,8 +141,11 @@ std::string HotKeyText(const HotKey& hotKey) {
   if (hotKey.None()) return "";
   std::string text;
   for (const auto& [name, bit] : kModifiers)
-    if (hotKey.modifiers & bit) text += std::string(name) + "+";
-  return text + NameOfKey(hotKey.key);
+    if (hotKey.modifiers & bit) {
+      text += name;
+      text += '+';
+    }
+  return text += NameOfKey(hotKey.key);
 }
 
 namespace {
@@ -179,7 +185,9 @@ bool TakesATypingKey(const HotKey& hotKey) {
 }
 
 std::string CaptureKeyTakenText(const HotKey& hotKey) {
-  return "The capture key " + HotKeyText(hotKey) + " is taken by another program; choose another on Settings";
+  std::string text = "The capture key ";
+  text += HotKeyText(hotKey);
+  return text += " is taken by another program; choose another on Settings";
 }
 
 }  // namespace HotKeys

@@ -212,22 +212,6 @@ void SendKeys(std::initializer_list<WORD> down) {
   ASSERT_EQ(SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)), keys.size());
 }
 
-void ClickAtCentre(HWND window) {
-  RECT r;
-  GetWindowRect(window, &r);
-  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-  INPUT clicks[3]{};
-  for (INPUT& in : clicks) {
-    in.type = INPUT_MOUSE;
-    in.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  }
-  clicks[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-  clicks[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-  ASSERT_EQ(SendInput(3, clicks, sizeof(INPUT)), 3u);
-}
-
 }  // namespace
 
 TEST_F(CaptureKeyTest, ACombinationPressedInTheControlBecomesTheKeyAndATypingKeyIsRefused) {
@@ -236,7 +220,9 @@ TEST_F(CaptureKeyTest, ACombinationPressedInTheControlBecomesTheKeyAndATypingKey
   const HWND control = glimpso.Control("msctls_hotkey32", "");
   ASSERT_TRUE(control);
   SetForegroundWindow(glimpso.MainWindow());
-  ClickAtCentre(control);
+  // A click on the control, posted: the mouse pointer of the session stays where it is.
+  PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   Sleep(300);  // the focus moves through Glimpso's message loop
   SendKeys({VK_MENU, VK_F11});
   EXPECT_TRUE(WaitUntil([] { return HeldHotKey().Held(); }, 5000)) << "Ctrl+Shift+F12 is given up";
