@@ -236,6 +236,63 @@ FunctionEnd
   ${EndIf}
 !macroend
 
+; The shortcut gets the AppUserModelID that Glimpso sets on itself (src/app/AppUserModelId.h), so
+; that Windows 10 and 11 show Glimpso's notifications with its name and icon. NSIS has no
+; instruction for it: the shell link's property store is reached through COM with the System
+; plugin. Any failure leaves the shortcut as CreateShortcut made it.
+!define APP_USER_MODEL_ID "Glimpso.Glimpso"
+Function SetShortcutAppId
+  Exch $0 ; the shortcut
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  Push $5
+  Push $6
+  Push $7
+  ; CLSID_ShellLink, IID_IShellLinkW, CLSCTX_INPROC_SERVER
+  System::Call "ole32::CoCreateInstance(g '{00021401-0000-0000-C000-000000000046}', p 0, i 1, g '{000214F9-0000-0000-C000-000000000046}', *p .r1) i .r7"
+  ${If} $7 = 0
+    ; IUnknown::QueryInterface(IID_IPersistFile), then IPersistFile::Load(file, STGM_READWRITE)
+    System::Call "$1->0(g '{0000010b-0000-0000-C000-000000000046}', *p .r2) i .r7"
+    ${If} $7 = 0
+      System::Call "$2->5(w r0, i 2) i .r7"
+      ${If} $7 = 0
+        ; QueryInterface(IID_IPropertyStore)
+        System::Call "$1->0(g '{886D8EEB-8CF2-4446-8D02-CDBA1DBDCF99}', *p .r3) i .r7"
+        ${If} $7 = 0
+          ; PKEY_AppUserModel_ID, and a PROPVARIANT of VT_LPWSTR (31) pointing at the text
+          System::Call "*(&g16 '{9F4C2855-9F79-4B39-A8D0-E1D42DE1D5F3}', i 5) p .r4"
+          System::Call "*(&w64 '${APP_USER_MODEL_ID}') p .r6"
+          System::Call "*(&i2 31, &i2 0, &i2 0, &i2 0, p r6, p 0) p .r5"
+          ; IPropertyStore::SetValue, IPropertyStore::Commit, then IPersistFile::Save(NULL, TRUE)
+          System::Call "$3->6(p r4, p r5) i .r7"
+          ${If} $7 = 0
+            System::Call "$3->7() i .r7"
+            ${If} $7 = 0
+              System::Call "$2->6(p 0, i 1) i .r7"
+            ${EndIf}
+          ${EndIf}
+          System::Free $5
+          System::Free $6
+          System::Free $4
+          System::Call "$3->2()"
+        ${EndIf}
+      ${EndIf}
+      System::Call "$2->2()"
+    ${EndIf}
+    System::Call "$1->2()"
+  ${EndIf}
+  Pop $7
+  Pop $6
+  Pop $5
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
 Section "Glimpso" SecProgram
   SectionIn RO
   Call EndRunningGlimpso
@@ -249,6 +306,8 @@ Section "Glimpso" SecProgram
   FileWrite $0 "Glimpso.exe$\r$\nNOTICE$\r$\nLICENSE$\r$\nUninstall.exe$\r$\n${INSTALL_LOG}$\r$\n"
   FileClose $0
   CreateShortcut "$SMPROGRAMS\Glimpso.lnk" "$INSTDIR\Glimpso.exe"
+  Push "$SMPROGRAMS\Glimpso.lnk"
+  Call SetShortcutAppId
 
   ; Without a stored folder Glimpso would save into its own folder, no place for pictures.
   ; A value Glimpso cannot read (not a string) counts as none, as it does for Glimpso.

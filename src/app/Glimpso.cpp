@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/ActivateExistingRunningInstance.h"
+#include "app/AppUserModelId.h"
 #include "app/InstanceMutex.h"
 #include "background/WorkerPool.h"
 #include "forms/FsPositionForm.h"
@@ -19,6 +20,7 @@
 #include "vcl/OleApartment.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  SetAppUserModelId();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   vcl::TApplication& application = vcl::Application();
@@ -42,6 +44,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       Main->UseAirports(FsPosition->Airports());
       Main->UseViewer(*ImgViewer);
       application.CreateForm(ScreenGlimpso, *Main, *FsPosition);
+      Main->OnCaptureRequest = [] {
+        if (ScreenGlimpso) ScreenGlimpso->CaptureScreen();
+      };
       application.Run();
     }
   });

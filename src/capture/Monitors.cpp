@@ -92,6 +92,16 @@ int RereadMonitors(int selectedItem) {
   return item;
 }
 
+Rect ScreenRectOfItem(int itemIndex) {
+  const MonitorList& monitors = CurrentMonitors();
+  if (itemIndex >= 1 && static_cast<std::size_t>(itemIndex) <= monitors.identities.size()) {
+    const std::optional<MonitorIdentity>& identity = monitors.identities[itemIndex - 1];
+    if (identity && identity->bounds.Width() > 0 && identity->bounds.Height() > 0) return identity->bounds;
+  }
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 void CropToMonitor(vcl::TBitmap& bitmap, int itemIndex,
                    const std::function<void(const std::string&)>& showMessage) {
   const MonitorList& monitors = CurrentMonitors();

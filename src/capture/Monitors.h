@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Bitmap.h"
+#include "capture/MonitorGeometry.h"
 
 namespace Monitors {
 
@@ -25,6 +26,11 @@ int RereadMonitors(int selectedItem);
 // Crops a PrintScreen capture to the monitor of the given list item, or leaves it whole (item 0,
 // no monitors, a picture that is not of the virtual screen, an inconsistent arrangement).
 // Problems are shown through showMessage, each before the next step; nothing is raised.
+// The rectangle of the screen, in desktop coordinates, that a picture straight from the screen
+// takes for the given list item: the monitor's full rectangle, or the whole virtual screen for
+// item 0 and for an item that names no monitor known now.
+Rect ScreenRectOfItem(int itemIndex);
+
 void CropToMonitor(vcl::TBitmap& bitmap, int itemIndex,
                    const std::function<void(const std::string&)>& showMessage);
 

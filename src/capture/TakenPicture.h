@@ -22,4 +22,6 @@ struct TakenAt {
 struct TakenPicture {
   vcl::TBitmap picture;
   TakenAt taken;
+  // Taken straight from the screen, of the chosen monitor alone: no crop is due.
+  bool ofOneMonitor = false;
 };

@@ -208,6 +208,9 @@ bool TSystray::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
           RightClick();
         }
         break;
+      case NIN_BALLOONUSERCLICK:
+        if (OnBalloonClick) OnBalloonClick();
+        break;
     }
     return true;
   }
@@ -221,6 +224,14 @@ bool TSystray::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool TSystray::ShowNotification(const std::string& title, const std::string& text) {
+  return ShowBalloon(title, text, NIIF_WARNING);
+}
+
+bool TSystray::ShowInformation(const std::string& title, const std::string& text) {
+  return ShowBalloon(title, text, NIIF_INFO | NIIF_NOSOUND | NIIF_RESPECT_QUIET_TIME);
+}
+
+bool TSystray::ShowBalloon(const std::string& title, const std::string& text, DWORD infoFlags) {
   if (!enabled_ || !iconShown_) return false;
   NOTIFYICONDATAW balloon{};
   balloon.cbSize = kBalloonDataSize;
@@ -232,7 +243,7 @@ bool TSystray::ShowNotification(const std::string& title, const std::string& tex
   std::copy(fittedTitle.begin(), fittedTitle.end(), balloon.szInfoTitle);
   std::copy(fittedText.begin(), fittedText.end(), balloon.szInfo);
   balloon.uTimeout = 10000;  // the shell keeps it between its own bounds
-  balloon.dwInfoFlags = NIIF_WARNING;
+  balloon.dwInfoFlags = infoFlags;
   return shell_.NotifyIcon(NIM_MODIFY, balloon);
 }
 

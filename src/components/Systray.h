@@ -45,10 +45,15 @@ class TSystray : public vcl::TComponent {
   // buffers are cut and end in "...". Only while the icon is shown: false otherwise, and when
   // the shell refuses it.
   bool ShowNotification(const std::string& title, const std::string& text);
+  // The same with the information icon and no sound of its own, a word the user asked for; the
+  // shell holds it back during its quiet time.
+  bool ShowInformation(const std::string& title, const std::string& text);
 
   vcl::TNotifyEvent OnDblClick;
   vcl::TNotifyEvent OnLeftClick;
   vcl::TNotifyEvent OnRightClick;
+  // The user clicked the latest balloon.
+  vcl::TNotifyEvent OnBalloonClick;
 
   // Hooked to the application's minimize and restore notifications.
   virtual void Minimize();
@@ -75,6 +80,7 @@ class TSystray : public vcl::TComponent {
   void DestroyIcon();
   HICON GetIconHandle();
   void SetTip();
+  bool ShowBalloon(const std::string& title, const std::string& text, DWORD infoFlags);
 
   TrayShell& shell_;
   std::unique_ptr<Window> messageWindow_;

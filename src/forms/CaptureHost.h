@@ -12,8 +12,10 @@ class CaptureHost {
   virtual CaptureSettings CurrentCaptureSettings() const = 0;
   // Makes sure the folder of the settings exists, offering to create it: false abandons the capture.
   virtual bool EnsureFolderExists() = 0;
-  // A capture was saved as fileName. thumbnail, a quarter of it, gets the previous picture back.
-  virtual void SnapSaved(const std::string& fileName, vcl::TBitmap& thumbnail) = 0;
+  // A capture was saved as fileName, with the position line drawn on it (empty without one).
+  // thumbnail, a quarter of it, gets the previous picture back.
+  virtual void SnapSaved(const std::string& fileName, vcl::TBitmap& thumbnail,
+                         const std::string& positionLine) = 0;
   // A picture offered on the clipboard could not be had, and why.
   virtual void ReportMissedCapture(const std::string& reason) = 0;
 

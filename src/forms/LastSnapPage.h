@@ -29,6 +29,9 @@ class LastSnapPage {
   // Shown when PrintScreen opens the system's capture tool instead.
   vcl::TLabel SnippingLab{MainSheet.At(8, 446, 590, 40), ""};
 
+  // The file saved by the latest capture of this run; empty before the first.
+  const std::string& SavedFile() const { return LastSavedFile; }
+
  private:
   void MainSheetShow();
   void ImgClick();

@@ -4,8 +4,11 @@
 
 #include <chrono>
 
+#include <shellapi.h>
 #include "background/BackgroundWorks.h"
 #include "background/WorkerPool.h"
+
+#include "capture/CaptureNotice.h"
 #include "capture/Monitors.h"
 #include "capture/ScreenGrab.h"
 #include "forms/UnloadRequest.h"
@@ -19,10 +22,11 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
     : vcl::TForm({.className = "TMain",
                   .caption = "ScreenGlimpso",
                   .clientWidth = 609,
-                  .clientHeight = 529,
+                  .clientHeight = 593,
                   .keyPreview = true}) {
   Popup.Add("&Open", [this] { OpenPopupItemClick(); });
   Popup.Add("&Settings", [this] { SettingsPopupItemClick(); });
+  Popup.Add("Open snapshot folder", [this] { OpenFolderPopupItemClick(); });
   Popup.Add("&Unload", [this] { UnloadPopupItemClick(); });
   Systray.SetPopupMenu(&Popup);
   Systray.SetHint("ScreenGlimpso");
@@ -39,6 +43,8 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   LoadSettings();
   Resized();
   Pages.SetActivePage(lastSnapPage_.MainSheet);
+  // The page's own line must not hide that the capture key does not work.
+  if (!triggers_.Problem().empty()) Status.SetPanelText(triggers_.Problem());
   Systray.SetEnabled(true);
 }
 
@@ -57,18 +63,30 @@ void TMain::WireEvents() {
   settingsPage_.ExitButton.OnClick = [this] { ExitButtonClick(); };
   settingsPage_.OkButton.OnClick = [this] { OkButtonClick(); };
   Systray.OnLeftClick = [this] { SystrayLeftClick(); };
+  Systray.OnBalloonClick = [this] {
+    if (!noticeFile_.empty()) OpenSnapshotFolder(noticeFile_);
+  };
+  triggers_.OnCapture = [this] {
+    if (OnCaptureRequest) OnCaptureRequest();
+  };
+  triggers_.OnProblemChange = [this] { SetTrayHint(trayHint_); };
+  explorerNotice_.OnNotice = [this] { explorer_.DeliverFailure(); };
 }
 
 void TMain::LoadSettings() {
-  settingsPage_.ShowSettings(LoadStoredSettings());
+  const Settings stored = LoadStoredSettings();
+  settingsPage_.ShowSettings(stored);
   SetCaption("Glimpso " + settingsPage_.OverlayEdit.Text());
-  Systray.SetHint(settingsPage_.ClickShotCheck.Checked() ? "Glimpso - Click to make screenshot" : Caption());
+  SetTrayHint(settingsPage_.ClickShotCheck.Checked() ? "Glimpso - Click to make screenshot" : Caption());
+  triggers_.ShowSettings(stored);
   if (SystemSettings::PrintScreenOpensCaptureTool()) lastSnapPage_.ShowCaptureToolNotice();
   settingsLoaded_ = true;
 }
 
 void TMain::SaveSettings() {
-  StoreSettings(settingsPage_.CurrentSettings());
+  Settings settings = settingsPage_.CurrentSettings();
+  triggers_.TakeSettings(settings);
+  StoreSettings(settings);
 }
 
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -108,8 +126,10 @@ void TMain::Resized() {
   snapsPage_.Layout(Dpi());
 }
 
-void TMain::SnapSaved(const std::string& fileName, vcl::TBitmap& thumbnail) {
+void TMain::SnapSaved(const std::string& fileName, vcl::TBitmap& thumbnail, const std::string& positionLine) {
   snapsPage_.FolderChanged();
+  lastSnapPage_.ShowCapture(fileName, thumbnail);
+  NotifyCaptureSaved(fileName, positionLine);
   lastSnapPage_.ShowCapture(fileName, thumbnail);
 }
 
@@ -119,7 +139,26 @@ void TMain::ShowActualSize(const std::string& path) {
 
 void TMain::ReportMissedCapture(const std::string& reason) {
   Status.SetPanelText("Screenshot not saved: " + reason);
+  noticeFile_.clear();
   Systray.ShowNotification("Screenshot not saved", reason);
+}
+
+void TMain::NotifyCaptureSaved(const std::string& fileName, const std::string& positionLine) {
+  if (!settingsPage_.NotifyCheck.Checked()) return;
+  QUERY_USER_NOTIFICATION_STATE state{};
+  const bool known = SUCCEEDED(SHQueryUserNotificationState(&state));
+  if (!NoticeWanted(static_cast<int>(state), known)) return;
+  noticeFile_ = fileName;
+  Systray.ShowInformation("Glimpso", CaptureNoticeText(fileName, positionLine));
+}
+
+void TMain::OpenFolderPopupItemClick() {
+  OpenSnapshotFolder(lastSnapPage_.SavedFile());
+}
+
+void TMain::OpenSnapshotFolder(const std::string& file) {
+  if (!explorer_.Open(settingsPage_.SnapFolder(), file))
+    Status.SetPanelText("Open snapshot folder: Explorer is still busy with the last one");
 }
 
 void TMain::MinimizeToTray() {
@@ -155,7 +194,12 @@ void TMain::FolderEditChange() {
 
 void TMain::OverlayEditChange() {
   SetCaption("Glimpso " + settingsPage_.OverlayEdit.Text());
-  Systray.SetHint(Caption());
+  SetTrayHint(Caption());
+}
+
+void TMain::SetTrayHint(const std::string& hint) {
+  trayHint_ = hint;
+  Systray.SetHint(triggers_.Problem().empty() ? hint : triggers_.Problem());
 }
 
 void TMain::ExitButtonClick() {

@@ -7,18 +7,21 @@
 #include "capture/CaptureSettings.h"
 #include "components/Systray.h"
 #include "forms/CaptureHost.h"
+#include "forms/CaptureTriggers.h"
 #include "forms/ImgViewerForm.h"
 #include "forms/LastSnapPage.h"
 #include "forms/PageHost.h"
 #include "forms/SettingsPage.h"
 #include "forms/SnapsPage.h"
-#include "position/AirportTable.h"
 #include "forms/TakenAtStatus.h"
+#include "position/AirportTable.h"
+#include "util/ExplorerWindow.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 #include "vcl/PageControl.h"
 #include "vcl/PopupMenu.h"
 #include "vcl/StatusBar.h"
+#include "vcl/WorkerNotice.h"
 
 // The main window: the "Last snap", "Settings" and "All snaps" pages, the status bar, the tray
 // icon and its menu. It decides how the program hides and ends, and wires the pages together.
@@ -48,8 +51,12 @@ class TMain : public vcl::TForm, public CaptureHost {
   // the tray, in a balloon at the icon.
   CaptureSettings CurrentCaptureSettings() const override { return settingsPage_.CurrentCaptureSettings(); }
   bool EnsureFolderExists() override { return settingsPage_.EnsureFolderExists(); }
-  void SnapSaved(const std::string& fileName, vcl::TBitmap& thumbnail) override;
+  void SnapSaved(const std::string& fileName, vcl::TBitmap& thumbnail,
+                 const std::string& positionLine) override;
   void ReportMissedCapture(const std::string& reason) override;
+
+  // The capture key or the capture button was pressed: a capture straight from the screen.
+  vcl::TNotifyEvent OnCaptureRequest;
 
   // Writes the settings to the registry (at the end, and when Windows ends the session).
   void SaveSettings();
@@ -74,6 +81,14 @@ class TMain : public vcl::TForm, public CaptureHost {
   void OpenPopupItemClick();
   void SettingsPopupItemClick();
   void UnloadPopupItemClick();
+  void OpenFolderPopupItemClick();
+  // Explorer on the snapshot folder, with the file selected when there is one.
+  void OpenSnapshotFolder(const std::string& file);
+  // The tray tip: the hint given, or what stands in the way of the capture key.
+  void SetTrayHint(const std::string& hint);
+  // After a capture was saved: a word from the tray icon, when the user wants one and no
+  // full-screen program runs; a click on it shows the file in its folder.
+  void NotifyCaptureSaved(const std::string& fileName, const std::string& positionLine);
   // Writes the settings and puts the program into the tray.
   void MinimizeToTray();
   void ShowActualSize(const std::string& path);
@@ -87,10 +102,17 @@ class TMain : public vcl::TForm, public CaptureHost {
   SnapsPage snapsPage_{Pages.AddPage("All snaps"), host_,
                        [this] { return settingsPage_.CurrentSnapFolderSettings(); }};
   TImgViewer* viewer_ = nullptr;
+  CaptureTriggers triggers_{settingsPage_, host_};
 
   // The tray icon and its menu.
   vcl::TPopupMenu Popup;
   TSystray Systray;
+
+  std::string trayHint_;
+  std::string noticeFile_;  // the file the latest balloon names; empty for a warning
+  vcl::TWorkerNotice explorerNotice_;
+  ExplorerWindow explorer_{explorerNotice_.Poster(),
+                           [this](const std::string& text) { Status.SetPanelText(text); }};
 
   bool Unloading = false;
   bool anotherInstance_ = false;

@@ -10,6 +10,8 @@
 #include "background/BackgroundWorks.h"
 #include "base/Exception.h"
 #include "capture/CaptureExif.h"
+#include "capture/Monitors.h"
+#include "capture/ScreenGrab.h"
 #include "vcl/Application.h"
 #include "vcl/BitmapGdi.h"
 #include "vcl/Clipboard.h"
@@ -148,6 +150,33 @@ void TScreenGlimpso::TakeClipboardBitmap() {
   if (noRoom) ReportMissedWhileWaiting();
 }
 
+void TScreenGlimpso::CaptureScreen() {
+  const CaptureSettings settings = host_.CurrentCaptureSettings();
+  const Monitors::Rect area = Monitors::ScreenRectOfItem(settings.monitorIndex);
+  if (pending_.Saving() &&
+      !pending_.HasRoomFor(CaptureBytes(static_cast<int>(area.Width()), static_cast<int>(area.Height())))) {
+    pending_.CountMissed();
+    ReportMissedWhileWaiting();
+    return;
+  }
+  std::optional<TakenPicture> taken;
+  try {
+    taken = TakenPicture{GrabScreen(RECT{area.left, area.top, area.right, area.bottom}),
+                         {CaptureMomentNow(), {}},
+                         settings.monitorIndex != 0};
+  } catch (const vcl::Exception& error) {
+    host_.ReportMissedCapture(error.what());
+    return;
+  }
+  if (settings.simulatorLine)
+    taken->taken.position = position_.GetPositionStamp(settings.latLon, settings.simulator);
+  if (!pending_.Push(std::move(*taken))) {
+    ReportMissedWhileWaiting();
+    return;
+  }
+  SavePendingCaptures();
+}
+
 void TScreenGlimpso::ReportMissedWhileWaiting() {
   const int missed = pending_.Missed();
   host_.ReportMissedCapture(std::to_string(missed) + (missed == 1 ? " picture" : " pictures") +
@@ -165,13 +194,13 @@ void TScreenGlimpso::SavePendingCaptures() {
 }
 
 void TScreenGlimpso::Capture(TakenPicture& taken) {
-  const CaptureSettings settings = host_.CurrentCaptureSettings();
+  CaptureSettings settings = host_.CurrentCaptureSettings();
+  if (taken.ofOneMonitor) settings.monitorIndex = 0;
   if (settings.sounds) PlaySoundResource(L"SHUTTER");
   if (!host_.EnsureFolderExists()) return;
 
   const auto showMessage = [](const std::string& text) { vcl::Application().ShowMessageBox(text, MB_OK); };
   const std::string saved = pipeline_.Process(taken.picture, settings, taken.taken, showMessage);
-  host_.SnapSaved(saved, pipeline_.Thumbnail());
-
+  host_.SnapSaved(saved, pipeline_.Thumbnail(), settings.simulatorLine ? taken.taken.position.line : "");
   if (settings.sounds) PlaySoundResource(L"TRANSPORT");
 }

@@ -17,6 +17,10 @@ class TScreenGlimpso : public vcl::TForm {
   TScreenGlimpso(CaptureHost& host, PositionSource& position);
   ~TScreenGlimpso() override;
 
+  // A picture of the chosen monitor straight from the screen, saved like a clipboard picture
+  // (after those waiting); the clipboard is not touched.
+  void CaptureScreen();
+
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

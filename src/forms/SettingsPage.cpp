@@ -37,6 +37,7 @@ constexpr CheckBoxSetting kCheckBoxSettings[] = {
     {&SettingsPage::FsimEnableCheck, &Settings::simulatorLine},
     {&SettingsPage::FsimLatLonCheck, &Settings::latLon},
     {&SettingsPage::GeotagCheck, &Settings::geotag},
+    {&SettingsPage::NotifyCheck, &Settings::notify},
 };
 
 }  // namespace

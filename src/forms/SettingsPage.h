@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 #include "simulator/SimulatorSettings.h"
 #include "vcl/Control.h"
+#include "vcl/HotKeyEdit.h"
 #include "vcl/PageControl.h"
 
 // The "Settings" page. Its controls are the settings: it shows a settings value in them and
@@ -62,9 +63,18 @@ class SettingsPage {
   vcl::TEdit OverlayTopEdit{SettingsSheet.At(355, 354, 50, 24), ES_AUTOHSCROLL | ES_NUMBER};
   vcl::TLabel OverlayTopPixelsLab{SettingsSheet.At(413, 357, 60, 20), "pixels"};
   vcl::TCheckBox StartupCheck{SettingsSheet.At(12, 390, 560, 22), "Start Glimpso with Windows"};
+  // The capture key, the capture button and the word after each shot (CaptureTriggers.h keeps
+  // the key and the button; these only show them).
+  vcl::TLabel CaptureKeyLab{SettingsSheet.At(12, 425, 145, 20), "Capture key"};
+  vcl::THotKeyEdit CaptureKeyEdit{SettingsSheet.At(160, 422, 175, 24)};
+  vcl::TCheckBox NotifyCheck{SettingsSheet.At(350, 423, 220, 22), "Notify after each capture"};
+  vcl::TLabel CaptureButtonLab{SettingsSheet.At(12, 459, 145, 20), "Capture button"};
+  vcl::TEdit CaptureButtonEdit{SettingsSheet.At(160, 456, 230, 24), ES_AUTOHSCROLL | ES_READONLY};
+  vcl::TButton LearnButton{SettingsSheet.At(398, 455, 82, 26), "Learn..."};
+  vcl::TButton NoButtonButton{SettingsSheet.At(488, 455, 82, 26), "None"};
   // The main window handles these two: they end the program or put it into the tray.
-  vcl::TButton ExitButton{SettingsSheet.At(12, 430, 130, 28), "Unload Glimpso"};
-  vcl::TButton OkButton{SettingsSheet.At(480, 430, 90, 28), "&Ok"};
+  vcl::TButton ExitButton{SettingsSheet.At(12, 494, 130, 28), "Unload Glimpso"};
+  vcl::TButton OkButton{SettingsSheet.At(480, 494, 90, 28), "&Ok"};
 
  private:
   SimulatorChoice CurrentSimulatorChoice() const;

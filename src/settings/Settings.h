@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "capture/CaptureSettings.h"
+#include "capture/HotKeyText.h"
 #include "simulator/SimulatorSettings.h"
 
 // Where the overlay text sits when no other place is set.
@@ -32,6 +33,12 @@ struct Settings {
   int overlayTop = kDefaultOverlayTop;  // the overlay's distance from the top, in pixels
   TextStyle overlayStyle;
   TextStyle positionStyle;  // of the simulator line
+  // The capture key and the capture button as stored ("Ctrl+Shift+F12", "046D:C215 button 3";
+  // empty: none). They stay texts here: one that names no key is kept as it was, and the
+  // program says so (forms/CaptureTriggers.h reads them).
+  std::string captureKey = HotKeys::kDefaultCaptureKey;
+  std::string captureButton;
+  bool notify = false;  // a word from the tray after each capture
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -119,6 +119,9 @@ std::vector<SettingRow> MakeSettingsTable() {
       Row("LocationFontFace", Member(&S::positionStyle, &TextStyle::face), kFontFace),
       Row("LocationFontSize", Member(&S::positionStyle, &TextStyle::points), IntWithin(6, 200)),
       Row("LocationFontColor", Member(&S::positionStyle, &TextStyle::colour), kColour),
+      Row("CaptureKey", &S::captureKey, kText),
+      Row("CaptureButton", &S::captureButton, kText),
+      Row("NotifyCheck", &S::notify, kBool),
   };
 }
 

@@ -102,16 +102,20 @@ TEST(SettingsTable, SavesEveryWrittenValueInOrderAndReadsItBack) {
   changed.prefix = "";
   changed.overlayTop = 0;
   changed.positionStyle = {"Consolas", 12, 0xFF00FF};
+  changed.captureKey = "Ctrl+Shft";  // kept as it was, for the program to refuse and tell
+  changed.captureButton = "046D:C215 button 3";
+  changed.notify = true;
   const auto written = Save(changed);
 
   std::vector<std::string> names;
   for (const auto& [name, text] : written) names.push_back(name);
   // The ten values of the first versions in their order, then those that came later.
   const std::vector<std::string> expected = {
-      "JpgQuality",       "SoundsCheck",      "ClickShotCheck",   "Monitor",          "SaveHalfSize",
-      "Overlay",          "FsimEnable",       "FsimLatLon",       "Simulator",        "GeotagCheck",
-      "Folder",           "Prefix",           "OverlayTop",       "OverlayFontFace",  "OverlayFontSize",
-      "OverlayFontColor", "LocationFontFace", "LocationFontSize", "LocationFontColor"};
+      "JpgQuality",       "SoundsCheck",      "ClickShotCheck",   "Monitor",           "SaveHalfSize",
+      "Overlay",          "FsimEnable",       "FsimLatLon",       "Simulator",         "GeotagCheck",
+      "Folder",           "Prefix",           "OverlayTop",       "OverlayFontFace",   "OverlayFontSize",
+      "OverlayFontColor", "LocationFontFace", "LocationFontSize", "LocationFontColor", "CaptureKey",
+      "CaptureButton",    "NotifyCheck"};
   EXPECT_EQ(names, expected);  // where X-Plane listens is never written
   const Store stored(written.begin(), written.end());
   EXPECT_EQ(stored.at("JpgQuality"), "55");
@@ -119,6 +123,8 @@ TEST(SettingsTable, SavesEveryWrittenValueInOrderAndReadsItBack) {
   EXPECT_EQ(stored.at("Monitor"), "-1");
   EXPECT_EQ(stored.at("Simulator"), "fsuipc");
   EXPECT_EQ(stored.at("LocationFontColor"), "16711935");
+  EXPECT_EQ(stored.at("CaptureKey"), "Ctrl+Shft");
+  EXPECT_EQ(stored.at("NotifyCheck"), "true");
 
   // Read back with what was written, and X-Plane's address set by hand.
   Store withAddress = stored;

@@ -429,3 +429,19 @@ TEST_F(SystrayTest, ADestroyedComponentIsNoLongerHookedToTheApplication) {
 }
 
 }  // namespace
+
+TEST_F(SystrayTest, TheWordAfterACaptureIsAQuietInformationBalloonWhoseClickIsTold) {
+  TSystray tray(shell);
+  int clicks = 0;
+  tray.OnBalloonClick = [&] { ++clicks; };
+  vcl::Application().Minimize();
+  EXPECT_TRUE(tray.ShowInformation("Glimpso", "Saved Desk-2027-jan-2-004.jpg: FL123"));
+  const NOTIFYICONDATAW& balloon = shell.calls.back().data;
+  EXPECT_EQ(balloon.uFlags, static_cast<UINT>(NIF_INFO));
+  EXPECT_EQ(balloon.dwInfoFlags, static_cast<DWORD>(NIIF_INFO | NIIF_NOSOUND | NIIF_RESPECT_QUIET_TIME));
+  EXPECT_EQ(std::wstring(balloon.szInfo), L"Saved Desk-2027-jan-2-004.jpg: FL123");
+  // The shell tells of a click on the balloon through the icon's callback message.
+  PostMouse(tray, {NIN_BALLOONUSERCLICK, NIN_BALLOONTIMEOUT});
+  EXPECT_EQ(clicks, 1);
+  vcl::Application().Restore();
+}

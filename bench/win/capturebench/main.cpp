@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Exception.h"
+#include "capturebench/KeyBench.h"
 #include "capturebench/PeerWindows.h"
 #include "capturebench/PipelineBench.h"
 #include "capturebench/SnapFileWait.h"
@@ -19,6 +20,9 @@ const char kUsage[] =
     "usage: capturebench pipeline [--repetitions N] [--size WxH]...\n"
     "         times the pipeline once the bitmap is in hand against SaveToJpgFile alone\n"
     "         (default sizes 2560x1440 and 3840x2160, 15 repetitions)\n"
+    "       capturebench key FOLDER [--repetitions N]\n"
+    "         against a running Glimpso with CaptureKey Ctrl+Shift+F12 saving into FOLDER: the key to\n"
+    "         the complete file beside the clipboard's way and a bare grab and encode\n"
     "       capturebench wait-jpeg FOLDER COUNT [--timeout MS]\n"
     "         prints 'waiting', then 'jpeg <counter> <file>' once FOLDER holds COUNT complete *.jpg\n"
     "       capturebench viewer leave|join [--timeout MS]\n"
@@ -81,6 +85,11 @@ int Run(const std::vector<std::string>& args) {
     options.repetitions = words.repetitions;
     if (!words.sizes.empty()) options.sizes = words.sizes;
     RunPipelineBench(options);
+    return 0;
+  }
+  if (mode == "key") {
+    ExpectPositional(words, 1, 1, mode);
+    RunKeyBench(words.positional[0], words.repetitions);
     return 0;
   }
   if (mode == "wait-jpeg") {
