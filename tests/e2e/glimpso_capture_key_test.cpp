@@ -150,7 +150,7 @@ TEST_F(CaptureKeyTest, TheTrayMenuOpensTheSnapshotFolder) {
   PostMessageW(main, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(main) || IsIconic(main); }, 10000));
   const HWND tray = WaitForWindow({"TSystrayWindow", "", glimpso.Process().Id()}, 10000);
-  PostMessageW(tray, 0x0800, 1, WM_RBUTTONDOWN);
+  PostMessageW(tray, 0x0800, MAKEWPARAM(20, 20), MAKELPARAM(WM_CONTEXTMENU, 1));  // version 4 of the protocol
   const HWND menu = WaitForWindow({"#32768", "", 0}, 10000);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(menu) != FALSE; }, 10000));
   Sleep(300);  // the menu's own message loop takes over
