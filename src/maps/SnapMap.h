@@ -15,6 +15,7 @@
 
 #include "imaging/ExifGpsReader.h"
 #include "position/AirportTable.h"
+#include "track/UtcTime.h"  // IsoUtcText
 
 // One snapshot on the map.
 struct MapSnap {
@@ -38,9 +39,6 @@ enum class MapFormat { Kml, Gpx };
 // nothing when either is missing or no sound time: a calendar date from 1970 to 2199, a clock
 // time, an offset within 14 hours.
 std::optional<std::int64_t> ExifUtcSeconds(std::string_view taken, std::string_view offset);
-
-// "2026-12-16T22:10:05Z".
-std::string IsoUtcText(std::int64_t utcSeconds);
 
 // The snapshots of the listing (bare names, in the listing's order) that have a position, each
 // read once with readExif. A position off the globe or no number counts as none. They are put in

@@ -1,0 +1,29 @@
+#pragma once
+
+// UTC moments as whole seconds since 1970, and the texts the track file and the flights' names
+// carry. The proleptic Gregorian calendar, no leap seconds.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct UtcDate {
+  int year = 1970;
+  int month = 1;  // 1 to 12
+  int day = 1;
+};
+
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day);
+UtcDate CivilFromDays(std::int64_t days);
+// The day a moment falls on, counted from 1970-01-01.
+std::int64_t UtcDayOf(std::int64_t utcSeconds);
+
+// "2027-01-02T10:12:00Z".
+std::string IsoUtcText(std::int64_t utcSeconds);
+// The same text read back: exactly that form, a sound date from 1970 to 2199; nothing otherwise.
+std::optional<std::int64_t> ParseIsoUtcText(std::string_view text);
+
+// "2027-01-02" and "10:12".
+std::string UtcDateText(std::int64_t utcSeconds);
+std::string UtcClockText(std::int64_t utcSeconds);
