@@ -31,6 +31,7 @@ struct CaptureSettings {
   bool simulatorLine = true;    // the aircraft's position at the bottom right
   bool latLon = false;          // with latitude and longitude
   bool geotag = true;           // the aircraft's position in the picture's GPS tags
+  bool recordTrack = true;      // with the simulator line: the flight's track, once a second
   SimulatorSettings simulator;  // which simulator tells the position
   bool sounds = true;
 };

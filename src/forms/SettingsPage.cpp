@@ -81,6 +81,9 @@ SettingsPage::SettingsPage(vcl::TTabSheet& sheet, const PageHost& host) : Settin
   SimulatorCombo.Add("X-Plane");
   SimulatorCombo.SetItemIndex(0);
   GeotagCheck.SetHint(kFsimHint);
+  TrackCheck.SetHint(
+      "Writes where the aircraft flew, once a second, to a track file a day in the screenshot folder");
+  TrackCheck.SetChecked(true);
   MonitorCombo.Add("Entire desktop");
   MonitorCombo.SetItemIndex(0);
   JpgQualityBar.SetPosition(90);
@@ -116,6 +119,7 @@ void SettingsPage::LoadSettings() {
   SimulatorCombo.SetItemIndex(static_cast<int>(simulator.choice));
   xplaneAddress_ = simulator.xplane;
   GeotagCheck.SetChecked(Reg::GetBool("GeotagCheck", true));
+  TrackCheck.SetChecked(Reg::GetBool("TrackCheck", true));
   FolderEdit.SetText(Reg::GetString("Folder", ProgramFolder()));
   PrefixEdit.SetText(Reg::GetString("Prefix", DefaultPrefix()));
   FillMonitorList(Reg::GetInt("Monitor", 0));
@@ -136,6 +140,7 @@ void SettingsPage::SaveSettings() const {
   Reg::SetBool("FsimLatLon", FsimLatLonCheck.Checked());
   Reg::SetString("Simulator", SimulatorChoiceText(CurrentSimulatorChoice()));
   Reg::SetBool("GeotagCheck", GeotagCheck.Checked());
+  Reg::SetBool("TrackCheck", TrackCheck.Checked());
   Reg::SetString("Folder", FolderEdit.Text());
   Reg::SetString("Prefix", PrefixEdit.Text());
   Reg::SetInt("OverlayTop", OverlayTopFrom(OverlayTopEdit.Text()));
@@ -158,6 +163,7 @@ CaptureSettings SettingsPage::CurrentCaptureSettings() const {
   settings.latLon = FsimLatLonCheck.Checked();
   settings.simulator = {CurrentSimulatorChoice(), xplaneAddress_};
   settings.geotag = GeotagCheck.Checked();
+  settings.recordTrack = TrackCheck.Checked();
   settings.sounds = SoundsCheck.Checked();
   return settings;
 }

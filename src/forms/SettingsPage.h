@@ -52,17 +52,18 @@ class SettingsPage {
                              "Write the position into the picture's GPS tags"};
   vcl::TLabel SimulatorLab{SettingsSheet.At(32, 285, 130, 20), "Flight simulator:"};
   vcl::TComboBox SimulatorCombo{SettingsSheet.At(165, 282, 405, 24)};
-  vcl::TLabel OverlayLab{SettingsSheet.At(12, 323, 235, 20), "Overlay text:"};
-  vcl::TEdit OverlayEdit{SettingsSheet.At(250, 320, 230, 24)};
-  vcl::TButton OverlayFontButton{SettingsSheet.At(488, 319, 82, 26), "Font..."};
-  vcl::TLabel OverlayTopLab{SettingsSheet.At(12, 357, 340, 20),
+  vcl::TCheckBox TrackCheck{SettingsSheet.At(32, 310, 540, 22), "Record the flight's track"};
+  vcl::TLabel OverlayLab{SettingsSheet.At(12, 343, 235, 20), "Overlay text:"};
+  vcl::TEdit OverlayEdit{SettingsSheet.At(250, 340, 230, 24)};
+  vcl::TButton OverlayFontButton{SettingsSheet.At(488, 339, 82, 26), "Font..."};
+  vcl::TLabel OverlayTopLab{SettingsSheet.At(12, 373, 340, 20),
                             "Overlay text spacing from top of screenshot:"};
-  vcl::TEdit OverlayTopEdit{SettingsSheet.At(355, 354, 50, 24), ES_AUTOHSCROLL | ES_NUMBER};
-  vcl::TLabel OverlayTopPixelsLab{SettingsSheet.At(413, 357, 60, 20), "pixels"};
-  vcl::TCheckBox StartupCheck{SettingsSheet.At(12, 390, 560, 22), "Start Glimpso with Windows"};
+  vcl::TEdit OverlayTopEdit{SettingsSheet.At(355, 370, 50, 24), ES_AUTOHSCROLL | ES_NUMBER};
+  vcl::TLabel OverlayTopPixelsLab{SettingsSheet.At(413, 373, 60, 20), "pixels"};
+  vcl::TCheckBox StartupCheck{SettingsSheet.At(12, 402, 560, 22), "Start Glimpso with Windows"};
   // The main window handles these two: they end the program or put it into the tray.
-  vcl::TButton ExitButton{SettingsSheet.At(12, 430, 130, 28), "Unload Glimpso"};
-  vcl::TButton OkButton{SettingsSheet.At(480, 430, 90, 28), "&Ok"};
+  vcl::TButton ExitButton{SettingsSheet.At(12, 436, 130, 28), "Unload Glimpso"};
+  vcl::TButton OkButton{SettingsSheet.At(480, 436, 90, 28), "&Ok"};
 
  private:
   SimulatorChoice CurrentSimulatorChoice() const;
