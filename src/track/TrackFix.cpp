@@ -34,13 +34,14 @@ bool PossibleMove(const TrackFix& from, const TrackFix& to) {
   return MilesBetween(from, to) <= kFastestKnots * hours + kScatterMiles;
 }
 
-TrackFix WithDerivedMotion(TrackFix fix, const TrackFix& previous) {
+TrackFix WithDerivedMotion(TrackFix fix, const TrackFix& previous, std::optional<double> elapsedSeconds) {
   if (fix.trackDegrees && fix.groundSpeedKnots) return fix;
   const std::int64_t seconds = fix.utcSeconds - previous.utcSeconds;
   if (seconds <= 0 || seconds > kLongestDerivingSeconds || !PossibleMove(previous, fix)) return fix;
+  const double elapsed = elapsedSeconds.value_or(static_cast<double>(seconds));
+  if (!(elapsed > 0.1)) return fix;
   const double miles = MilesBetween(previous, fix);
-  if (!fix.groundSpeedKnots)
-    fix.groundSpeedKnots = SoundGroundSpeed(miles * 3600.0 / static_cast<double>(seconds));
+  if (!fix.groundSpeedKnots) fix.groundSpeedKnots = SoundGroundSpeed(miles * 3600.0 / elapsed);
   if (!fix.trackDegrees && miles >= kShortestTrackMiles)
     fix.trackDegrees = TrueBearing(previous.latitude, previous.longitude, fix.latitude, fix.longitude);
   return fix;

@@ -29,5 +29,7 @@ bool PossibleMove(const TrackFix& from, const TrackFix& to);
 
 // The fix with its track and ground speed, where the simulator gave none, from the move since the
 // previous fix: the great-circle bearing and the distance over the time. Only over a possible move
-// of at most ten seconds; a track only when the aircraft moved some 10 metres.
-TrackFix WithDerivedMotion(TrackFix fix, const TrackFix& previous);
+// of at most ten seconds; a track only when the aircraft moved some 10 metres. elapsedSeconds,
+// when given, is the time between the two readings as a finer clock measured it (the fixes carry
+// whole seconds).
+TrackFix WithDerivedMotion(TrackFix fix, const TrackFix& previous, std::optional<double> elapsedSeconds = {});

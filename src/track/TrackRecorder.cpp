@@ -89,6 +89,7 @@ void TrackRecorder::RecordOnce(const TrackRecording& recording) {
   if (!reading) return;
   const PositionReading sound = SoundPositionReading(*reading);
   if (!sound.latitude || !sound.longitude) return;
+  const auto readAt = std::chrono::steady_clock::now();
   std::optional<TrackFix> fix =
       CheckedFix({UtcSecondsNow(), *sound.latitude, *sound.longitude, sound.altitudeFeet,
                   sound.headingDegrees, sound.trackDegrees, sound.groundSpeedKnots});
@@ -96,18 +97,22 @@ void TrackRecorder::RecordOnce(const TrackRecording& recording) {
   if (last_ && !PossibleMove(*last_, *fix)) {
     if (!jumped_ || !PossibleMove(*jumped_, *fix)) {
       jumped_ = fix;
+      jumpedReadAt_ = readAt;
       return;
     }
     // A new situation: the track goes on from the fix the jump went to.
-    if (!Write(recording.folder, *jumped_)) return;
+    if (!Write(recording.folder, *jumped_, jumpedReadAt_)) return;
   }
-  if (last_) fix = WithDerivedMotion(*fix, *last_);
-  Write(recording.folder, *fix);
+  if (last_)
+    fix = WithDerivedMotion(*fix, *last_, std::chrono::duration<double>(readAt - lastReadAt_).count());
+  Write(recording.folder, *fix, readAt);
 }
 
-bool TrackRecorder::Write(const std::string& folder, const TrackFix& fix) {
+bool TrackRecorder::Write(const std::string& folder, const TrackFix& fix,
+                          std::chrono::steady_clock::time_point readAt) {
   jumped_.reset();
   last_ = fix;
+  lastReadAt_ = readAt;
   if (!writer_.Append(folder, fix)) return false;
   const std::lock_guard lock(mutex_);
   newest_ = fix;

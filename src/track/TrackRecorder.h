@@ -60,7 +60,7 @@ class TrackRecorder {
  private:
   void Run();
   void RecordOnce(const TrackRecording& recording);
-  bool Write(const std::string& folder, const TrackFix& fix);
+  bool Write(const std::string& folder, const TrackFix& fix, std::chrono::steady_clock::time_point readAt);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -72,8 +72,10 @@ class TrackRecorder {
   // The thread's own.
   SimulatorLinks links_;
   TrackWriter writer_;
-  std::optional<TrackFix> last_;    // the last fix written
+  std::optional<TrackFix> last_;                      // the last fix written
+  std::chrono::steady_clock::time_point lastReadAt_;  // when its reading came
   std::optional<TrackFix> jumped_;  // a fix far from it, written only if the next goes on from it
+  std::chrono::steady_clock::time_point jumpedReadAt_;
 
   std::thread thread_;  // last: starts once everything above is made
 };
