@@ -5,9 +5,6 @@
 
 #include "simulator/SimulatorSettings.h"
 
-// Where the overlay text sits when no other place is set.
-inline constexpr int kDefaultOverlayTop = 14;
-
 // How a text is drawn on a capture (over a black shadow): Arial 24 pt in amber unless the user
 // chose otherwise.
 struct TextStyle {
@@ -17,21 +14,22 @@ struct TextStyle {
   friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
-// What a capture needs of the user's settings, read once when it starts.
+// What a capture needs of the user's settings, read once when it starts. The program makes it
+// from its settings with CaptureSettingsFrom (settings/Settings.h), where the defaults are.
 struct CaptureSettings {
   std::string folder;
   std::string prefix;
-  int quality = 90;  // JPEG quality, 25 to 100
+  int quality = 0;  // JPEG quality, 25 to 100
   bool halfSize = false;
   int monitorIndex = 0;  // item of the monitor list: 0 is the entire desktop
   std::string overlay;
-  int overlayTop = kDefaultOverlayTop;  // the overlay's distance from the top, in pixels
+  int overlayTop = 0;  // the overlay's distance from the top, in pixels
   TextStyle overlayStyle;
   TextStyle positionStyle;      // of the simulator line
-  bool simulatorLine = true;    // the aircraft's position at the bottom right
+  bool simulatorLine = false;   // the aircraft's position at the bottom right
   bool latLon = false;          // with latitude and longitude
-  bool geotag = true;           // the aircraft's position in the picture's GPS tags
-  bool recordTrack = true;      // with the simulator line: the flight's track, once a second
+  bool geotag = false;          // the aircraft's position in the picture's GPS tags
+  bool recordTrack = false;     // with the simulator line: the flight\'s track, once a second
   SimulatorSettings simulator;  // which simulator tells the position
-  bool sounds = true;
+  bool sounds = false;
 };

@@ -7,6 +7,7 @@
 #include "forms/UnloadRequest.h"
 #include "imaging/BackgroundDecode.h"
 #include "imaging/WorkerPool.h"
+#include "settings/SettingsStore.h"
 #include "util/SystemSettings.h"
 #include "vcl/Application.h"
 
@@ -58,7 +59,7 @@ void TMain::WireEvents() {
 }
 
 void TMain::LoadSettings() {
-  settingsPage_.LoadSettings();
+  settingsPage_.ShowSettings(LoadStoredSettings());
   SetCaption("Glimpso " + settingsPage_.OverlayEdit.Text());
   Systray.SetHint(settingsPage_.ClickShotCheck.Checked() ? "Glimpso - Click to make screenshot" : Caption());
   if (SystemSettings::PrintScreenOpensCaptureTool()) lastSnapPage_.ShowCaptureToolNotice();
@@ -66,7 +67,7 @@ void TMain::LoadSettings() {
 }
 
 void TMain::SaveSettings() {
-  settingsPage_.SaveSettings();
+  StoreSettings(settingsPage_.CurrentSettings());
 }
 
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "base/Exception.h"
 #include "capture/CaptureChecks.h"
@@ -10,46 +9,15 @@
 #include "capture/Monitors.h"
 #include "components/BrowseForFolderDialog.h"
 #include "components/FontDialog.h"
+#include "settings/SettingsStore.h"
 #include "util/Files.h"
 #include "util/Folders.h"
-#include "util/Reg.h"
-#include "util/RegCodec.h"
 #include "util/SnapFolder.h"
 #include "util/SystemSettings.h"
 #include "vcl/Application.h"
 #include "vcl/WideText.h"
 
 namespace {
-
-std::string ProgramFolder() {
-  const std::string path = vcl::ProgramPath();
-  return path.substr(0, path.find_last_of('\\') + 1);
-}
-
-std::string DefaultPrefix() {
-  wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
-  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
-  if (!GetComputerNameW(name, &size) || size == 0) return "Snap";
-  return vcl::FromWide(std::wstring_view(name, size));
-}
-
-// A text style from the registry: each value that is missing or out of range keeps its default.
-TextStyle LoadTextStyle(const std::string& prefix) {
-  TextStyle style;
-  const std::string face = Reg::GetString(prefix + "FontFace", style.face);
-  if (!face.empty() && face.size() < 64) style.face = face;
-  const std::int32_t points = Reg::GetInt(prefix + "FontSize", style.points);
-  if (points >= 6 && points <= 200) style.points = points;
-  const std::int32_t colour = Reg::GetInt(prefix + "FontColor", static_cast<std::int32_t>(style.colour));
-  if (colour >= 0 && colour <= 0xFFFFFF) style.colour = static_cast<std::uint32_t>(colour);
-  return style;
-}
-
-void SaveTextStyle(const std::string& prefix, const TextStyle& style) {
-  Reg::SetString(prefix + "FontFace", style.face);
-  Reg::SetInt(prefix + "FontSize", style.points);
-  Reg::SetInt(prefix + "FontColor", static_cast<std::int32_t>(style.colour));
-}
 
 // Lets the user choose a text style; Cancel keeps it.
 void ChooseTextStyle(HWND owner, TextStyle& style) {
@@ -60,11 +28,20 @@ void ChooseTextStyle(HWND owner, TextStyle& style) {
   if (dialog.Execute(owner)) style = {dialog.Face, dialog.Points, dialog.Colour};
 }
 
-// The overlay's distance from the top as typed or stored; the default for anything else.
-int OverlayTopFrom(const std::string& text) {
-  const std::optional<std::int32_t> top = Reg::ParseInt(text);
-  return top && *top >= 0 && *top <= 10000 ? *top : kDefaultOverlayTop;
-}
+// The check boxes that are settings, each with its member.
+struct CheckBoxSetting {
+  vcl::TCheckBox SettingsPage::*check;
+  bool Settings::*member;
+};
+constexpr CheckBoxSetting kCheckBoxSettings[] = {
+    {&SettingsPage::ClickShotCheck, &Settings::clickShot},
+    {&SettingsPage::SoundsCheck, &Settings::sounds},
+    {&SettingsPage::SaveHalfSizeCheck, &Settings::halfSize},
+    {&SettingsPage::FsimEnableCheck, &Settings::simulatorLine},
+    {&SettingsPage::FsimLatLonCheck, &Settings::latLon},
+    {&SettingsPage::GeotagCheck, &Settings::geotag},
+    {&SettingsPage::TrackCheck, &Settings::recordTrack},
+};
 
 }  // namespace
 
@@ -83,17 +60,8 @@ SettingsPage::SettingsPage(vcl::TTabSheet& sheet, const PageHost& host) : Settin
   GeotagCheck.SetHint(kFsimHint);
   TrackCheck.SetHint(
       "Writes where the aircraft flew, once a second, to a track file a day in the screenshot folder");
-  TrackCheck.SetChecked(true);
   MonitorCombo.Add("Entire desktop");
   MonitorCombo.SetItemIndex(0);
-  JpgQualityBar.SetPosition(90);
-  JpgQualityLab.SetText("90");
-  SoundsCheck.SetChecked(true);
-  OverlayTopEdit.SetText(std::to_string(kDefaultOverlayTop));
-  FsimEnableCheck.SetChecked(true);
-  GeotagCheck.SetChecked(true);
-  FolderEdit.SetText(ProgramFolder());
-  PrefixEdit.SetText(DefaultPrefix());
 
   FolderEdit.OnKeyPress = [this](char& key) { FolderEditKeyPress(key); };
   PrefixEdit.OnKeyPress = [this](char& key) { PrefixEditKeyPress(key); };
@@ -105,67 +73,38 @@ SettingsPage::SettingsPage(vcl::TTabSheet& sheet, const PageHost& host) : Settin
   LocationFontButton.OnClick = [this] { LocationFontButtonClick(); };
 }
 
-void SettingsPage::LoadSettings() {
-  JpgQualityBar.SetPosition(Reg::GetInt("JpgQuality", 90));
+void SettingsPage::ShowSettings(const Settings& settings) {
+  settings_ = settings;
+  JpgQualityBar.SetPosition(settings.jpgQuality);
   JpgQualityLab.SetText(std::to_string(JpgQualityBar.Position()));
-  ClickShotCheck.SetChecked(Reg::GetBool("ClickShotCheck", false));
-  SoundsCheck.SetChecked(Reg::GetBool("SoundsCheck", true));
-  SaveHalfSizeCheck.SetChecked(Reg::GetBool("SaveHalfSize", false));
-  OverlayEdit.SetText(Reg::GetString("Overlay", ""));
-  FsimEnableCheck.SetChecked(Reg::GetBool("FsimEnable", true));
-  FsimLatLonCheck.SetChecked(Reg::GetBool("FsimLatLon", false));
-  const SimulatorSettings simulator = SimulatorSettingsFrom(
-      Reg::GetString("Simulator", ""), Reg::GetString("XPlaneHost", ""), Reg::GetString("XPlanePort", ""));
-  SimulatorCombo.SetItemIndex(static_cast<int>(simulator.choice));
-  xplaneAddress_ = simulator.xplane;
-  GeotagCheck.SetChecked(Reg::GetBool("GeotagCheck", true));
-  TrackCheck.SetChecked(Reg::GetBool("TrackCheck", true));
-  FolderEdit.SetText(Reg::GetString("Folder", ProgramFolder()));
-  PrefixEdit.SetText(Reg::GetString("Prefix", DefaultPrefix()));
-  FillMonitorList(Reg::GetInt("Monitor", 0));
-  OverlayTopEdit.SetText(std::to_string(OverlayTopFrom(Reg::GetString("OverlayTop", ""))));
-  overlayStyle_ = LoadTextStyle("Overlay");
-  positionStyle_ = LoadTextStyle("Location");
+  for (const CheckBoxSetting& setting : kCheckBoxSettings)
+    (this->*setting.check).SetChecked(settings.*setting.member);
+  OverlayEdit.SetText(settings.overlay);
+  SimulatorCombo.SetItemIndex(static_cast<int>(settings.simulator.choice));
+  FolderEdit.SetText(settings.folder);
+  PrefixEdit.SetText(settings.prefix);
+  FillMonitorList(settings.monitor);
+  OverlayTopEdit.SetText(std::to_string(settings.overlayTop));
+  // Not a value of the settings' key: the Run value itself tells.
   StartupCheck.SetChecked(SystemSettings::StartsWithWindows());
 }
 
-void SettingsPage::SaveSettings() const {
-  Reg::SetInt("JpgQuality", JpgQualityBar.Position());
-  Reg::SetBool("SoundsCheck", SoundsCheck.Checked());
-  Reg::SetBool("ClickShotCheck", ClickShotCheck.Checked());
-  Reg::SetInt("Monitor", MonitorCombo.ItemIndex());
-  Reg::SetBool("SaveHalfSize", SaveHalfSizeCheck.Checked());
-  Reg::SetString("Overlay", OverlayEdit.Text());
-  Reg::SetBool("FsimEnable", FsimEnableCheck.Checked());
-  Reg::SetBool("FsimLatLon", FsimLatLonCheck.Checked());
-  Reg::SetString("Simulator", SimulatorChoiceText(CurrentSimulatorChoice()));
-  Reg::SetBool("GeotagCheck", GeotagCheck.Checked());
-  Reg::SetBool("TrackCheck", TrackCheck.Checked());
-  Reg::SetString("Folder", FolderEdit.Text());
-  Reg::SetString("Prefix", PrefixEdit.Text());
-  Reg::SetInt("OverlayTop", OverlayTopFrom(OverlayTopEdit.Text()));
-  SaveTextStyle("Overlay", overlayStyle_);
-  SaveTextStyle("Location", positionStyle_);
+Settings SettingsPage::CurrentSettings() const {
+  Settings settings = settings_;
+  settings.jpgQuality = JpgQualityBar.Position();
+  for (const CheckBoxSetting& setting : kCheckBoxSettings)
+    settings.*setting.member = (this->*setting.check).Checked();
+  settings.monitor = MonitorCombo.ItemIndex();
+  settings.overlay = OverlayEdit.Text();
+  settings.simulator.choice = CurrentSimulatorChoice();
+  settings.folder = FolderEdit.Text();
+  settings.prefix = PrefixEdit.Text();
+  settings.overlayTop = ParseOverlayTop(OverlayTopEdit.Text()).value_or(kDefaultOverlayTop);
+  return settings;
 }
 
 CaptureSettings SettingsPage::CurrentCaptureSettings() const {
-  CaptureSettings settings;
-  settings.folder = SnapFolder();
-  settings.prefix = PrefixEdit.Text();
-  settings.quality = JpgQualityBar.Position();
-  settings.halfSize = SaveHalfSizeCheck.Checked();
-  settings.monitorIndex = MonitorCombo.ItemIndex();
-  settings.overlay = OverlayEdit.Text();
-  settings.overlayTop = OverlayTopFrom(OverlayTopEdit.Text());
-  settings.overlayStyle = overlayStyle_;
-  settings.positionStyle = positionStyle_;
-  settings.simulatorLine = FsimEnableCheck.Checked();
-  settings.latLon = FsimLatLonCheck.Checked();
-  settings.simulator = {CurrentSimulatorChoice(), xplaneAddress_};
-  settings.geotag = GeotagCheck.Checked();
-  settings.recordTrack = TrackCheck.Checked();
-  settings.sounds = SoundsCheck.Checked();
-  return settings;
+  return CaptureSettingsFrom(CurrentSettings(), ProgramFolder());
 }
 
 SimulatorChoice SettingsPage::CurrentSimulatorChoice() const {
@@ -241,11 +180,11 @@ void SettingsPage::ChooseButtonClick() {
 }
 
 void SettingsPage::OverlayFontButtonClick() {
-  ChooseTextStyle(host_.Owner(), overlayStyle_);
+  ChooseTextStyle(host_.Owner(), settings_.overlayStyle);
 }
 
 void SettingsPage::LocationFontButtonClick() {
-  ChooseTextStyle(host_.Owner(), positionStyle_);
+  ChooseTextStyle(host_.Owner(), settings_.positionStyle);
 }
 
 void SettingsPage::StartupCheckClick() {

@@ -4,18 +4,19 @@
 
 #include "capture/CaptureSettings.h"
 #include "forms/PageHost.h"
+#include "settings/Settings.h"
 #include "simulator/SimulatorSettings.h"
 #include "vcl/Control.h"
 #include "vcl/PageControl.h"
 
-// The "Settings" page. Its controls are the settings: it fills them from the registry, writes
-// them back, and gives the capture their values as they stand at the moment it asks.
+// The "Settings" page. Its controls are the settings: it shows a settings value in them and
+// reads one back, as they stand at the moment it is asked.
 class SettingsPage {
  public:
   SettingsPage(vcl::TTabSheet& sheet, const PageHost& host);
 
-  void LoadSettings();
-  void SaveSettings() const;
+  void ShowSettings(const Settings& settings);
+  Settings CurrentSettings() const;
   // The settings a capture uses, as they stand now.
   CaptureSettings CurrentCaptureSettings() const;
   // Makes sure the folder in FolderEdit exists, offering to create it.
@@ -77,9 +78,7 @@ class SettingsPage {
   void LocationFontButtonClick();
 
   PageHost host_;
-  // How the overlay and the simulator line are drawn, as chosen with the "Font..." buttons.
-  TextStyle overlayStyle_;
-  TextStyle positionStyle_;
-  // Where X-Plane listens: from the registry only, for a simulator on another computer.
-  XPlaneAddress xplaneAddress_;
+  // The settings as last shown, with those that have no control of their own: the fonts chosen
+  // with the "Font..." buttons, and where X-Plane listens.
+  Settings settings_;
 };

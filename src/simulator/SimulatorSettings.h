@@ -17,11 +17,13 @@ enum class SimulatorChoice {
 struct XPlaneAddress {
   std::uint32_t host = 0x7F000001;  // 127.0.0.1
   std::uint16_t port = 49000;
+  friend bool operator==(const XPlaneAddress&, const XPlaneAddress&) = default;
 };
 
 struct SimulatorSettings {
   SimulatorChoice choice = SimulatorChoice::Automatic;
   XPlaneAddress xplane;
+  friend bool operator==(const SimulatorSettings&, const SimulatorSettings&) = default;
 };
 
 // The stored texts: "auto", "fsuipc", "xplane".

@@ -12,6 +12,7 @@
 #include "capture/CapturePipeline.h"
 #include "imaging/Antialias.h"
 #include "imaging/ExifGpsReader.h"
+#include "settings/Settings.h"
 #include "vcl/WideText.h"
 
 namespace {
@@ -45,7 +46,7 @@ vcl::TBitmap Noise(int width, int height) {
 CaptureSettings SettingsForNewFolder(const std::string& folderName, const std::string& prefix) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  CaptureSettings settings;
+  CaptureSettings settings = CaptureSettingsFrom(Settings{}, "C:\\");
   settings.folder = vcl::FromWide(temp) + folderName + "-" + std::to_string(GetCurrentProcessId());
   settings.prefix = prefix;
   settings.simulatorLine = false;
@@ -61,7 +62,7 @@ CaptureSettings SettingsForNewFolder(const std::string& folderName, const std::s
 TEST(CapturePipeline, AFullDiskLeavesNoBrokenFile) {
   const char* smallDisk = std::getenv("GLIMPSO_SMALL_DISK");
   if (!smallDisk) GTEST_SKIP() << "GLIMPSO_SMALL_DISK names no small file system";
-  CaptureSettings settings;
+  CaptureSettings settings = CaptureSettingsFrom(Settings{}, "C:\\");
   settings.folder = smallDisk;
   settings.prefix = "Full";
   settings.quality = 100;

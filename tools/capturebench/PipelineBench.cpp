@@ -19,6 +19,7 @@
 #include "imaging/Jpegvclglue.h"
 #include "imaging/WorkerPool.h"
 #include "pictures/DesktopImage.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void TimePipeline(const vcl::TBitmap& source, int item, const std::string& overl
                   CapturePipeline& pipeline, Series& series) {
   vcl::TBitmap capture;
   capture.Assign(source);
-  CaptureSettings settings;
+  CaptureSettings settings = CaptureSettingsFrom(Settings{}, "C:\\");
   settings.folder = folder;
   settings.prefix = "bench";
   settings.quality = kQuality;
