@@ -94,14 +94,16 @@ struct MapToWrite {
 };
 
 // The map of the facts read, made for the place the user chooses.
-MapToWrite MakeSnapMap(const SnapMapRequest& request, const std::vector<ExifSnapFacts>& facts) {
+MapToWrite MakeSnapMap(const SnapMapRequest& request, const std::vector<ExifSnapFacts>& facts,
+                       std::vector<Flight> flights) {
   static const AirportTable kNoAirports;
   std::size_t next = 0;  // the facts come in the listing's order, as they are asked for
-  const SnapMap map = CollectSnapMap(
+  SnapMap map = CollectSnapMap(
       request.names,
       [&](const std::string&) { return next < facts.size() ? facts[next++] : ExifSnapFacts{}; },
       request.airports ? *request.airports : kNoAirports, request.latLon);
   if (map.snaps.empty()) return {{}, {}, kNoSnapMapText};
+  AddMapFlights(map, std::move(flights), request.airports ? *request.airports : kNoAirports);
   const std::optional<SaveChoice> choice =
       AskWhereToSave(request.owner, request.folder, request.prefix + "-map.kml");
   if (!choice) return {};
@@ -174,7 +176,9 @@ SnapMapCommand::SnapMapCommand(Ended ended) : ended_(std::move(ended)) {
 std::string SnapMapCommand::Start(SnapMapRequest request) {
   request_ = std::move(request);
   reading_.Start([folder = request_.folder, names = request_.names](const std::atomic<bool>& cancel) {
-    return ReadSnapExifs(folder, names, cancel);
+    Reading read{ReadSnapExifs(folder, names, cancel), {}};
+    read.flights = ReadMapFlights(WithTrailingBackslash(folder), read.facts, cancel);
+    return read;
   });
   phase_ = Phase::Reading;
   const std::size_t count = request_.names.size();
@@ -195,10 +199,10 @@ void SnapMapCommand::Notice() {
 void SnapMapCommand::Read() {
   MapToWrite map;
   try {
-    std::vector<ExifSnapFacts> facts;
-    if (!reading_.Take(facts)) return;  // the notice of a reading abandoned since
+    Reading read;
+    if (!reading_.Take(read)) return;  // the notice of a reading abandoned since
     phase_ = Phase::Asking;
-    map = MakeSnapMap(request_, facts);
+    map = MakeSnapMap(request_, read.facts, std::move(read.flights));
   } catch (...) {
     End({});
     throw;

@@ -12,6 +12,7 @@
 
 #include "imaging/BackgroundDecode.h"
 #include "imaging/ExifGpsReader.h"
+#include "maps/FlightMap.h"
 #include "position/AirportTable.h"
 #include "vcl/WorkerNotice.h"
 
@@ -66,7 +67,11 @@ class SnapMapCommand {
   vcl::TWorkerNotice notice_;
   // Not paused by captures: they leave the cores to captures, and the reading would start again
   // from the first file. After their notice: the threads end first.
-  BackgroundTask<std::vector<ExifSnapFacts>> reading_{notice_.Poster(), false};
+  struct Reading {
+    std::vector<ExifSnapFacts> facts;
+    std::vector<Flight> flights;  // of the recorded track, overlapping the snapshots' time
+  };
+  BackgroundTask<Reading> reading_{notice_.Poster(), false};
   BackgroundTask<std::string> writing_{notice_.Poster(), false};  // gives the status text
 };
 

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "imaging/ExifBlock.h"
+#include "maps/FlightMap.h"
+#include "maps/MapXml.h"
 #include "position/GreatCircle.h"
 #include "position/PositionTexts.h"
 
@@ -16,25 +18,6 @@ namespace {
 
 // Beyond this, an altitude is no aircraft's: the file lies, and the point goes without one.
 constexpr double kHighestAltitudeMetres = 1e6;
-
-// value with a fixed number of decimals and a point, whatever the locale; never "-0.000".
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string text(buffer, result.ptr);
-  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
-  return text;
-}
-
-// Degrees to the ten-millionth (about 1 cm), more than the tags' thousandth of a second holds.
-std::string Degrees(double degrees) {
-  return Fixed(degrees, 7);
-}
-
-std::string Metres(double metres) {
-  return Fixed(metres, 2);
-}
 
 // The digits of a fixed-width decimal field, or -1.
 int Digits(std::string_view text) {
@@ -82,30 +65,15 @@ std::string PositionLineOf(const MapSnap& snap, const AirportTable& airports, bo
   return PositionLine(texts.Altitude, texts.Location, texts.Latitude, texts.Longitude, latLon);
 }
 
-// The description's lines: the position line, then the overlay when there is one.
+// The description's lines: the position line, then the aircraft and the overlay when known.
 std::string DescriptionLines(const MapSnap& snap, std::string_view separator) {
   std::string text = snap.positionLine;
-  if (!snap.overlay.empty()) {
+  for (const std::string* line : {&snap.aircraft, &snap.overlay}) {
+    if (line->empty()) continue;
     if (!text.empty()) text += separator;
-    text += snap.overlay;
+    text += *line;
   }
   return text;
-}
-
-// GPX longitudes run from -180 up to, but not including, 180: the same meridian.
-double GpxLongitude(double longitude) {
-  return longitude == 180.0 ? -180.0 : longitude;
-}
-
-void AppendElement(std::string& out, std::string_view indent, std::string_view name, std::string_view text) {
-  out += indent;
-  out += '<';
-  out += name;
-  out += '>';
-  out += text;
-  out += "</";
-  out += name;
-  out += ">\n";
 }
 
 std::string KmlCoordinates(const MapSnap& snap, bool withAltitude) {
@@ -180,6 +148,7 @@ SnapMap CollectSnapMap(const std::vector<std::string>& names,
       snap.altitudeMetres = *altitude;
     snap.utcSeconds = ExifUtcSeconds(facts.taken, facts.takenOffset);
     snap.overlay = facts.description;
+    snap.aircraft = facts.model;
     snap.positionLine = PositionLineOf(snap, airports, latLon);
     if (snap.utcSeconds) lastTime = *snap.utcSeconds;
     placed.push_back({std::move(snap), lastTime});
@@ -272,31 +241,39 @@ std::string RelativeLink(std::string_view fileName) {
   return link;
 }
 
+void AppendKmlSnap(std::string& out, const MapSnap& snap, const std::string& indent) {
+  const std::string inner = indent + "  ";
+  out += indent + "<Placemark>\n";
+  AppendElement(out, inner, "name", XmlText(snap.fileName));
+  // HTML for the balloon: the lines, and the picture beside the map file.
+  std::string html;
+  for (const std::string* line : {&snap.positionLine, &snap.aircraft, &snap.overlay})
+    if (!line->empty()) html += "<p>" + XmlText(*line) + "</p>";
+  html += "<img src=\"" + RelativeLink(snap.fileName) + "\" width=\"480\"/>";
+  AppendElement(out, inner, "description", XmlText(html));
+  if (snap.utcSeconds)
+    out += inner + "<TimeStamp><when>" + IsoUtcText(*snap.utcSeconds) + "</when></TimeStamp>\n";
+  out += inner + "<Point>\n";
+  AppendElement(out, inner + "  ", "altitudeMode", snap.altitudeMetres ? "absolute" : "clampToGround");
+  AppendElement(out, inner + "  ", "coordinates", KmlCoordinates(snap, snap.altitudeMetres.has_value()));
+  out += inner + "</Point>\n" + indent + "</Placemark>\n";
+}
+
 std::string WriteKml(const SnapMap& map, std::string_view title) {
-  std::string out =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
-      "<Document>\n";
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out +=
+      map.flights.empty()
+          ? "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
+          : "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n";
+  out += "<Document>\n";
   AppendElement(out, "  ", "name", XmlText(title));
   const bool allAltitudes = std::all_of(map.snaps.begin(), map.snaps.end(),
                                         [](const MapSnap& snap) { return snap.altitudeMetres.has_value(); });
-  for (const MapSnap& snap : map.snaps) {
-    out += "  <Placemark>\n";
-    AppendElement(out, "    ", "name", XmlText(snap.fileName));
-    // HTML for the balloon: the lines, and the picture beside the map file.
-    std::string html;
-    if (!snap.positionLine.empty()) html += "<p>" + XmlText(snap.positionLine) + "</p>";
-    if (!snap.overlay.empty()) html += "<p>" + XmlText(snap.overlay) + "</p>";
-    html += "<img src=\"" + RelativeLink(snap.fileName) + "\" width=\"480\"/>";
-    AppendElement(out, "    ", "description", XmlText(html));
-    if (snap.utcSeconds)
-      out += "    <TimeStamp><when>" + IsoUtcText(*snap.utcSeconds) + "</when></TimeStamp>\n";
-    out += "    <Point>\n";
-    AppendElement(out, "      ", "altitudeMode", snap.altitudeMetres ? "absolute" : "clampToGround");
-    AppendElement(out, "      ", "coordinates", KmlCoordinates(snap, snap.altitudeMetres.has_value()));
-    out += "    </Point>\n  </Placemark>\n";
-  }
-  if (map.snaps.size() >= 2) {
+  // With flights, each snap taken during one goes into its folder, the others stay here.
+  AppendKmlFlights(out, map);
+  for (const MapSnap& snap : map.snaps)
+    if (!FlightOf(map, snap)) AppendKmlSnap(out, snap, "  ");
+  if (map.snaps.size() >= 2 && map.flights.empty()) {
     out += "  <Placemark>\n";
     AppendElement(out, "    ", "name", XmlText(title));
     out += "    <LineString>\n";
@@ -326,7 +303,8 @@ std::string WriteGpx(const SnapMap& map, std::string_view title) {
     AppendElement(out, "      ", "type", "image/jpeg");
     out += "    </link>\n  </wpt>\n";
   }
-  if (!map.snaps.empty()) {
+  AppendGpxFlights(out, map);
+  if (!map.snaps.empty() && map.flights.empty()) {
     out += "  <trk>\n";
     AppendElement(out, "    ", "name", XmlText(title));
     out += "    <trkseg>\n";
@@ -356,7 +334,10 @@ MapFormat MapFormatOf(std::string_view fileName, MapFormat chosenType) {
 
 std::string SnapMapSavedText(const SnapMap& map, const std::string& path) {
   const auto snaps = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " snap" : " snaps"); };
-  std::string text = "Map of " + snaps(map.snaps.size()) + " saved to " + path;
+  std::string text = "Map of " + snaps(map.snaps.size());
+  if (!map.flights.empty())
+    text += " and " + std::to_string(map.flights.size()) + (map.flights.size() == 1 ? " flight" : " flights");
+  text += " saved to " + path;
   if (map.withoutPosition > 0) text += "; " + snaps(map.withoutPosition) + " without a position left out";
   return text;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "imaging/ExifGpsReader.h"
+#include "maps/FlightMap.h"
 #include "position/AirportTable.h"
 #include "track/UtcTime.h"  // IsoUtcText
 
@@ -26,11 +27,15 @@ struct MapSnap {
   std::optional<std::int64_t> utcSeconds;  // when it was taken, seconds since 1970 in UTC
   std::string positionLine;                // the simulator line, as the capture drew it
   std::string overlay;                     // the picture's description: its overlay text
+  std::string aircraft;                    // the picture's Model: "B738 PH-BXA"
 };
 
 struct SnapMap {
   std::vector<MapSnap> snaps;       // in the order they were taken
   std::size_t withoutPosition = 0;  // listed snapshots left out: no position, or a false one
+  // The recorded flights the snapshots' time overlaps (FlightMap.h); without them the path runs
+  // through the snapshots.
+  std::vector<MapFlight> flights;
 };
 
 enum class MapFormat { Kml, Gpx };
@@ -66,7 +71,8 @@ std::string XmlText(std::string_view text);
 // A file name as a relative URL: every byte but letters, digits and "-._~" percent-encoded.
 std::string RelativeLink(std::string_view fileName);
 
-// The status bar's report: "Map of 38 snaps saved to <path>; 4 snaps without a position left out".
+// The status bar's report: "Map of 38 snaps saved to <path>; 4 snaps without a position left out",
+// with flights "Map of 38 snaps and 2 flights saved to <path>".
 std::string SnapMapSavedText(const SnapMap& map, const std::string& path);
 
 // The report when no listed snapshot has a position, and nothing is written.
