@@ -37,7 +37,7 @@ std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
   return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
 }
 
-UtcDate CivilFromDays(std::int64_t days) {
+CivilDate CivilFromDays(std::int64_t days) {
   days += 719468;
   const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
@@ -55,7 +55,7 @@ std::int64_t UtcDayOf(std::int64_t utcSeconds) {
 }
 
 std::string UtcDateText(std::int64_t utcSeconds) {
-  const UtcDate date = CivilFromDays(UtcDayOf(utcSeconds));
+  const CivilDate date = CivilFromDays(UtcDayOf(utcSeconds));
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
   return text;

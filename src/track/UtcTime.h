@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-struct UtcDate {
+struct CivilDate {
   int year = 1970;
   int month = 1;  // 1 to 12
   int day = 1;
 };
 
 std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day);
-UtcDate CivilFromDays(std::int64_t days);
+CivilDate CivilFromDays(std::int64_t days);
 // The day a moment falls on, counted from 1970-01-01.
 std::int64_t UtcDayOf(std::int64_t utcSeconds);
 
