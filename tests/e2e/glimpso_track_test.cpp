@@ -138,3 +138,34 @@ TEST_F(TrackTest, NoTrackWithTheSettingOff) {
   Sleep(2500);
   EXPECT_FALSE(std::filesystem::exists(TrackFile())) << TrackFile();
 }
+
+// What recording costs a capture: the time from the picture on the clipboard to its complete file,
+// recording the stand-in FSUIPC simulator against not recording. Printed, not asserted; the CPU
+// share is scripts/bench-track.sh's (Wine gives no CPU times of another process).
+TEST_F(TrackTest, WhatRecordingCostsACapture) {
+  FakeSimProcess simulator({"--circuit", "120"});
+  GlimpsoRegistry::Set("Simulator", "auto");
+  long long captureMs[2] = {0, 0};
+  // Alternating, so that what the machine does meanwhile meets both sides.
+  for (int round = 0; round < 4; ++round) {
+    const bool track = round % 2 == 0;
+    GlimpsoRegistry::Set("TrackCheck", track ? "true" : "false");
+    TempFolder shots;
+    GlimpsoRegistry::Set("Folder", shots.Path());
+    GlimpsoProcess glimpso;
+    Sleep(2500);  // started, the first readings made
+    for (int number = 1; number <= 3; ++number) {
+      const ULONGLONG start = GetTickCount64();
+      EXPECT_EQ(RunClipput({"--bmp", scratch.File("picture.bmp")}).exitCode, 0u);
+      EXPECT_GT(WaitForStableFile(shots.File("Track-" + UtcDate() + "-00" + std::to_string(number) + ".jpg")),
+                0u);
+      captureMs[track ? 0 : 1] += static_cast<long long>(GetTickCount64() - start);
+      Sleep(700);
+    }
+    EXPECT_EQ(glimpso.Unload(), 0u);
+  }
+  std::printf(
+      "[ measured ] six captures %lld ms recording, %lld ms not (ratio %.2f, target: no measurable change)\n",
+      captureMs[0], captureMs[1],
+      static_cast<double>(captureMs[0]) / static_cast<double>(std::max(captureMs[1], 1LL)));
+}
