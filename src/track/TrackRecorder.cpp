@@ -89,32 +89,15 @@ void TrackRecorder::RecordOnce(const TrackRecording& recording) {
   if (!reading) return;
   const PositionReading sound = SoundPositionReading(*reading);
   if (!sound.latitude || !sound.longitude) return;
-  const auto readAt = std::chrono::steady_clock::now();
-  std::optional<TrackFix> fix =
+  const double readAt =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const std::optional<TrackFix> fix =
       CheckedFix({UtcSecondsNow(), *sound.latitude, *sound.longitude, sound.altitudeFeet,
                   sound.headingDegrees, sound.trackDegrees, sound.groundSpeedKnots});
-  if (!fix || (last_ && fix->utcSeconds <= last_->utcSeconds)) return;  // at most one a second
-  if (last_ && !PossibleMove(*last_, *fix)) {
-    if (!jumped_ || !PossibleMove(*jumped_, *fix)) {
-      jumped_ = fix;
-      jumpedReadAt_ = readAt;
-      return;
-    }
-    // A new situation: the track goes on from the fix the jump went to.
-    if (!Write(recording.folder, *jumped_, jumpedReadAt_)) return;
+  if (!fix) return;
+  for (const TrackFix& written : follower_.Take(*fix, readAt)) {
+    if (!writer_.Append(recording.folder, written)) continue;
+    const std::lock_guard lock(mutex_);
+    newest_ = written;
   }
-  if (last_)
-    fix = WithDerivedMotion(*fix, *last_, std::chrono::duration<double>(readAt - lastReadAt_).count());
-  Write(recording.folder, *fix, readAt);
-}
-
-bool TrackRecorder::Write(const std::string& folder, const TrackFix& fix,
-                          std::chrono::steady_clock::time_point readAt) {
-  jumped_.reset();
-  last_ = fix;
-  lastReadAt_ = readAt;
-  if (!writer_.Append(folder, fix)) return false;
-  const std::lock_guard lock(mutex_);
-  newest_ = fix;
-  return true;
 }

@@ -6,10 +6,8 @@
 // recorder starts none. With no simulator answering it rests as the capture's links do (X-Plane,
 // in Automatic mode, is left alone for a minute), so an absent simulator costs nothing.
 //
-// A fix that fails the checks (off the globe, no number) is not written; neither is one that
-// jumps where no aircraft can fly, unless the next fix goes on from it: then a new situation was
-// loaded, and the track goes on from there. FSUIPC gives no track or speed: they are derived from
-// the fix before.
+// A fix that fails the checks (off the globe, no number) is not written; which of the others go
+// in, and the track and speed FSUIPC does not give, TrackFollower decides.
 
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +19,7 @@
 #include "simulator/SimulatorLinks.h"
 #include "simulator/SimulatorSettings.h"
 #include "track/TrackFix.h"
+#include "track/TrackFollower.h"
 #include "track/TrackWriter.h"
 
 struct TrackRecording {
@@ -60,7 +59,6 @@ class TrackRecorder {
  private:
   void Run();
   void RecordOnce(const TrackRecording& recording);
-  bool Write(const std::string& folder, const TrackFix& fix, std::chrono::steady_clock::time_point readAt);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

@@ -12,6 +12,7 @@
 #include "core/support/ShippedAirportTable.h"
 #include "track/Flights.h"
 #include "track/TrackFile.h"
+#include "track/TrackFollower.h"
 #include "track/UtcTime.h"
 
 namespace {
@@ -194,6 +195,29 @@ TEST(Flights, NamedByTheNearestAirportsAndTimes) {
   EXPECT_EQ(FlightName(overMidnight, Airports()), "EHAM to EHAM, 2027-01-02 23:40-2027-01-03 01:12 UTC");
   EXPECT_EQ(FlightName(Flight{{Fix(kTen12, 52.45, 4.6)}}, AirportTable()),
             "N52* 27.00 E4* 36.00 to N52* 27.00 E4* 36.00, 2027-01-02 10:12-10:12 UTC");
+}
+
+// The recorder's choice of fixes: one a second, a glitch dropped, a new situation followed once
+// the next fix confirms it, and the speed over the readings' own clock.
+TEST(TrackFollower, WhichFixesGoIntoTheTrack) {
+  TrackFollower follower;
+  const auto times = [](const std::vector<TrackFix>& fixes) {
+    std::vector<std::int64_t> t;
+    for (const TrackFix& fix : fixes) t.push_back(fix.utcSeconds - kTen12);
+    return t;
+  };
+  using Times = std::vector<std::int64_t>;
+  EXPECT_EQ(times(follower.Take(Fix(kTen12, 52, 4), 100.0)), Times{0});
+  EXPECT_EQ(times(follower.Take(Fix(kTen12, 52, 4), 100.4)), Times{}) << "the same second";
+  // A thirtieth of a mile north, read 1.0 s later though in the second after next: 120 knots, not 60.
+  const std::vector<TrackFix> next = follower.Take(Fix(kTen12 + 2, 52 + 1.0 / 180 / 10, 4), 101.0);
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_NEAR(next[0].groundSpeedKnots.value(), 120.0, 0.5);
+  EXPECT_EQ(times(follower.Take(Fix(kTen12 + 3, 51.47, -0.46), 102.0)), Times{}) << "a jump, held";
+  EXPECT_EQ(times(follower.Take(Fix(kTen12 + 4, 52, 4), 103.0)), Times{4}) << "a glitch: back on track";
+  EXPECT_EQ(times(follower.Take(Fix(kTen12 + 5, 51.47, -0.46), 104.0)), Times{}) << "a jump, held";
+  EXPECT_EQ(times(follower.Take(Fix(kTen12 + 6, 51.4701, -0.46), 105.0)), Times({5, 6})) << "a new situation";
+  EXPECT_EQ(times(follower.Take(Fix(kTen12 + 7, 51.4702, -0.46), 106.0)), Times{7});
 }
 
 }  // namespace
