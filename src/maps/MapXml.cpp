@@ -1,24 +1,14 @@
 #include "maps/MapXml.h"
 
-#include <charconv>
-
-// value with a fixed number of decimals and a point, whatever the locale; never "-0.000".
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string text(buffer, result.ptr);
-  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
-  return text;
-}
+#include "util/Text.h"
 
 // Degrees to the ten-millionth (about 1 cm), more than the tags' thousandth of a second holds.
 std::string Degrees(double degrees) {
-  return Fixed(degrees, 7);
+  return FixedDecimals(degrees, 7);
 }
 
 std::string Metres(double metres) {
-  return Fixed(metres, 2);
+  return FixedDecimals(metres, 2);
 }
 
 // GPX longitudes run from -180 up to, but not including, 180: the same meridian.

@@ -8,8 +8,6 @@
 
 struct MapSnap;
 
-// value with a fixed number of decimals and a point, whatever the locale; never "-0.000".
-std::string Fixed(double value, int decimals);
 // Degrees to the ten-millionth (about 1 cm), more than the tags' thousandth of a second holds.
 std::string Degrees(double degrees);
 std::string Metres(double metres);

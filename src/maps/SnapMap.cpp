@@ -19,25 +19,6 @@ namespace {
 // Beyond this, an altitude is no aircraft's: the file lies, and the point goes without one.
 constexpr double kHighestAltitudeMetres = 1e6;
 
-// The digits of a fixed-width decimal field, or -1.
-int Digits(std::string_view text) {
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return text.empty() ? -1 : value;
-}
-
-bool LeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && LeapYear(year) ? 29 : kDays[month - 1];
-}
-
 void AppendPercentEncoded(std::string& out, unsigned char byte) {
   static const char kHex[] = "0123456789ABCDEF";
   out += '%';
@@ -106,21 +87,17 @@ std::optional<std::int64_t> ExifUtcSeconds(std::string_view taken, std::string_v
       taken[16] != ':')
     return std::nullopt;
   if (offset.size() != 6 || (offset[0] != '+' && offset[0] != '-') || offset[3] != ':') return std::nullopt;
-  const int year = Digits(taken.substr(0, 4)), month = Digits(taken.substr(5, 2)),
-            day = Digits(taken.substr(8, 2)), hour = Digits(taken.substr(11, 2)),
-            minute = Digits(taken.substr(14, 2)), second = Digits(taken.substr(17, 2));
-  const int offsetHours = Digits(offset.substr(1, 2)), offsetMinutes = Digits(offset.substr(4, 2));
-  if (year < 1970 || year > 2199 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-    return std::nullopt;
-  if (offsetHours < 0 || offsetMinutes < 0 || offsetMinutes > 59 ||
+  const std::optional<std::int64_t> local =
+      CivilUtcSeconds(DecimalField(taken.substr(0, 4)), DecimalField(taken.substr(5, 2)),
+                      DecimalField(taken.substr(8, 2)), DecimalField(taken.substr(11, 2)),
+                      DecimalField(taken.substr(14, 2)), DecimalField(taken.substr(17, 2)));
+  const int offsetHours = DecimalField(offset.substr(1, 2)),
+            offsetMinutes = DecimalField(offset.substr(4, 2));
+  if (!local || offsetHours < 0 || offsetMinutes < 0 || offsetMinutes > 59 ||
       offsetHours * 60 + offsetMinutes > 14 * 60)
     return std::nullopt;
-  const std::int64_t local =
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600 +
-      minute * 60 + second;
   const int offsetSeconds = (offsetHours * 60 + offsetMinutes) * 60;
-  return offset[0] == '+' ? local - offsetSeconds : local + offsetSeconds;
+  return offset[0] == '+' ? *local - offsetSeconds : *local + offsetSeconds;
 }
 
 SnapMap CollectSnapMap(const std::vector<std::string>& names,

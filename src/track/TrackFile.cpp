@@ -6,6 +6,7 @@
 
 #include "imaging/StdioFile.h"
 #include "track/UtcTime.h"
+#include "util/Text.h"
 
 const char kTrackFileHeader[] =
     "time_utc,latitude,longitude,altitude_ft,heading_true,track_true,groundspeed_kt";
@@ -14,17 +15,8 @@ namespace {
 
 constexpr std::size_t kFields = 7;
 
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string text(buffer, result.ptr);
-  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
-  return text;
-}
-
 std::string Optional(const std::optional<double>& value, int decimals) {
-  return value ? Fixed(*value, decimals) : std::string();
+  return value ? FixedDecimals(*value, decimals) : std::string();
 }
 
 // A plain decimal number, as the writer writes it: no blanks, no exponent, no "nan".
@@ -54,9 +46,10 @@ std::string TrackFileName(std::int64_t utcSeconds) {
 }
 
 std::string TrackLine(const TrackFix& fix) {
-  return IsoUtcText(fix.utcSeconds) + ',' + Fixed(fix.latitude, 7) + ',' + Fixed(fix.longitude, 7) + ',' +
-         Optional(fix.altitudeFeet, 0) + ',' + Optional(fix.headingDegrees, 1) + ',' +
-         Optional(fix.trackDegrees, 1) + ',' + Optional(fix.groundSpeedKnots, 1) + "\r\n";
+  return IsoUtcText(fix.utcSeconds) + ',' + FixedDecimals(fix.latitude, 7) + ',' +
+         FixedDecimals(fix.longitude, 7) + ',' + Optional(fix.altitudeFeet, 0) + ',' +
+         Optional(fix.headingDegrees, 1) + ',' + Optional(fix.trackDegrees, 1) + ',' +
+         Optional(fix.groundSpeedKnots, 1) + "\r\n";
 }
 
 std::optional<TrackFix> ParseTrackLine(std::string_view line) {

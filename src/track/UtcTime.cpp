@@ -4,15 +4,6 @@
 
 namespace {
 
-int Digits(std::string_view text) {
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return text.empty() ? -1 : value;
-}
-
 bool LeapYear(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
@@ -27,6 +18,23 @@ std::int64_t SecondsOfDay(std::int64_t utcSeconds) {
 }
 
 }  // namespace
+
+int DecimalField(std::string_view text) {
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return text.empty() ? -1 : value;
+}
+
+std::optional<std::int64_t> CivilUtcSeconds(int year, int month, int day, int hour, int minute, int second) {
+  if (year < 1970 || year > 2199 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
+      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    return std::nullopt;
+  return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600 +
+         minute * 60 + second;
+}
 
 std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
   year -= month <= 2;
@@ -82,12 +90,7 @@ std::optional<std::int64_t> ParseIsoUtcText(std::string_view text) {
   if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
       text[16] != ':' || text[19] != 'Z')
     return std::nullopt;
-  const int year = Digits(text.substr(0, 4)), month = Digits(text.substr(5, 2)),
-            day = Digits(text.substr(8, 2)), hour = Digits(text.substr(11, 2)),
-            minute = Digits(text.substr(14, 2)), second = Digits(text.substr(17, 2));
-  if (year < 1970 || year > 2199 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-    return std::nullopt;
-  return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600 +
-         minute * 60 + second;
+  return CivilUtcSeconds(DecimalField(text.substr(0, 4)), DecimalField(text.substr(5, 2)),
+                         DecimalField(text.substr(8, 2)), DecimalField(text.substr(11, 2)),
+                         DecimalField(text.substr(14, 2)), DecimalField(text.substr(17, 2)));
 }

@@ -46,8 +46,9 @@ std::string ReadHead(const std::string& path) {
 class ExifFiles : public testing::Test {
  protected:
   void SetUp() override {
+    // Named by the test: ctest runs them in processes of their own at once, where `this` may match.
     folder_ = fs::temp_directory_path() /
-              ("glimpso-exif-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+              (std::string("glimpso-exif-") + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }

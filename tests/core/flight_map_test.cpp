@@ -64,8 +64,8 @@ std::size_t Count(const std::string& text, const std::string& what) {
 class FlightMapTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("glimpso-flight-map-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    folder_ = fs::temp_directory_path() / (std::string("glimpso-flight-map-") +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder_);
     // Two flights that the snaps' time overlaps (twenty minutes apart), one in the afternoon.
     std::vector<TrackFix> fixes = Leg(kTen, 31, 52.31);
