@@ -70,10 +70,7 @@ class TrackRecorder {
   // The thread's own.
   SimulatorLinks links_;
   TrackWriter writer_;
-  std::optional<TrackFix> last_;                      // the last fix written
-  std::chrono::steady_clock::time_point lastReadAt_;  // when its reading came
-  std::optional<TrackFix> jumped_;  // a fix far from it, written only if the next goes on from it
-  std::chrono::steady_clock::time_point jumpedReadAt_;
+  TrackFollower follower_;
 
   std::thread thread_;  // last: starts once everything above is made
 };
