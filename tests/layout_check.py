@@ -11,7 +11,7 @@ import sys
 # From the top layer down, one folder to a layer: a folder includes from itself and the folders
 # below it, never from one above, so that no two folders include each other. A folder with
 # sources that is not listed here is a problem too: a new folder takes its place in this order.
-LAYERS = ["app", "forms", "settings", "components", "capture", "maps", "simulator", "position", "imaging", "background", "util", "vcl", "base"]
+LAYERS = ["app", "forms", "settings", "components", "capture", "maps", "track", "simulator", "position", "imaging", "background", "util", "vcl", "base"]
 WINDOWS_HEADERS = re.compile(r'#include\s*<(windows|commctrl|shlobj|shellapi|mmsystem|winuser)\.h>', re.I)
 # Folders whose files include each other in one order, with no cycle. The others still hold
 # cycles (forms: LastSnapPage, ScreenGlimpsoForm, MainForm; imaging: Jpegvclglue, ShrinkToFit;

@@ -119,7 +119,11 @@ std::string CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSetting
   DrawOverlayText(capture, settings.overlay, settings.overlayTop, settings.overlayStyle);
   if (settings.simulatorLine) {
     DrawPositionLine(capture, taken.position.line, settings.positionStyle);
-    if (settings.geotag && taken.position.position) facts.gps = GpsFixOf(*taken.position.position);
+    if (settings.geotag && taken.position.position) {
+      facts.gps = GpsFixOf(*taken.position.position);
+      facts.motion = taken.position.motion;
+      facts.model = taken.position.aircraft;
+    }
   }
   return WriteSnapFile(capture, settings, std::move(facts));
 }

@@ -29,6 +29,7 @@ struct CaptureSettings {
   bool simulatorLine = false;   // the aircraft's position at the bottom right
   bool latLon = false;          // with latitude and longitude
   bool geotag = false;          // the aircraft's position in the picture's GPS tags
+  bool recordTrack = false;     // with the simulator line: the flight\'s track, once a second
   SimulatorSettings simulator;  // which simulator tells the position
   bool sounds = false;
 };

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "imaging/ExifBlock.h"
+
 // Where the aircraft is, in plain numbers: degrees north and east, feet above sea level.
 struct GeoPosition {
   double latitude = 0;
@@ -17,4 +19,9 @@ struct GeoPosition {
 struct PositionStamp {
   std::string line;
   std::optional<GeoPosition> position;
+  // With the position: how the aircraft moved, as the simulator or the track's fix of that
+  // moment told it, and its type and tail number ("B738 PH-BXA"; empty when not known), all of
+  // it past the link's checks.
+  GpsMotion motion;
+  std::string aircraft;
 };

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "forms/MainForm.h"
+#include "position/MotionChecks.h"
 #include "vcl/Guarded.h"
 #include "vcl/Resource.h"
 
@@ -11,12 +13,20 @@ TFsPosition* FsPosition = nullptr;
 
 namespace {
 
+// How far from the moment of taking the track's fix may be.
+constexpr std::int64_t kTrackFixSeconds = 2;
+
 // The numbers behind the texts, for the picture's GPS tags: only with both latitude and longitude.
 std::optional<GeoPosition> GeoPositionOf(const PositionReading& sound) {
   if (!sound.latitude || !sound.longitude) return std::nullopt;
   std::optional<std::int32_t> feet;
   if (sound.altitudeFeet) feet = static_cast<std::int32_t>(std::llround(*sound.altitudeFeet));
   return GeoPosition{*sound.latitude, *sound.longitude, feet};
+}
+
+// A value the capture's own reading lacks, from the track's fix of the moment.
+void FillIn(std::optional<double>& value, const std::optional<double>& fromTrack) {
+  if (!value) value = fromTrack;
 }
 
 }  // namespace
@@ -28,6 +38,7 @@ TFsPosition::TFsPosition()
                   .clientHeight = 61,
                   .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU}) {
   OnClose = [this](vcl::TCloseAction& action) { FormClose(action); };
+  RecordTim.OnTimer = [this] { RecordTimTimer(); };
   // As with any form's creation handler, an error is shown and start-up goes on.
   vcl::Guarded([this] { FormCreate(); });
 }
@@ -38,10 +49,20 @@ TFsPosition::~TFsPosition() {
 
 void TFsPosition::FormCreate() {
   airports_ = AirportTable(ParseAirportTable(vcl::ResourceBytes("ICAO", RT_RCDATA)));
+  RecordTimTimer();
+  RecordTim.SetEnabled(true);
 }
 
 void TFsPosition::FormClose(vcl::TCloseAction&) {
   simulators_.Close();
+  RecordTim.SetEnabled(false);
+  recorder_.Configure({});
+}
+
+void TFsPosition::RecordTimTimer() {
+  if (!Main) return;
+  const CaptureSettings settings = Main->CurrentCaptureSettings();
+  recorder_.Configure({settings.simulatorLine && settings.recordTrack, settings.folder, settings.simulator});
 }
 
 void TFsPosition::Timer1Timer() {
@@ -59,10 +80,25 @@ std::optional<PositionTexts> TFsPosition::GetPositionTexts(const SimulatorSettin
 }
 
 PositionStamp TFsPosition::GetPositionStamp(bool latLon, const SimulatorSettings& settings) {
-  const std::optional<PositionReading> reading = simulators_.ReadPosition(settings);
+  std::optional<PositionReading> reading;
+  {
+    const TrackRecorder::CaptureReading first(recorder_);
+    reading = simulators_.ReadPosition(settings);
+  }
   if (!reading) return {};
   const PositionReading sound = SoundPositionReading(*reading);
   const PositionTexts texts = MakePositionTexts(sound, airports_);
-  return {PositionLine(texts.Altitude, texts.Location, texts.Latitude, texts.Longitude, latLon),
-          GeoPositionOf(sound)};
+  PositionStamp stamp{PositionLine(texts.Altitude, texts.Location, texts.Latitude, texts.Longitude, latLon),
+                      GeoPositionOf(sound),
+                      {},
+                      {}};
+  stamp.motion = {sound.headingDegrees, sound.trackDegrees, sound.groundSpeedKnots};
+  // FSUIPC tells no track or speed: the track's fix of this moment has them, derived.
+  if (const std::optional<TrackFix> fix = recorder_.FixNear(UtcSecondsNow(), kTrackFixSeconds)) {
+    FillIn(stamp.motion.headingDegrees, fix->headingDegrees);
+    FillIn(stamp.motion.trackDegrees, fix->trackDegrees);
+    FillIn(stamp.motion.groundSpeedKnots, fix->groundSpeedKnots);
+  }
+  stamp.aircraft = AircraftText(sound.aircraftType, sound.tailNumber);
+  return stamp;
 }

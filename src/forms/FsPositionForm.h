@@ -9,8 +9,10 @@
 #include "position/PositionTexts.h"
 #include "simulator/SimulatorLinks.h"
 #include "simulator/SimulatorSettings.h"
+#include "track/TrackRecorder.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
+#include "vcl/Timer.h"
 
 // The flight-simulator position: the simulator link, the airport table built into the program,
 // and the texts for the capture's position line. A small diagnostic window that is never shown.
@@ -29,10 +31,15 @@ class TFsPosition : public vcl::TForm, public PositionSource {
 
   const AirportTable& Airports() const { return airports_; }
 
+  // What the track recorder is to do; the main window tells it as the settings change.
+  void SetTrackRecording(const TrackRecording& recording) { recorder_.Configure(recording); }
+
  private:
   void FormCreate();
   void FormClose(vcl::TCloseAction& action);
   void Timer1Timer();
+  // Tells the track recorder the settings as they stand.
+  void RecordTimTimer();
 
   vcl::TLabel Label12{{Handle(), 280, 8, 120, 20}, "Altitude"};
   vcl::TLabel AltitudeLab{{Handle(), 408, 8, 90, 20}, "        "};
@@ -46,6 +53,8 @@ class TFsPosition : public vcl::TForm, public PositionSource {
 
   AirportTable airports_;
   SimulatorLinks simulators_;
+  TrackRecorder recorder_;
+  vcl::TTimer RecordTim{1000};
 };
 
 extern TFsPosition* FsPosition;

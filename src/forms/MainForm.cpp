@@ -22,7 +22,7 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
     : vcl::TForm({.className = "TMain",
                   .caption = "ScreenGlimpso",
                   .clientWidth = 609,
-                  .clientHeight = 593,
+                  .clientHeight = 605,
                   .keyPreview = true}) {
   Popup.Add("&Open", [this] { OpenPopupItemClick(); });
   Popup.Add("&Settings", [this] { SettingsPopupItemClick(); });

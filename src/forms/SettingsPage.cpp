@@ -38,6 +38,7 @@ constexpr CheckBoxSetting kCheckBoxSettings[] = {
     {&SettingsPage::FsimLatLonCheck, &Settings::latLon},
     {&SettingsPage::GeotagCheck, &Settings::geotag},
     {&SettingsPage::NotifyCheck, &Settings::notify},
+    {&SettingsPage::TrackCheck, &Settings::recordTrack},
 };
 
 }  // namespace
@@ -55,6 +56,8 @@ SettingsPage::SettingsPage(vcl::TTabSheet& sheet, const PageHost& host) : Settin
   SimulatorCombo.Add("X-Plane");
   SimulatorCombo.SetItemIndex(0);
   GeotagCheck.SetHint(kFsimHint);
+  TrackCheck.SetHint(
+      "Writes where the aircraft flew, once a second, to a track file a day in the screenshot folder");
   MonitorCombo.Add("Entire desktop");
   MonitorCombo.SetItemIndex(0);
 

@@ -55,26 +55,27 @@ class SettingsPage {
                              "Write the position into the picture's GPS tags"};
   vcl::TLabel SimulatorLab{SettingsSheet.At(32, 285, 130, 20), "Flight simulator:"};
   vcl::TComboBox SimulatorCombo{SettingsSheet.At(165, 282, 405, 24)};
-  vcl::TLabel OverlayLab{SettingsSheet.At(12, 323, 235, 20), "Overlay text:"};
-  vcl::TEdit OverlayEdit{SettingsSheet.At(250, 320, 230, 24)};
-  vcl::TButton OverlayFontButton{SettingsSheet.At(488, 319, 82, 26), "Font..."};
-  vcl::TLabel OverlayTopLab{SettingsSheet.At(12, 357, 340, 20),
+  vcl::TCheckBox TrackCheck{SettingsSheet.At(32, 310, 540, 22), "Record the flight's track"};
+  vcl::TLabel OverlayLab{SettingsSheet.At(12, 343, 235, 20), "Overlay text:"};
+  vcl::TEdit OverlayEdit{SettingsSheet.At(250, 340, 230, 24)};
+  vcl::TButton OverlayFontButton{SettingsSheet.At(488, 339, 82, 26), "Font..."};
+  vcl::TLabel OverlayTopLab{SettingsSheet.At(12, 373, 340, 20),
                             "Overlay text spacing from top of screenshot:"};
-  vcl::TEdit OverlayTopEdit{SettingsSheet.At(355, 354, 50, 24), ES_AUTOHSCROLL | ES_NUMBER};
-  vcl::TLabel OverlayTopPixelsLab{SettingsSheet.At(413, 357, 60, 20), "pixels"};
-  vcl::TCheckBox StartupCheck{SettingsSheet.At(12, 390, 560, 22), "Start Glimpso with Windows"};
+  vcl::TEdit OverlayTopEdit{SettingsSheet.At(355, 370, 50, 24), ES_AUTOHSCROLL | ES_NUMBER};
+  vcl::TLabel OverlayTopPixelsLab{SettingsSheet.At(413, 373, 60, 20), "pixels"};
+  vcl::TCheckBox StartupCheck{SettingsSheet.At(12, 402, 560, 22), "Start Glimpso with Windows"};
   // The capture key, the capture button and the word after each shot (CaptureTriggers.h keeps
   // the key and the button; these only show them).
-  vcl::TLabel CaptureKeyLab{SettingsSheet.At(12, 425, 145, 20), "Capture key"};
-  vcl::THotKeyEdit CaptureKeyEdit{SettingsSheet.At(160, 422, 175, 24)};
-  vcl::TCheckBox NotifyCheck{SettingsSheet.At(350, 423, 220, 22), "Notify after each capture"};
-  vcl::TLabel CaptureButtonLab{SettingsSheet.At(12, 459, 145, 20), "Capture button"};
-  vcl::TEdit CaptureButtonEdit{SettingsSheet.At(160, 456, 230, 24), ES_AUTOHSCROLL | ES_READONLY};
-  vcl::TButton LearnButton{SettingsSheet.At(398, 455, 82, 26), "Learn..."};
-  vcl::TButton NoButtonButton{SettingsSheet.At(488, 455, 82, 26), "None"};
+  vcl::TLabel CaptureKeyLab{SettingsSheet.At(12, 437, 145, 20), "Capture key"};
+  vcl::THotKeyEdit CaptureKeyEdit{SettingsSheet.At(160, 434, 175, 24)};
+  vcl::TCheckBox NotifyCheck{SettingsSheet.At(350, 435, 220, 22), "Notify after each capture"};
+  vcl::TLabel CaptureButtonLab{SettingsSheet.At(12, 471, 145, 20), "Capture button"};
+  vcl::TEdit CaptureButtonEdit{SettingsSheet.At(160, 468, 230, 24), ES_AUTOHSCROLL | ES_READONLY};
+  vcl::TButton LearnButton{SettingsSheet.At(398, 467, 82, 26), "Learn..."};
+  vcl::TButton NoButtonButton{SettingsSheet.At(488, 467, 82, 26), "None"};
   // The main window handles these two: they end the program or put it into the tray.
-  vcl::TButton ExitButton{SettingsSheet.At(12, 494, 130, 28), "Unload Glimpso"};
-  vcl::TButton OkButton{SettingsSheet.At(480, 494, 90, 28), "&Ok"};
+  vcl::TButton ExitButton{SettingsSheet.At(12, 506, 130, 28), "Unload Glimpso"};
+  vcl::TButton OkButton{SettingsSheet.At(480, 506, 90, 28), "&Ok"};
 
  private:
   SimulatorChoice CurrentSimulatorChoice() const;

@@ -53,15 +53,21 @@ std::string MakeAndWriteSnapMap(const MapWork& work, const std::atomic<bool>& st
                                 const std::atomic<bool>& cancel) {
   bool stop = false;
   const std::string base = WithTrailingBackslash(work.folder);
+  std::vector<ExifSnapFacts> times;  // each snapshot's time and position: the flights it overlaps
+  times.reserve(work.names.size());
   SnapMap map = CollectSnapMap(
       work.names,
       [&](const std::string& name) {
         if (stopReading || cancel) stop = true;
-        return stop ? ExifSnapFacts{} : ReadSnapExif(base + name);
+        ExifSnapFacts facts = stop ? ExifSnapFacts{} : ReadSnapExif(base + name);
+        times.push_back({facts.gps, facts.taken, facts.takenOffset, {}, {}, {}});
+        return facts;
       },
       work.airports, work.latLon);
   if (stop) return {};
   if (map.snaps.empty()) return kNoSnapMapText;
+  AddMapFlights(map, ReadMapFlights(base, times, stopReading), work.airports);
+  if (stopReading || cancel) return {};
   const MapFormat format = MapFormatOf(work.choice.path, work.choice.type);
   const std::string title = TitleOf(work.choice.path);
   map.pictureLinks = PictureLinksFor(work.folder, work.choice.path);

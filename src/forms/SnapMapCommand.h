@@ -14,6 +14,7 @@
 #include "background/WindowTask.h"
 #include "imaging/ExifGpsReader.h"
 #include "maps/SnapMap.h"
+#include "maps/FlightMap.h"
 #include "position/AirportTable.h"
 
 struct SnapMapRequest {

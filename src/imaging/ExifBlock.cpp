@@ -149,7 +149,7 @@ Rational AltitudeRational(double metres) {
   return {static_cast<std::uint32_t>(std::min(std::round(magnitude), kLargest)), 1};
 }
 
-std::vector<Field> GpsFields(const GpsFix& fix, const CalendarTime& utc) {
+std::vector<Field> GpsFields(const GpsFix& fix, const GpsMotion& motion, const CalendarTime& utc) {
   std::vector<Field> fields;
   fields.push_back(Bytes(0x0000, kByte, std::string("\x02\x03\x00\x00", 4)));  // GPSVersionID 2.3
   fields.push_back(Ascii(0x0001, fix.latitude < 0 ? "S" : "N"));
@@ -166,6 +166,27 @@ std::vector<Field> GpsFields(const GpsFix& fix, const CalendarTime& utc) {
   fields.push_back(Rationals(0x0007, {{static_cast<std::uint32_t>(std::clamp(utc.hour, 0, 23)), 1},
                                       {static_cast<std::uint32_t>(std::clamp(utc.minute, 0, 59)), 1},
                                       {static_cast<std::uint32_t>(std::clamp(utc.second, 0, 60)), 1}}));
+  // Speed, track and heading to the hundredth, each after its reference: knots, true north.
+  const auto hundredths = [](double v) {
+    return Rational{static_cast<std::uint32_t>(std::llround(v * 100)), 100};
+  };
+  const auto direction = [](const std::optional<double>& v) { return v && *v >= 0 && *v < 360; };
+  // 359.996 degrees is north again, not 360.00.
+  const auto degrees = [](double v) {
+    return Rational{static_cast<std::uint32_t>(std::llround(v * 100) % 36000), 100};
+  };
+  if (motion.groundSpeedKnots && *motion.groundSpeedKnots >= 0 && *motion.groundSpeedKnots <= 1e6) {
+    fields.push_back(Ascii(0x000C, "N"));  // GPSSpeedRef: knots
+    fields.push_back(Rationals(0x000D, {hundredths(*motion.groundSpeedKnots)}));
+  }
+  if (direction(motion.trackDegrees)) {
+    fields.push_back(Ascii(0x000E, "T"));  // GPSTrackRef: true
+    fields.push_back(Rationals(0x000F, {degrees(*motion.trackDegrees)}));
+  }
+  if (direction(motion.headingDegrees)) {
+    fields.push_back(Ascii(0x0010, "T"));  // GPSImgDirectionRef: true
+    fields.push_back(Rationals(0x0011, {degrees(*motion.headingDegrees)}));
+  }
   fields.push_back(Ascii(0x0012, "WGS-84"));       // GPSMapDatum
   fields.push_back(Ascii(0x001D, DateText(utc)));  // GPSDateStamp
   return fields;
@@ -178,11 +199,13 @@ std::string MakeExifBlock(const ExifFacts& facts) {
   std::vector<Field> ifd0;
   const std::string description = CutText(facts.description, kLongestDescription);
   if (!description.empty()) ifd0.push_back(Ascii(0x010E, description));  // ImageDescription
-  ifd0.push_back(Rationals(0x011A, {{72, 1}}));                          // XResolution
-  ifd0.push_back(Rationals(0x011B, {{72, 1}}));                          // YResolution
-  ifd0.push_back(Short(0x0128, 2));                                      // ResolutionUnit: inches
-  ifd0.push_back(Ascii(0x0131, facts.software));                         // Software
-  ifd0.push_back(Short(0x0213, 1));                                      // YCbCrPositioning: centred
+  const std::string model = CutText(facts.model, 64);
+  if (!model.empty()) ifd0.push_back(Ascii(0x0110, model));  // Model: the aircraft
+  ifd0.push_back(Rationals(0x011A, {{72, 1}}));              // XResolution
+  ifd0.push_back(Rationals(0x011B, {{72, 1}}));              // YResolution
+  ifd0.push_back(Short(0x0128, 2));                          // ResolutionUnit: inches
+  ifd0.push_back(Ascii(0x0131, facts.software));             // Software
+  ifd0.push_back(Short(0x0213, 1));                          // YCbCrPositioning: centred
   ifd0.push_back(Long(kExifPointer, 0));
   const bool gps = facts.gps && std::isfinite(facts.gps->latitude) && std::isfinite(facts.gps->longitude);
   if (gps) ifd0.push_back(Long(kGpsPointer, 0));
@@ -211,6 +234,7 @@ std::string MakeExifBlock(const ExifFacts& facts) {
   const auto pointerValue = [&](std::size_t entry) { return 8 + 2 + 12 * entry + 8; };
   PatchU32(tiff, pointerValue(pointers), PutDirectory(tiff, exif));
   if (gps)
-    PatchU32(tiff, pointerValue(pointers + 1), PutDirectory(tiff, GpsFields(*facts.gps, facts.utcTime)));
+    PatchU32(tiff, pointerValue(pointers + 1),
+             PutDirectory(tiff, GpsFields(*facts.gps, facts.motion, facts.utcTime)));
   return std::string("Exif\0\0", 6) + tiff;
 }

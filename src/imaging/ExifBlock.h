@@ -28,6 +28,14 @@ struct GpsFix {
   std::optional<double> altitudeMetres;
 };
 
+// How the aircraft moved at the moment, each written only when known and sound (GPSImgDirection,
+// GPSTrack, GPSSpeed): true degrees 0 to below 360, knots.
+struct GpsMotion {
+  std::optional<double> headingDegrees;
+  std::optional<double> trackDegrees;
+  std::optional<double> groundSpeedKnots;
+};
+
 struct ExifFacts {
   int width = 0;
   int height = 0;
@@ -37,6 +45,8 @@ struct ExifFacts {
   int utcOffsetMinutes = 0;  // local time minus UTC, -14 to +14 hours
   CalendarTime utcTime;      // the same moment in UTC, for the GPS tags
   std::optional<GpsFix> gps;
+  GpsMotion motion;   // with the GPS tags only
+  std::string model;  // the aircraft ("B738 PH-BXA") as the Model tag; written when not empty
 };
 
 // Far below the 64 KB a marker can hold, and more than any overlay text needs.
@@ -45,5 +55,5 @@ inline constexpr std::size_t kLongestDescription = 4000;
 // The APP1 payload for the facts. Out-of-range numbers are brought into range rather than refused:
 // latitudes beyond the poles and longitudes beyond the 180th meridian are clamped, an altitude too
 // large for the tag is written at the tag's largest value. A position that is not a number gives
-// no GPS tags.
+// no GPS tags; a heading, track or speed that is no number or out of range is left out.
 std::string MakeExifBlock(const ExifFacts& facts);

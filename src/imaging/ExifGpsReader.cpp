@@ -136,11 +136,33 @@ std::optional<GpsFix> ReadTiffGps(const Tiff& tiff) {
   return fix;
 }
 
+// A GPS direction or speed after its reference: true degrees below 360, or knots below 1e6.
+std::optional<double> Motion(const Tiff& tiff, std::uint64_t gps, std::uint16_t refTag, char reference,
+                             double largest) {
+  const auto ref = tiff.Find(gps, refTag);
+  const auto value = tiff.Find(gps, refTag + 1);
+  if (!ref || ref->type != 2 || !value || static_cast<char>(tiff.U8(ref->valueAt)) != reference)
+    return std::nullopt;
+  const std::optional<double> number = Sexagesimal(tiff, *value, 1);
+  if (!number || *number >= largest) return std::nullopt;
+  return number;
+}
+
+GpsMotion ReadTiffMotion(const Tiff& tiff) {
+  const auto pointer = tiff.Find(tiff.FirstDirectory(), kGpsPointer);
+  if (!pointer || (pointer->type != 4 && pointer->type != 13) || pointer->count != 1) return {};
+  const std::uint32_t gps = tiff.U32(pointer->valueAt);
+  return {Motion(tiff, gps, 0x0010, 'T', 360), Motion(tiff, gps, 0x000E, 'T', 360),
+          Motion(tiff, gps, 0x000C, 'N', 1e6)};
+}
+
 // An ASCII value up to its first NUL; empty when the tag is missing or of another type.
 // At most `limit` bytes of the text, never ending inside a UTF-8 character: no more than
 // Glimpso itself writes, whatever the file says.
 // "2026:12:16 23:10:05" and "+01:00" take 19 and 6.
 constexpr std::size_t kLongestTimeText = 32;
+// The aircraft's ICAO type (8) and tail number (16) with a space between.
+constexpr std::size_t kLongestModel = 64;
 
 std::string AsciiValue(const Tiff& tiff, std::uint64_t directory, std::uint16_t tag, std::size_t limit) {
   const auto entry = tiff.Find(directory, tag);
@@ -167,6 +189,8 @@ ExifSnapFacts ReadTiffFacts(std::string_view bytes) {
   if (!tiff.Valid()) return facts;
   facts.gps = ReadTiffGps(tiff);
   facts.description = AsciiValue(tiff, tiff.FirstDirectory(), 0x010E, kLongestDescription);
+  facts.model = AsciiValue(tiff, tiff.FirstDirectory(), 0x0110, kLongestModel);
+  if (facts.gps) facts.motion = ReadTiffMotion(tiff);
   const auto pointer = tiff.Find(tiff.FirstDirectory(), kExifPointer);
   if (pointer && (pointer->type == 4 || pointer->type == 13) && pointer->count == 1) {
     const std::uint32_t exif = tiff.U32(pointer->valueAt);

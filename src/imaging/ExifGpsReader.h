@@ -23,6 +23,8 @@ struct ExifSnapFacts {
   std::string taken;          // DateTimeOriginal, "2026:12:16 23:10:05" on the local clock
   std::string takenOffset;    // OffsetTimeOriginal, "+01:00": local time minus UTC
   std::string description;    // ImageDescription: the overlay text, cut to kLongestDescription bytes
+  std::string model;          // Model: the aircraft, "B738 PH-BXA"
+  GpsMotion motion;           // GPSImgDirection, GPSTrack, GPSSpeed: true degrees, knots
 };
 
 // The position in the GPS tags of the first EXIF block among the first bytes of a JPEG file.

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "imaging/ExifBlock.h"
+#include "maps/FlightMap.h"
+#include "maps/MapXml.h"
 #include "position/GreatCircle.h"
 #include "position/PositionTexts.h"
 
@@ -16,54 +18,6 @@ namespace {
 
 // Beyond this, an altitude is no aircraft's: the file lies, and the point goes without one.
 constexpr double kHighestAltitudeMetres = 1e6;
-
-// value with a fixed number of decimals and a point, whatever the locale; never "-0.000".
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string text(buffer, result.ptr);
-  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
-  return text;
-}
-
-// Degrees to the ten-millionth (about 1 cm), more than the tags' thousandth of a second holds.
-std::string Degrees(double degrees) {
-  return Fixed(degrees, 7);
-}
-
-std::string Metres(double metres) {
-  return Fixed(metres, 2);
-}
-
-// The digits of a fixed-width decimal field, or -1.
-int Digits(std::string_view text) {
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return text.empty() ? -1 : value;
-}
-
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
-  year -= month <= 2;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
-}
-
-bool LeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && LeapYear(year) ? 29 : kDays[month - 1];
-}
 
 void AppendPercentEncoded(std::string& out, unsigned char byte) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -92,30 +46,15 @@ std::string PositionLineOf(const MapSnap& snap, const AirportTable& airports, bo
   return PositionLine(texts.Altitude, texts.Location, texts.Latitude, texts.Longitude, latLon);
 }
 
-// The description's lines: the position line, then the overlay when there is one.
+// The description's lines: the position line, then the aircraft and the overlay when known.
 std::string DescriptionLines(const MapSnap& snap, std::string_view separator) {
   std::string text = snap.positionLine;
-  if (!snap.overlay.empty()) {
+  for (const std::string* line : {&snap.aircraft, &snap.overlay}) {
+    if (line->empty()) continue;
     if (!text.empty()) text += separator;
-    text += snap.overlay;
+    text += *line;
   }
   return text;
-}
-
-// GPX longitudes run from -180 up to, but not including, 180: the same meridian.
-double GpxLongitude(double longitude) {
-  return longitude == 180.0 ? -180.0 : longitude;
-}
-
-void AppendElement(std::string& out, std::string_view indent, std::string_view name, std::string_view text) {
-  out += indent;
-  out += '<';
-  out += name;
-  out += '>';
-  out += text;
-  out += "</";
-  out += name;
-  out += ">\n";
 }
 
 std::string KmlCoordinates(const MapSnap& snap, bool withAltitude) {
@@ -148,44 +87,17 @@ std::optional<std::int64_t> ExifUtcSeconds(std::string_view taken, std::string_v
       taken[16] != ':')
     return std::nullopt;
   if (offset.size() != 6 || (offset[0] != '+' && offset[0] != '-') || offset[3] != ':') return std::nullopt;
-  const int year = Digits(taken.substr(0, 4)), month = Digits(taken.substr(5, 2)),
-            day = Digits(taken.substr(8, 2)), hour = Digits(taken.substr(11, 2)),
-            minute = Digits(taken.substr(14, 2)), second = Digits(taken.substr(17, 2));
-  const int offsetHours = Digits(offset.substr(1, 2)), offsetMinutes = Digits(offset.substr(4, 2));
-  if (year < 1970 || year > 2199 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-    return std::nullopt;
-  if (offsetHours < 0 || offsetMinutes < 0 || offsetMinutes > 59 ||
+  const std::optional<std::int64_t> local =
+      CivilUtcSeconds(DecimalField(taken.substr(0, 4)), DecimalField(taken.substr(5, 2)),
+                      DecimalField(taken.substr(8, 2)), DecimalField(taken.substr(11, 2)),
+                      DecimalField(taken.substr(14, 2)), DecimalField(taken.substr(17, 2)));
+  const int offsetHours = DecimalField(offset.substr(1, 2)),
+            offsetMinutes = DecimalField(offset.substr(4, 2));
+  if (!local || offsetHours < 0 || offsetMinutes < 0 || offsetMinutes > 59 ||
       offsetHours * 60 + offsetMinutes > 14 * 60)
     return std::nullopt;
-  const std::int64_t local =
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600 +
-      minute * 60 + second;
   const int offsetSeconds = (offsetHours * 60 + offsetMinutes) * 60;
-  return offset[0] == '+' ? local - offsetSeconds : local + offsetSeconds;
-}
-
-std::string IsoUtcText(std::int64_t utcSeconds) {
-  std::int64_t days = utcSeconds / 86400, rest = utcSeconds % 86400;
-  if (rest < 0) {
-    rest += 86400;
-    --days;
-  }
-  // The civil date of a day number (the inverse of DaysFromCivil).
-  days += 719468;
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-  const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const unsigned mp = (5 * dayOfYear + 2) / 153;
-  const unsigned day = dayOfYear - (153 * mp + 2) / 5 + 1;
-  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02d:%02d:%02dZ", static_cast<long long>(year), month,
-                day, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
-                static_cast<int>(rest % 60));
-  return text;
+  return offset[0] == '+' ? *local - offsetSeconds : *local + offsetSeconds;
 }
 
 SnapMap CollectSnapMap(const std::vector<std::string>& names,
@@ -213,6 +125,7 @@ SnapMap CollectSnapMap(const std::vector<std::string>& names,
       snap.altitudeMetres = *altitude;
     snap.utcSeconds = ExifUtcSeconds(facts.taken, facts.takenOffset);
     snap.overlay = facts.description;
+    snap.aircraft = facts.model;
     snap.positionLine = PositionLineOf(snap, airports, latLon);
     if (snap.utcSeconds) lastTime = *snap.utcSeconds;
     placed.push_back({std::move(snap), lastTime});
@@ -305,32 +218,41 @@ std::string RelativeLink(std::string_view fileName) {
   return link;
 }
 
+void AppendKmlSnap(std::string& out, const MapSnap& snap, const std::string& pictureLinks,
+                   const std::string& indent) {
+  const std::string inner = indent + "  ";
+  out += indent + "<Placemark>\n";
+  AppendElement(out, inner, "name", XmlText(snap.fileName));
+  // HTML for the balloon: the lines, and the picture beside the map file.
+  std::string html;
+  for (const std::string* line : {&snap.positionLine, &snap.aircraft, &snap.overlay})
+    if (!line->empty()) html += "<p>" + XmlText(*line) + "</p>";
+  html += "<img src=\"" + pictureLinks + RelativeLink(snap.fileName) + "\" width=\"480\"/>";
+  // The HTML escaped once, in a CDATA section it cannot end: XmlText leaves no '>' in it.
+  AppendElement(out, inner, "description", "<![CDATA[" + html + "]]>");
+  if (snap.utcSeconds)
+    out += inner + "<TimeStamp><when>" + IsoUtcText(*snap.utcSeconds) + "</when></TimeStamp>\n";
+  out += inner + "<Point>\n";
+  AppendElement(out, inner + "  ", "altitudeMode", snap.altitudeMetres ? "absolute" : "clampToGround");
+  AppendElement(out, inner + "  ", "coordinates", KmlCoordinates(snap, snap.altitudeMetres.has_value()));
+  out += inner + "</Point>\n" + indent + "</Placemark>\n";
+}
+
 std::string WriteKml(const SnapMap& map, std::string_view title) {
-  std::string out =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
-      "<Document>\n";
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out +=
+      map.flights.empty()
+          ? "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
+          : "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n";
+  out += "<Document>\n";
   AppendElement(out, "  ", "name", XmlText(title));
   const bool allAltitudes = std::all_of(map.snaps.begin(), map.snaps.end(),
                                         [](const MapSnap& snap) { return snap.altitudeMetres.has_value(); });
-  for (const MapSnap& snap : map.snaps) {
-    out += "  <Placemark>\n";
-    AppendElement(out, "    ", "name", XmlText(snap.fileName));
-    // HTML for the balloon: the lines, and the picture beside the map file.
-    std::string html;
-    if (!snap.positionLine.empty()) html += "<p>" + XmlText(snap.positionLine) + "</p>";
-    if (!snap.overlay.empty()) html += "<p>" + XmlText(snap.overlay) + "</p>";
-    html += "<img src=\"" + map.pictureLinks + RelativeLink(snap.fileName) + "\" width=\"480\"/>";
-    // The HTML escaped once, in a CDATA section it cannot end: XmlText leaves no '>' in it.
-    AppendElement(out, "    ", "description", "<![CDATA[" + html + "]]>");
-    if (snap.utcSeconds)
-      out += "    <TimeStamp><when>" + IsoUtcText(*snap.utcSeconds) + "</when></TimeStamp>\n";
-    out += "    <Point>\n";
-    AppendElement(out, "      ", "altitudeMode", snap.altitudeMetres ? "absolute" : "clampToGround");
-    AppendElement(out, "      ", "coordinates", KmlCoordinates(snap, snap.altitudeMetres.has_value()));
-    out += "    </Point>\n  </Placemark>\n";
-  }
-  if (map.snaps.size() >= 2) {
+  // With flights, each snap taken during one goes into its folder, the others stay here.
+  AppendKmlFlights(out, map);
+  for (const MapSnap& snap : map.snaps)
+    if (!FlightOf(map, snap)) AppendKmlSnap(out, snap, map.pictureLinks, "  ");
+  if (map.snaps.size() >= 2 && map.flights.empty()) {
     out += "  <Placemark>\n";
     AppendElement(out, "    ", "name", XmlText(title));
     out += "    <LineString>\n";
@@ -360,7 +282,8 @@ std::string WriteGpx(const SnapMap& map, std::string_view title) {
     AppendElement(out, "      ", "type", "image/jpeg");
     out += "    </link>\n  </wpt>\n";
   }
-  if (!map.snaps.empty()) {
+  AppendGpxFlights(out, map);
+  if (!map.snaps.empty() && map.flights.empty()) {
     out += "  <trk>\n";
     AppendElement(out, "    ", "name", XmlText(title));
     out += "    <trkseg>\n";
@@ -390,7 +313,10 @@ MapFormat MapFormatOf(std::string_view fileName, MapFormat chosenType) {
 
 std::string SnapMapSavedText(const SnapMap& map, const std::string& path) {
   const auto snaps = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " snap" : " snaps"); };
-  std::string text = "Map of " + snaps(map.snaps.size()) + " saved to " + path;
+  std::string text = "Map of " + snaps(map.snaps.size());
+  if (!map.flights.empty())
+    text += " and " + std::to_string(map.flights.size()) + (map.flights.size() == 1 ? " flight" : " flights");
+  text += " saved to " + path;
   if (map.withoutPosition > 0) text += "; " + snaps(map.withoutPosition) + " without a position left out";
   if (map.beyondSizeLimit > 0)
     text += "; " + snaps(map.beyondSizeLimit) + " after them left out: a map file holds at most 64 MB";

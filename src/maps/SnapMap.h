@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "imaging/ExifGpsReader.h"
+#include "maps/FlightMap.h"
 #include "position/AirportTable.h"
+#include "track/UtcTime.h"  // IsoUtcText
 
 // One snapshot on the map.
 struct MapSnap {
@@ -25,6 +27,7 @@ struct MapSnap {
   std::optional<std::int64_t> utcSeconds;  // when it was taken, seconds since 1970 in UTC
   std::string positionLine;                // the simulator line, as the capture drew it
   std::string overlay;                     // the picture's description: its overlay text
+  std::string aircraft;                    // the picture's Model: "B738 PH-BXA"
 };
 
 struct SnapMap {
@@ -32,6 +35,9 @@ struct SnapMap {
   std::size_t withoutPosition = 0;  // listed snapshots left out: no position, or a false one
   std::size_t beyondSizeLimit = 0;  // the last ones, left out to keep the file within its bound
   std::string pictureLinks;         // before each picture's link: empty beside the map, else a folder's URL
+  // The recorded flights the snapshots' time overlaps (FlightMap.h); without them the path runs
+  // through the snapshots.
+  std::vector<MapFlight> flights;
 };
 
 enum class MapFormat { Kml, Gpx };
@@ -40,9 +46,6 @@ enum class MapFormat { Kml, Gpx };
 // nothing when either is missing or no sound time: a calendar date from 1970 to 2199, a clock
 // time, an offset within 14 hours.
 std::optional<std::int64_t> ExifUtcSeconds(std::string_view taken, std::string_view offset);
-
-// "2026-12-16T22:10:05Z".
-std::string IsoUtcText(std::int64_t utcSeconds);
 
 // The snapshots of the listing (bare names, in the listing's order) that have a position, each
 // read once with readExif. A position off the globe or no number counts as none. They are put in
@@ -71,7 +74,8 @@ std::string XmlText(std::string_view text);
 std::string RelativeLink(std::string_view fileName);
 
 // The status bar's report: "Map of 38 snaps saved to <path>; 4 snaps without a position left out",
-// and, for a map cut to its bound, "; 120 snaps after them left out: a map file holds at most 64 MB".
+// with flights "Map of 38 snaps and 2 flights saved to <path>", and, for a map cut to its bound,
+// "; 120 snaps after them left out: a map file holds at most 64 MB".
 std::string SnapMapSavedText(const SnapMap& map, const std::string& path);
 
 // The report when no listed snapshot has a position, and nothing is written.

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <tuple>
+
+#include "position/MotionChecks.h"
 
 namespace {
 
@@ -99,11 +102,17 @@ PositionReading SoundPositionReading(const PositionReading& reading) {
     sound.altitudeFeet.reset();
   if (sound.latitude && !(std::fabs(*sound.latitude) <= 90.0)) sound.latitude.reset();
   if (sound.longitude && !(std::fabs(*sound.longitude) <= 180.0)) sound.longitude.reset();
+  sound.headingDegrees = SoundDirection(sound.headingDegrees);
+  sound.trackDegrees = SoundDirection(sound.trackDegrees);
+  sound.groundSpeedKnots = SoundGroundSpeed(sound.groundSpeedKnots);
+  sound.aircraftType = SoundAircraftText(sound.aircraftType);
+  sound.tailNumber = SoundAircraftText(sound.tailNumber);
   return sound;
 }
 
 PositionTexts MakePositionTexts(const PositionReading& reading, const AirportTable& airports) {
-  const auto [altitude, latitude, longitude] = SoundPositionReading(reading);
+  const PositionReading sound = SoundPositionReading(reading);
+  const auto& [altitude, latitude, longitude] = std::tie(sound.altitudeFeet, sound.latitude, sound.longitude);
   PositionTexts texts;
   if (altitude) texts.Altitude = AltitudeText(static_cast<std::int32_t>(std::llround(*altitude)));
   if (latitude) texts.Latitude = LatitudeText(*latitude);

@@ -31,6 +31,7 @@ CaptureSettings CaptureSettingsFrom(const Settings& settings, const std::string&
   capture.latLon = settings.latLon;
   capture.simulator = settings.simulator;
   capture.geotag = settings.geotag;
+  capture.recordTrack = settings.recordTrack;
   capture.sounds = settings.sounds;
   return capture;
 }

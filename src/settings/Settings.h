@@ -26,7 +26,8 @@ struct Settings {
   bool latLon = false;        // with latitude and longitude
   // Which simulator tells the position; where X-Plane listens is only ever read.
   SimulatorSettings simulator;
-  bool geotag = true;  // the aircraft's position in the picture's GPS tags
+  bool geotag = true;       // the aircraft's position in the picture's GPS tags
+  bool recordTrack = true;  // with the simulator line: the flight's track, once a second
   // The program's folder and the computer's name: see DefaultSettings.
   std::string folder;
   std::string prefix = "Snap";

@@ -110,6 +110,7 @@ std::vector<SettingRow> MakeSettingsTable() {
       Row("XPlanePort", Member(&S::simulator, &SimulatorSettings::xplane, &XPlaneAddress::port), kPort,
           Access::ReadOnly),
       Row("GeotagCheck", &S::geotag, kBool),
+      Row("TrackCheck", &S::recordTrack, kBool),
       Row("Folder", &S::folder, kText),
       Row("Prefix", &S::prefix, kText),
       Row("OverlayTop", &S::overlayTop, kOverlayTop),

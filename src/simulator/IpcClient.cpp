@@ -1,6 +1,7 @@
 #include "simulator/IpcClient.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -18,8 +19,9 @@ constexpr int kVersionTries = 5;
 constexpr int kSendAttempts = 9;
 constexpr UINT kSendTimeoutMs = 2000;
 constexpr DWORD kPauseMs = 100;
-// Every open past the window search takes a fresh number, so no name is ever used twice.
-std::uint32_t mappingNameCounter = 0;
+// Every open past the window search takes a fresh number, so no name is ever used twice; the
+// capture and the track recorder open connections of their own on two threads.
+std::atomic<std::uint32_t> mappingNameCounter = 0;
 
 }  // namespace
 

@@ -10,7 +10,18 @@ std::optional<PositionReading> SimulatorLinks::ReadPosition(const SimulatorSetti
   }
   if (!plan_.AskXPlane(settings.choice, GetTickCount64())) return std::nullopt;
   XPlaneLink xplane(settings.xplane);
-  std::optional<PositionReading> reading = xplane.ReadPosition(XPlaneBudget);
+  std::optional<PositionReading> reading = xplane.Read(XPlaneBudget, !xplaneAircraftKnown_);
   plan_.XPlaneAsked(reading.has_value(), GetTickCount64());
+  if (!reading) {
+    xplaneAircraftKnown_ = false;
+    return reading;
+  }
+  if (!xplaneAircraftKnown_) {
+    xplaneType_ = reading->aircraftType;
+    xplaneTail_ = reading->tailNumber;
+    xplaneAircraftKnown_ = true;
+  }
+  reading->aircraftType = xplaneType_;
+  reading->tailNumber = xplaneTail_;
   return reading;
 }

@@ -2,10 +2,13 @@
 
 // The links the capture may ask for the aircraft's position, as the settings choose them:
 // FSUIPC, X-Plane, or in Automatic mode FSUIPC first and then X-Plane, an X-Plane that did not
-// answer left alone for a minute.
+// answer left alone for a minute. X-Plane's aircraft type and tail number are asked once per
+// connection (the readings from its first answer to the first that finds it silent), with the
+// position of that first reading, and given with every reading of the connection.
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "simulator/FsuipcLink.h"
 #include "simulator/LinkPlan.h"
@@ -26,4 +29,8 @@ class SimulatorLinks {
  private:
   FsuipcLink fsuipc_;
   LinkPlan plan_;
+  // X-Plane's aircraft, once this connection told it.
+  bool xplaneAircraftKnown_ = false;
+  std::string xplaneType_;
+  std::string xplaneTail_;
 };

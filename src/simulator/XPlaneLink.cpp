@@ -3,6 +3,10 @@
 #include <winsock2.h>
 
 #include <array>
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "simulator/WinsockHandles.h"
 #include "simulator/XPlanePackets.h"
@@ -10,13 +14,27 @@
 
 namespace {
 
-// Each reading takes three indexes of its own. The count starts from the clock, so that a
-// restarted program does not take the indexes of the last one either.
+// Each reading takes a block of indexes of its own, on whichever thread it runs (the capture's
+// and the track recorder's). The count starts from the clock, so that a restarted program does
+// not take the indexes of the last one either.
 std::uint32_t NextFirstIndex() {
-  static std::uint32_t next = (GetTickCount() & 0x0FFFFFFF) * 4 + 1;
-  const std::uint32_t first = next;
-  next += static_cast<std::uint32_t>(XPlanePositionDatarefs.size());
-  return first;
+  static std::atomic<std::uint32_t> next = (GetTickCount() & 0x00FFFFFF) * XPlaneIndexesPerReading + 1;
+  return next.fetch_add(XPlaneIndexesPerReading);
+}
+
+// What a reading asks for: its index and dataref name, in order.
+std::vector<std::pair<std::uint32_t, std::string>> AskedDatarefs(const RrefCollector& collector,
+                                                                 bool withAircraft) {
+  std::vector<std::pair<std::uint32_t, std::string>> asked;
+  for (std::size_t i = 0; i < XPlanePositionDatarefs.size(); ++i)
+    asked.emplace_back(collector.IndexOf(i), XPlanePositionDatarefs[i].name);
+  if (withAircraft) {
+    for (std::size_t c = 0; c < XPlaneTypeChars; ++c)
+      asked.emplace_back(collector.TypeCharIndex(c), XPlaneElementName(XPlaneTypeDataref, c));
+    for (std::size_t c = 0; c < XPlaneTailChars; ++c)
+      asked.emplace_back(collector.TailCharIndex(c), XPlaneElementName(XPlaneTailDataref, c));
+  }
+  return asked;
 }
 
 sockaddr_in SocketAddress(XPlaneAddress address) {
@@ -35,16 +53,14 @@ bool Send(SOCKET socket, const sockaddr_in& to, const RrefRequest& request) {
 // The subscriptions of one reading: made at once, ended (frequency 0) on every way out.
 class Subscriptions {
  public:
-  Subscriptions(SOCKET socket, const sockaddr_in& simulator, const RrefCollector& collector)
-      : socket_(socket), simulator_(simulator), collector_(collector) {
-    for (std::size_t i = 0; i < XPlanePositionDatarefs.size(); ++i)
-      sent_ &= Send(socket_, simulator_,
-                    MakeRrefRequest(XPlaneLink::AnswerFrequency, collector_.IndexOf(i),
-                                    XPlanePositionDatarefs[i].name));
+  Subscriptions(SOCKET socket, const sockaddr_in& simulator,
+                std::vector<std::pair<std::uint32_t, std::string>> asked)
+      : socket_(socket), simulator_(simulator), asked_(std::move(asked)) {
+    for (const auto& [index, name] : asked_)
+      sent_ &= Send(socket_, simulator_, MakeRrefRequest(XPlaneLink::AnswerFrequency, index, name));
   }
   ~Subscriptions() {
-    for (std::size_t i = 0; i < XPlanePositionDatarefs.size(); ++i)
-      Send(socket_, simulator_, MakeRrefRequest(0, collector_.IndexOf(i), XPlanePositionDatarefs[i].name));
+    for (const auto& [index, name] : asked_) Send(socket_, simulator_, MakeRrefRequest(0, index, name));
   }
   Subscriptions(const Subscriptions&) = delete;
   Subscriptions& operator=(const Subscriptions&) = delete;
@@ -54,7 +70,7 @@ class Subscriptions {
  private:
   SOCKET socket_;
   sockaddr_in simulator_;
-  const RrefCollector& collector_;
+  std::vector<std::pair<std::uint32_t, std::string>> asked_;
   bool sent_ = true;
 };
 
@@ -72,6 +88,10 @@ bool WaitReadable(SOCKET socket, ULONGLONG milliseconds) {
 }  // namespace
 
 std::optional<PositionReading> XPlaneLink::ReadPosition(std::chrono::milliseconds budget) {
+  return Read(budget, false);
+}
+
+std::optional<PositionReading> XPlaneLink::Read(std::chrono::milliseconds budget, bool withAircraft) {
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(budget.count());
   WinsockSession winsock;
   if (!winsock) return std::nullopt;
@@ -84,8 +104,9 @@ std::optional<PositionReading> XPlaneLink::ReadPosition(std::chrono::millisecond
   if (bind(udp.get(), reinterpret_cast<const sockaddr*>(&own), sizeof own) == SOCKET_ERROR)
     return std::nullopt;
 
-  RrefCollector collector(simulator_, NextFirstIndex());
-  const Subscriptions subscriptions(udp.get(), SocketAddress(simulator_), collector);
+  RrefCollector collector(simulator_, NextFirstIndex(), withAircraft);
+  const Subscriptions subscriptions(udp.get(), SocketAddress(simulator_),
+                                    AskedDatarefs(collector, withAircraft));
   // One byte more than the largest answer taken, so that a larger one shows its size.
   std::array<std::uint8_t, RrefMaxAnswerSize + 1> packet;
   while (subscriptions.Sent() && !collector.Complete()) {

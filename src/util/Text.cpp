@@ -1,5 +1,7 @@
 #include "util/Text.h"
 
+#include <charconv>
+
 namespace {
 
 bool IsBlank(char c) {
@@ -53,4 +55,13 @@ bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix)
   for (std::size_t i = 0; i < prefix.size(); ++i)
     if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
   return true;
+}
+
+std::string FixedDecimals(double value, int decimals) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text(buffer, result.ptr);
+  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
+  return text;
 }

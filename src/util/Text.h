@@ -13,3 +13,6 @@ std::string Windows1252ToUtf8(std::string_view text);
 // Comparisons in which the ASCII letters A-Z and a-z count as the same.
 bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view other);
 bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
+
+// value with a fixed number of decimals and a point, whatever the locale; never "-0.000".
+std::string FixedDecimals(double value, int decimals);

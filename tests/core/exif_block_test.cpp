@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,8 +46,9 @@ std::string ReadHead(const std::string& path) {
 class ExifFiles : public testing::Test {
  protected:
   void SetUp() override {
+    // Named by the test: ctest runs them in processes of their own at once, where `this` may match.
     folder_ = fs::temp_directory_path() /
-              ("glimpso-exif-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+              (std::string("glimpso-exif-") + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -160,6 +162,52 @@ TEST_F(ExifFiles, ExiftoolReadsTheTimeTheProgramAndAPositionOfEveryKind) {
       EXPECT_EQ(tag("Composite:GPSDateTime"), "2026:12:16 13:05:09Z");
     } else {
       for (const auto& [name, value] : tags) EXPECT_NE(name.rfind("GPS:", 0), 0u) << name << " = " << value;
+    }
+  }
+}
+
+// Heading, track and speed where they are known and sound, each with its reference, and the
+// aircraft as the Model; what is no value (1e30, NaN, out of range) gives no tag at all.
+TEST_F(ExifFiles, ExiftoolReadsHeadingTrackSpeedAndTheAircraft) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct MotionCase {
+    std::optional<double> heading, track, speed;
+    const char *headingTag, *trackTag, *speedTag;
+  } cases[] = {
+      {241.5, 240.94, 121.456, "241.5", "240.94", "121.46"},
+      {std::nullopt, 359.996, 0.0, "", "0", "0"},
+      {1e30, nan, -3.0, "", "", ""},
+      {360.0, -0.5, nan, "", "", ""},
+  };
+  std::vector<std::string> files;
+  for (const MotionCase& c : cases) {
+    ExifFacts facts = SampleFacts(GpsFix{52.45, 4.6, 100.0});
+    facts.motion = {c.heading, c.track, c.speed};
+    facts.model = files.empty() ? "B738 PH-BXA" : "";
+    files.push_back(Path("motion" + std::to_string(files.size()) + ".jpg"));
+    WriteJpeg(files.back(), facts);
+  }
+  const std::map<std::string, Tags> read = Exiftool(files);
+  ASSERT_EQ(read.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(i);
+    Tags tags = read.at(files[i]);
+    const auto tag = [&](const std::string& name) { return tags.count(name) ? tags[name] : std::string(); };
+    EXPECT_EQ(tag("ExifTool:Validate"), "0 0 0");
+    EXPECT_EQ(tag("GPS:GPSImgDirection"), cases[i].headingTag);
+    EXPECT_EQ(tag("GPS:GPSImgDirectionRef"), *cases[i].headingTag ? "T" : "");
+    EXPECT_EQ(tag("GPS:GPSTrack"), cases[i].trackTag);
+    EXPECT_EQ(tag("GPS:GPSTrackRef"), *cases[i].trackTag ? "T" : "");
+    EXPECT_EQ(tag("GPS:GPSSpeed"), cases[i].speedTag);
+    EXPECT_EQ(tag("GPS:GPSSpeedRef"), *cases[i].speedTag ? "N" : "");
+    EXPECT_EQ(tag("IFD0:Model"), i == 0 ? "B738 PH-BXA" : "");
+    // The program's own reader agrees.
+    const ExifSnapFacts facts = ReadJpegExif(ReadHead(files[i]));
+    EXPECT_EQ(facts.model, i == 0 ? "B738 PH-BXA" : "");
+    EXPECT_EQ(facts.motion.headingDegrees.has_value(), *cases[i].headingTag != 0);
+    EXPECT_EQ(facts.motion.trackDegrees.has_value(), *cases[i].trackTag != 0);
+    if (*cases[i].speedTag) {
+      EXPECT_NEAR(facts.motion.groundSpeedKnots.value(), std::stod(cases[i].speedTag), 1e-9);
     }
   }
 }

@@ -404,8 +404,8 @@ TEST(PositionTexts, AReadingValueThatIsNoNumberOrOffTheGlobeLeavesItsTextEmpty) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.feet);
-    const PositionTexts texts =
-        MakePositionTexts(PositionReading{c.feet, c.latitude, c.longitude}, ShippedAirports());
+    const PositionTexts texts = MakePositionTexts(
+        PositionReading{c.feet, c.latitude, c.longitude, {}, {}, {}, {}, {}}, ShippedAirports());
     EXPECT_EQ(texts.Altitude, c.altitude);
     EXPECT_EQ(!texts.Latitude.empty(), c.latitudeShown);
     EXPECT_EQ(!texts.Longitude.empty(), c.longitudeShown);

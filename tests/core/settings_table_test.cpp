@@ -43,7 +43,7 @@ TEST(SettingsTable, AnEmptyStoreGivesTheDefaults) {
   EXPECT_EQ(loaded.folder, "C:\\Program Files\\Glimpso\\");
   EXPECT_EQ(loaded.prefix, "PILOT-PC");
   EXPECT_EQ(loaded.jpgQuality, 90);
-  EXPECT_TRUE(loaded.sounds && loaded.simulatorLine && loaded.geotag);
+  EXPECT_TRUE(loaded.sounds && loaded.simulatorLine && loaded.geotag && loaded.recordTrack);
   EXPECT_FALSE(loaded.latLon || loaded.halfSize || loaded.clickShot);
   EXPECT_EQ(loaded.overlay, "");
   EXPECT_EQ(loaded.monitor, 0);
@@ -111,11 +111,11 @@ TEST(SettingsTable, SavesEveryWrittenValueInOrderAndReadsItBack) {
   for (const auto& [name, text] : written) names.push_back(name);
   // The ten values of the first versions in their order, then those that came later.
   const std::vector<std::string> expected = {
-      "JpgQuality",       "SoundsCheck",      "ClickShotCheck",   "Monitor",           "SaveHalfSize",
-      "Overlay",          "FsimEnable",       "FsimLatLon",       "Simulator",         "GeotagCheck",
-      "Folder",           "Prefix",           "OverlayTop",       "OverlayFontFace",   "OverlayFontSize",
-      "OverlayFontColor", "LocationFontFace", "LocationFontSize", "LocationFontColor", "CaptureKey",
-      "CaptureButton",    "NotifyCheck"};
+      "JpgQuality",      "SoundsCheck",      "ClickShotCheck",   "Monitor",          "SaveHalfSize",
+      "Overlay",         "FsimEnable",       "FsimLatLon",       "Simulator",        "GeotagCheck",
+      "TrackCheck",      "Folder",           "Prefix",           "OverlayTop",       "OverlayFontFace",
+      "OverlayFontSize", "OverlayFontColor", "LocationFontFace", "LocationFontSize", "LocationFontColor",
+      "CaptureKey",      "CaptureButton",    "NotifyCheck"};
   EXPECT_EQ(names, expected);  // where X-Plane listens is never written
   const Store stored(written.begin(), written.end());
   EXPECT_EQ(stored.at("JpgQuality"), "55");
@@ -153,6 +153,7 @@ TEST(CaptureSettingsFrom, TakesEveryMemberTheCaptureUses) {
   settings.simulatorLine = false;
   settings.latLon = true;
   settings.geotag = false;
+  settings.recordTrack = false;
   settings.simulator = {SimulatorChoice::XPlane, {0x0A000002, 49005}};
   settings.sounds = false;
   const CaptureSettings capture = CaptureSettingsFrom(settings, "D:\\Glimpso\\");
@@ -168,6 +169,7 @@ TEST(CaptureSettingsFrom, TakesEveryMemberTheCaptureUses) {
   EXPECT_FALSE(capture.simulatorLine);
   EXPECT_TRUE(capture.latLon);
   EXPECT_FALSE(capture.geotag);
+  EXPECT_FALSE(capture.recordTrack);
   EXPECT_EQ(capture.simulator, settings.simulator);
   EXPECT_FALSE(capture.sounds);
 

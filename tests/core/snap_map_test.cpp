@@ -49,7 +49,7 @@ SnapMap Collect(const std::vector<Listed>& files, bool latLon = false) {
   std::vector<std::string> names;
   for (const Listed& f : files) {
     names.push_back(f.name);
-    facts[f.name] = {f.gps, f.taken, f.offset, f.overlay};
+    facts[f.name] = {f.gps, f.taken, f.offset, f.overlay, {}, {}};
   }
   int reads = 0;
   SnapMap map = CollectSnapMap(

@@ -90,7 +90,8 @@ TEST(XPlanePackets, OnlyWholeAnswersAreTakenApart) {
 }
 
 constexpr XPlaneAddress kSimulator{0x7F000001, 49000};
-constexpr std::uint32_t kFirst = 400;  // altitude 400, latitude 401, longitude 402
+// altitude 400, latitude 401, longitude 402, heading 403, track 404, ground speed 405
+constexpr std::uint32_t kFirst = 400;
 
 TEST(XPlaneReading, TakesTheThreeValuesOfThisReadingFromTheSimulatorOnly) {
   RrefCollector collector(kSimulator, kFirst);
@@ -102,7 +103,12 @@ TEST(XPlaneReading, TakesTheThreeValuesOfThisReadingFromTheSimulatorOnly) {
   EXPECT_TRUE(collector.Answered());
   EXPECT_FALSE(collector.Complete());
   collector.Take(Answer({{402, 4.6f}, {400, 12345.0f}}), kSimulator);
+  EXPECT_FALSE(collector.Complete());
+  collector.Take(Answer({{403, 241.5f}, {404, -120.0f}, {405, 61.7333f}}), kSimulator);
   ASSERT_TRUE(collector.Complete());
+  EXPECT_EQ(collector.Reading().headingDegrees, 241.5);
+  EXPECT_EQ(collector.Reading().trackDegrees, 240.0);
+  EXPECT_NEAR(collector.Reading().groundSpeedKnots.value(), 120.0, 0.01);
   EXPECT_EQ(collector.Reading().altitudeFeet, 12345.0);
   EXPECT_EQ(collector.Reading().latitude, static_cast<double>(52.45f));
   EXPECT_EQ(collector.Reading().longitude, static_cast<double>(4.6f));
@@ -142,7 +148,7 @@ TEST(XPlaneReading, WhatIsNotSoundIsIgnoredAndALaterSoundValueStillCounts) {
     collector.Take(c.packet, c.from);
     EXPECT_FALSE(collector.Answered());
     collector.Take(Answer({{400, 350.f}, {401, -90.f}, {402, 180.f}}), kSimulator);
-    ASSERT_TRUE(collector.Complete());
+    ASSERT_TRUE(collector.Answered());
     EXPECT_EQ(collector.Reading().altitudeFeet, 350.0);
     EXPECT_EQ(collector.Reading().latitude, -90.0);
     EXPECT_EQ(collector.Reading().longitude, 180.0);
@@ -154,7 +160,7 @@ TEST(XPlaneReading, AnswersFromAnyPortOfTheSimulatorsAddressAreTaken) {
   RrefCollector collector(kSimulator, kFirst);
   collector.Take(Answer({{400, 350.f}}), {kSimulator.host, 49001});
   collector.Take(Answer({{401, 52.5f}, {402, 4.5f}}), {kSimulator.host, 0xFFFF});
-  ASSERT_TRUE(collector.Complete());
+  ASSERT_TRUE(collector.Reading().longitude);
   EXPECT_EQ(collector.Reading().altitudeFeet, 350.0);
   EXPECT_EQ(collector.Reading().latitude, 52.5);
 }
@@ -162,11 +168,67 @@ TEST(XPlaneReading, AnswersFromAnyPortOfTheSimulatorsAddressAreTaken) {
 // An answer to the reading before, still under way, is not taken for this one.
 TEST(XPlaneReading, AStaleAnswerToAnEarlierReadingIsNotTaken) {
   RrefCollector earlier(kSimulator, kFirst);
-  RrefCollector now(kSimulator, kFirst + 3);
+  RrefCollector now(kSimulator, kFirst + XPlaneIndexesPerReading);
   const Bytes stale =
       Answer({{earlier.IndexOf(0), 1000.f}, {earlier.IndexOf(1), 10.f}, {earlier.IndexOf(2), 20.f}});
   now.Take(stale, kSimulator);
   EXPECT_FALSE(now.Answered());
+}
+
+// A heading of 1e30, a NaN speed, a track of -1000 degrees: left out, and a later sound value
+// still counts.
+TEST(XPlaneReading, MotionValuesOutOfRangeAreLeftOut) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  RrefCollector collector(kSimulator, kFirst);
+  collector.Take(Answer({{403, 1e30f}, {404, -1000.f}, {405, nan}}), kSimulator);
+  collector.Take(Answer({{405, -400.f}}), kSimulator);
+  EXPECT_FALSE(collector.Reading().headingDegrees);
+  EXPECT_FALSE(collector.Reading().trackDegrees);
+  EXPECT_FALSE(collector.Reading().groundSpeedKnots);
+  collector.Take(Answer({{403, 360.f}, {404, 10.f}, {405, 0.f}}), kSimulator);
+  EXPECT_EQ(collector.Reading().headingDegrees, 0.0);
+  EXPECT_EQ(collector.Reading().groundSpeedKnots, 0.0);
+}
+
+// The type and the tail number, one character an index, taken once all have come, each to its
+// first zero; a text with a control character, or a character that is no byte, gives nothing.
+TEST(XPlaneReading, TheAircraftsTypeAndTailNumber) {
+  const auto chars = [](const RrefCollector& c, const std::string& type, const std::string& tail) {
+    std::vector<std::pair<std::uint32_t, float>> pairs;
+    for (std::size_t i = 0; i < XPlaneTypeChars; ++i)
+      pairs.emplace_back(c.TypeCharIndex(i), i < type.size() ? static_cast<unsigned char>(type[i]) : 0.f);
+    for (std::size_t i = 0; i < XPlaneTailChars; ++i)
+      pairs.emplace_back(c.TailCharIndex(i), i < tail.size() ? static_cast<unsigned char>(tail[i]) : 0.f);
+    return Answer(pairs);
+  };
+  EXPECT_EQ(XPlaneElementName(XPlaneTypeDataref, 3), "sim/aircraft/view/acf_ICAO[3]");
+  const struct {
+    std::string type, tail, expectedType, expectedTail;
+  } cases[] = {
+      {"B738", "PH-BXA", "B738", "PH-BXA"},
+      {"C172", std::string("PH\x01\x02", 4), "C172", ""},
+      {"", "N12345", "", "N12345"},
+      {"  A320 ", "\x7F", "A320", ""},
+  };
+  for (const auto& c : cases) {
+    RrefCollector collector(kSimulator, kFirst, true);
+    Bytes packet = chars(collector, c.type, c.tail);
+    Bytes partial(packet.begin(), packet.end() - 8);  // the last character missing
+    collector.Take(partial, kSimulator);
+    EXPECT_FALSE(collector.AircraftComplete());
+    EXPECT_EQ(collector.Reading().aircraftType, "");
+    collector.Take(packet, kSimulator);
+    EXPECT_TRUE(collector.AircraftComplete());
+    EXPECT_EQ(collector.Reading().aircraftType, c.expectedType) << c.type;
+    EXPECT_EQ(collector.Reading().tailNumber, c.expectedTail) << c.tail;
+  }
+  RrefCollector halfByte(kSimulator, kFirst, true);
+  halfByte.Take(Answer({{halfByte.TypeCharIndex(0), 66.5f}, {halfByte.TypeCharIndex(1), 300.f}}), kSimulator);
+  EXPECT_FALSE(halfByte.AircraftComplete());
+  // Without the aircraft asked for, its indexes are nobody's.
+  RrefCollector plain(kSimulator, kFirst);
+  plain.Take(chars(plain, "B738", "PH-BXA"), kSimulator);
+  EXPECT_EQ(plain.Reading().aircraftType, "");
 }
 
 }  // namespace

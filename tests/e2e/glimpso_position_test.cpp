@@ -22,6 +22,8 @@
 #include "simulator/FsuipcUnits.h"
 #include "vcl/Canvas.h"
 
+#include "simulator/XPlaneReading.h"
+
 using namespace e2e;
 
 namespace {
@@ -143,6 +145,9 @@ TEST_F(PositionTest, RewrittenRecordsGiveNoLineAndBreakNothing) {
 
 // In Automatic mode (the default) FSUIPC is asked first and X-Plane after it; the same position
 // from either gives the same line, pixel for pixel.
+// The first reading of a connection asks for the position and the aircraft's characters.
+constexpr std::size_t kFirstReadingAsks = XPlanePositionDatarefs.size() + XPlaneTypeChars + XPlaneTailChars;
+
 TEST_F(PositionTest, TheSamePositionFromEitherSimulatorGivesTheSameLine) {
   FakeXPlaneProcess xplane({"--lat", "52.45", "--lon", "4.6", "--alt", "12345"});
   GlimpsoRegistry::Set("XPlanePort", std::to_string(xplane.Port()));
@@ -153,12 +158,12 @@ TEST_F(PositionTest, TheSamePositionFromEitherSimulatorGivesTheSameLine) {
   EXPECT_TRUE(xplane.LinesOf("subscribe").empty()) << "FSUIPC answered: X-Plane not asked";
   fsuipc.Stop();
   const vcl::TBitmap fromXPlane = Capture("002");
-  EXPECT_EQ(xplane.LinesOf("subscribe").size(), 3u);
+  EXPECT_EQ(xplane.LinesOf("subscribe").size(), kFirstReadingAsks);
   EXPECT_EQ(glimpso.Unload(), 0u);
 
   EXPECT_GT(CountAmberPixels(fromXPlane, kWidth / 2, kHeight / 2, kWidth, kHeight), 100);
   EXPECT_EQ(FirstDifference(fromXPlane, fromFsuipc), "");
-  EXPECT_TRUE(WaitUntil([&] { return xplane.LinesOf("unsubscribe").size() == 3; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return xplane.LinesOf("unsubscribe").size() == kFirstReadingAsks; }, 5000));
 }
 
 // Spoiled and silent answers leave the capture without a line, as no simulator does.
@@ -175,7 +180,7 @@ TEST_F(PositionTest, AnXPlaneWithoutASoundAnswerDrawsNothing) {
     std::snprintf(name, sizeof name, "%03d", ++number);
     const vcl::TBitmap picture = Capture(name);
     EXPECT_EQ(CountAmberPixels(picture, 0, 0, kWidth, kHeight), 0);
-    EXPECT_EQ(xplane.LinesOf("subscribe").size(), 3u);
+    EXPECT_EQ(xplane.LinesOf("subscribe").size(), kFirstReadingAsks);
     EXPECT_EQ(glimpso.Unload(), 0u);
   }
 }

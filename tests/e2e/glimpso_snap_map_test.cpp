@@ -20,10 +20,14 @@
 #include "base/Bitmap.h"
 #include "e2e/support/DesktopWindows.h"
 #include "e2e/support/FakeSimProcess.h"
+#include "e2e/support/FakeXPlaneProcess.h"
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/PictureFiles.h"
 #include "e2e/support/TestFiles.h"
 #include "imaging/Jpegvclglue.h"
+#include "track/TrackFile.h"
+#include "track/TrackRecorder.h"
+#include "track/UtcTime.h"
 #include "vcl/WideText.h"
 
 using namespace e2e;
@@ -333,4 +337,64 @@ TEST_F(SnapMapTest, APrintScreenIsSavedWhileTheMapReadsALargeFolder) {
   Sleep(static_cast<DWORD>(Ms(written - chosen)) + 1000);
   EXPECT_EQ(FileText(folder.File("Stopped.kml")), "");
   EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// With the track recorded while the stand-in X-Plane flies its circuit, the map's path is the
+// flight: one track in GPX, one folder holding its gx:Track and both snaps in KML.
+TEST_F(SnapMapTest, TheRecordedFlightIsTheMapsPath) {
+  FakeXPlaneProcess xplane({"--circuit", "120", "--type", "B738", "--tail", "PH-BXA"});
+  GlimpsoRegistry::Set("Simulator", "xplane");
+  GlimpsoRegistry::Set("XPlanePort", std::to_string(xplane.Port()));
+  GlimpsoRegistry::Set("TrackCheck", "true");
+  GlimpsoProcess glimpso;
+  const std::string track = folder.File(TrackFileName(UtcSecondsNow()));
+  ASSERT_TRUE(WaitUntil([&] { return ReadTrackFile(track, std::nullopt).size() >= 3; }, 20000)) << track;
+  for (int number = 1; number <= 2; ++number) {
+    EXPECT_EQ(RunClipput({"--bmp", scratch.File("picture.bmp")}).exitCode, 0u);
+    EXPECT_GT(WaitForStableFile(folder.File("Geo-" + UtcDate() + "-00" + std::to_string(number) + ".jpg")),
+              0u);
+    Sleep(2000);
+  }
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 2; }, 10000))
+      << "the track file is no snap";
+
+  HWND dialog = OpenSaveDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  PressDialogButton(dialog, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find("Geo-map.kml") != std::string::npos; }, 10000))
+      << glimpso.StatusText();
+  EXPECT_EQ(glimpso.StatusText().rfind("Map of 2 snaps and 1 flight saved to ", 0), 0u)
+      << glimpso.StatusText();
+  const std::string kml = FileText(folder.File("Geo-map.kml"));
+  EXPECT_EQ(Elements(kml, "Folder").size(), 1u) << kml;
+  EXPECT_GE(Elements(kml, "gx:coord").size(), 5u);
+  const std::string inFolder = Elements(kml, "Folder").at(0);
+  EXPECT_EQ(inFolder.rfind("\n    <name>EHAM to EHAM, " + UtcDateText(UtcSecondsNow()), 0), 0u) << inFolder;
+  EXPECT_NE(inFolder.find("-001.jpg</name>"), std::string::npos);
+  EXPECT_NE(inFolder.find("-002.jpg</name>"), std::string::npos);
+  EXPECT_NE(inFolder.find("B738 PH-BXA"), std::string::npos) << "the aircraft in the snap's balloon";
+
+  dialog = OpenSaveDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  SendTo(GetDlgItem(dialog, kFileTypeCombo), CB_SETCURSEL, 1);
+  SendTo(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE),
+         reinterpret_cast<LPARAM>(GetDlgItem(dialog, kFileTypeCombo)));
+  SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Flight.gpx"));
+  PressDialogButton(dialog, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find("Flight.gpx") != std::string::npos; }, 10000))
+      << glimpso.StatusText();
+  const std::string gpx = FileText(folder.File("Flight.gpx"));
+  EXPECT_EQ(Elements(gpx, "trk").size(), 1u) << gpx;
+  const std::vector<std::string> times = Elements(gpx, "time");
+  ASSERT_GE(times.size(), 5u);  // the two snaps' and the fixes'
+  const std::vector<std::string> fixTimes(times.begin() + 2, times.end());
+  EXPECT_TRUE(std::is_sorted(fixTimes.begin(), fixTimes.end())) << gpx;
+  EXPECT_TRUE(std::adjacent_find(fixTimes.begin(), fixTimes.end()) == fixTimes.end()) << "no time twice";
+  if (const char* keep = std::getenv("GLIMPSO_KEEP_FLIGHT")) {
+    EXPECT_TRUE(CopyFileA(folder.File("Flight.gpx").c_str(), keep, FALSE));
+    EXPECT_TRUE(CopyFileA(folder.File("Geo-map.kml").c_str(), (std::string(keep) + ".kml").c_str(), FALSE));
+    EXPECT_TRUE(CopyFileA(track.c_str(), (std::string(keep) + ".csv").c_str(), FALSE));
+  }
 }

@@ -1,6 +1,7 @@
 // Readings through the X-Plane link and the choice of links, against the stand-ins.
 
 #include "simulator/XPlaneLink.h"
+#include "simulator/XPlaneReading.h"
 
 #include <windows.h>
 
@@ -40,6 +41,9 @@ std::set<std::string> Indexes(const std::vector<std::string>& lines) {
 }
 
 // The stand-in logs the ending requests as it gets them: a little after the reading returned.
+// The first reading of a connection asks for the position and the aircraft's characters.
+constexpr std::size_t kFirstReadingAsks = XPlanePositionDatarefs.size() + XPlaneTypeChars + XPlaneTailChars;
+
 bool WaitForLines(const FakeXPlaneProcess& xplane, const std::string& word, std::size_t count) {
   return e2e::WaitUntil([&] { return xplane.LinesOf(word).size() >= count; }, 5000);
 }
@@ -58,7 +62,7 @@ Timed Time(Read read) {
 
 }  // namespace
 
-TEST(XPlaneLink, ReadsTheThreeDatarefsAndEndsTheSubscriptions) {
+TEST(XPlaneLink, ReadsThePositionsDatarefsAndEndsTheSubscriptions) {
   FakeXPlaneProcess xplane({"--lat", "52.45", "--lon", "4.6", "--alt", "12345"});
   const std::optional<PositionReading> reading =
       XPlaneLink(Loopback(xplane.Port())).ReadPosition(SimulatorLinks::XPlaneBudget);
@@ -67,12 +71,20 @@ TEST(XPlaneLink, ReadsTheThreeDatarefsAndEndsTheSubscriptions) {
   EXPECT_EQ(reading->latitude, static_cast<double>(52.45f));
   EXPECT_EQ(reading->longitude, static_cast<double>(4.6f));
 
-  ASSERT_TRUE(WaitForLines(xplane, "unsubscribe", 3));
+  EXPECT_EQ(reading->headingDegrees, 0.0) << "the stand-in, standing still";
+  EXPECT_EQ(reading->groundSpeedKnots, 0.0);
+  EXPECT_EQ(reading->aircraftType, "") << "not asked for";
+
+  ASSERT_TRUE(WaitForLines(xplane, "unsubscribe", 6));
   const std::vector<std::string> subscribed = xplane.LinesOf("subscribe");
-  ASSERT_EQ(subscribed.size(), 3u);
+  ASSERT_EQ(subscribed.size(), 6u);
   const char* names[] = {"sim/cockpit2/gauges/indicators/altitude_ft_pilot",
-                         "sim/flightmodel/position/latitude", "sim/flightmodel/position/longitude"};
-  for (std::size_t i = 0; i < 3; ++i) {
+                         "sim/flightmodel/position/latitude",
+                         "sim/flightmodel/position/longitude",
+                         "sim/flightmodel/position/true_psi",
+                         "sim/flightmodel/position/hpath",
+                         "sim/flightmodel/position/groundspeed"};
+  for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(Words(subscribed[i]).at(2), "20") << "times per second";
     EXPECT_EQ(Words(subscribed[i]).at(3), names[i]);
   }
@@ -86,8 +98,26 @@ TEST(XPlaneLink, EachReadingAsksUnderIndexesOfItsOwn) {
   XPlaneLink link(Loopback(xplane.Port()));
   ASSERT_TRUE(link.ReadPosition(SimulatorLinks::XPlaneBudget));
   ASSERT_TRUE(link.ReadPosition(SimulatorLinks::XPlaneBudget));
-  ASSERT_TRUE(WaitForLines(xplane, "unsubscribe", 6));
-  EXPECT_EQ(Indexes(xplane.LinesOf("subscribe")).size(), 6u);
+  ASSERT_TRUE(WaitForLines(xplane, "unsubscribe", 12));
+  EXPECT_EQ(Indexes(xplane.LinesOf("subscribe")).size(), 12u);
+}
+
+// The aircraft's type and tail number, a character an index, with a first reading.
+TEST(XPlaneLink, TheAircraftComesWithTheFirstReadingOfAConnection) {
+  FakeXPlaneProcess xplane({"--type", "B738", "--tail", "PH-BXA"});
+  SimulatorLinks links;
+  const SimulatorSettings chosen{SimulatorChoice::XPlane, Loopback(xplane.Port())};
+  for (int reading = 0; reading < 2; ++reading) {
+    const std::optional<PositionReading> read = links.ReadPosition(chosen);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->aircraftType, "B738");
+    EXPECT_EQ(read->tailNumber, "PH-BXA");
+  }
+  ASSERT_TRUE(WaitForLines(xplane, "unsubscribe", 36));
+  const std::vector<std::string> subscribed = xplane.LinesOf("subscribe");
+  EXPECT_EQ(subscribed.size(), 36u) << "the characters asked once: 6 + 24, then 6";
+  EXPECT_EQ(Words(subscribed.at(6)).at(3), "sim/aircraft/view/acf_ICAO[0]");
+  EXPECT_EQ(Words(subscribed.at(29)).at(3), "sim/aircraft/view/acf_tailnum[15]");
 }
 
 // Nothing comes back in time: no reading, within what a capture may spend, and the
@@ -194,13 +224,13 @@ TEST(SimulatorLinks, ASilentXPlaneIsLeftAloneForAMinuteInAutomaticMode) {
   const Timed second = Time([&] { return links.ReadPosition(automatic); });
   EXPECT_FALSE(first.reading);
   EXPECT_FALSE(second.reading);
-  ASSERT_TRUE(WaitForLines(xplane, "unsubscribe", 3));
-  EXPECT_EQ(xplane.LinesOf("subscribe").size(), 3u) << "asked once";
+  ASSERT_TRUE(WaitForLines(xplane, "unsubscribe", kFirstReadingAsks));
+  EXPECT_EQ(xplane.LinesOf("subscribe").size(), kFirstReadingAsks) << "asked once";
   std::printf("[ measured ] automatic, silent X-Plane: first capture %llu ms, next %llu ms\n",
               static_cast<unsigned long long>(first.elapsedMs),
               static_cast<unsigned long long>(second.elapsedMs));
 
   EXPECT_FALSE(links.ReadPosition({SimulatorChoice::XPlane, Loopback(xplane.Port())}));
-  ASSERT_TRUE(WaitForLines(xplane, "unsubscribe", 6));
-  EXPECT_EQ(xplane.LinesOf("subscribe").size(), 6u) << "chosen, asked again";
+  ASSERT_TRUE(WaitForLines(xplane, "unsubscribe", 2 * kFirstReadingAsks));
+  EXPECT_EQ(xplane.LinesOf("subscribe").size(), 2 * kFirstReadingAsks) << "chosen, asked again";
 }

@@ -3,7 +3,7 @@
 #include "common/CommandLine.h"
 
 const char kFakeSimUsage[] =
-    "usage: fakesim [--class FS98MAIN|UIPCMAIN] [--lat DEG] [--lon DEG] [--alt FEET]\n"
+    "usage: fakesim [--class FS98MAIN|UIPCMAIN] [--lat DEG] [--lon DEG] [--alt FEET] [--circuit KNOTS]\n"
     "               [--fsuipc-version HEX] [--fs-version HEX] [--reply N] [--reply-from BATCH]\n"
     "               [--zeros] [--hang] [--garbage kind|size|huge|number|fill|tail] [--garbage-from BATCH]\n"
     "               [--log FILE] [--ready EVENT] [--lifetime SECONDS]\n";
@@ -32,6 +32,8 @@ FakeSimOptions ParseFakeSimOptions(const std::vector<std::string>& arguments) {
       options.WindowClass = value();
       if (options.WindowClass != "FS98MAIN" && options.WindowClass != "UIPCMAIN")
         line.Refuse("--class: FS98MAIN or UIPCMAIN, not " + options.WindowClass);
+    } else if (option == "--circuit") {
+      options.CircuitKnots = line.DoubleValue();
     } else if (option == "--lat") {
       options.Latitude = line.DoubleValue();
     } else if (option == "--lon") {

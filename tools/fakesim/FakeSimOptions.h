@@ -19,6 +19,7 @@ struct FakeSimOptions {
   std::string WindowClass = "FS98MAIN";
   double Latitude = 52.308052;  // Schiphol
   double Longitude = 4.764167;
+  double CircuitKnots = 0;  // flies a circuit around the position at this speed (CircuitRoute.h)
   std::int32_t Altitude = 3500;
   std::uint32_t FsuipcVersion = 0x40000000;
   std::uint32_t FsVersion = 0xFADE000C;

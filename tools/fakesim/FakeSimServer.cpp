@@ -1,10 +1,14 @@
 #include "FakeSimServer.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <stdexcept>
+
+#include "common/CircuitRoute.h"
 
 namespace {
 
@@ -51,10 +55,7 @@ FakeSimServer::FakeSimServer(const FakeSimOptions& options) : options_(options),
   Put(kFsuipcVersionOffset, &options.FsuipcVersion, 4);
   Put(kFsVersionOffset, &options.FsVersion, 4);
   Put(kAltitudeOffset, &options.Altitude, 4);
-  const std::int64_t latitude = LatitudeWords(options.Latitude);
-  const std::int64_t longitude = LongitudeWords(options.Longitude);
-  Put(kLatitudeOffset, &latitude, 8);
-  Put(kLongitudeOffset, &longitude, 8);
+  PutPosition(0);
   if (!options.LogFile.empty()) {
     log_ = std::fopen(options.LogFile.c_str(), "w");
     if (!log_) throw std::runtime_error("fakesim: cannot write the log file " + options.LogFile);
@@ -69,6 +70,19 @@ void FakeSimServer::Put(std::uint32_t offset, const void* data, std::size_t size
   std::memcpy(table_.data() + offset, data, size);
 }
 
+void FakeSimServer::PutPosition(std::uint64_t nowMs) {
+  CircuitPoint at{options_.Latitude, options_.Longitude, 0, 0, 0};
+  if (options_.CircuitKnots > 0) {
+    if (startMs_ == 0) startMs_ = nowMs;
+    at = CircuitAt(static_cast<double>(nowMs - startMs_) / 1000.0, options_.Latitude, options_.Longitude,
+                   options_.CircuitKnots);
+  }
+  const std::int64_t latitude = LatitudeWords(at.latitude);
+  const std::int64_t longitude = LongitudeWords(at.longitude);
+  Put(kLatitudeOffset, &latitude, 8);
+  Put(kLongitudeOffset, &longitude, 8);
+}
+
 void FakeSimServer::Log(const char* format, ...) {
   if (!log_) return;
   va_list arguments;
@@ -81,6 +95,7 @@ void FakeSimServer::Log(const char* format, ...) {
 
 std::uintptr_t FakeSimServer::Serve(std::span<std::byte, kBlockSize> block, const std::string& blockName) {
   ++batches_;
+  if (options_.CircuitKnots > 0) PutPosition(GetTickCount64());
   Log("batch %u %s", static_cast<unsigned>(batches_), blockName.c_str());
 
   std::vector<std::size_t> records;

@@ -26,12 +26,15 @@ class FakeSimServer {
 
  private:
   void Put(std::uint32_t offset, const void* data, std::size_t size);
+  // The position words for now, on the circuit when one is flown.
+  void PutPosition(std::uint64_t nowMs);
   void Log(const char* format, ...);
   void Spoil(std::span<std::byte, kBlockSize> block, const std::vector<std::size_t>& records);
 
   FakeSimOptions options_;
   std::vector<std::uint8_t> table_;
   std::uint32_t batches_ = 0;
+  std::uint64_t startMs_ = 0;  // the circuit starts with the first batch
   std::FILE* log_ = nullptr;
 };
 

@@ -2,12 +2,16 @@
 //
 //   fakexplane                                       aircraft near Schiphol at 3500 ft, port 49000
 //   fakexplane --port 49010 --lat 40.6413 --lon -73.7781 --alt 12345
+//   fakexplane --circuit 120 --type B738 --tail PH-BXA   circles Schiphol at 120 knots
 //
 // It listens on 127.0.0.1 (loopback only) at the given port for RREF requests ("RREF" and a
 // zero, frequency, index, dataref name in 400 bytes) and sends each subscriber, at the asked
 // frequency, "RREF," and the (index, float value) pairs due: the altitude in feet for
 // sim/cockpit2/gauges/indicators/altitude_ft_pilot, latitude and longitude in degrees for
-// sim/flightmodel/position/latitude and .../longitude, 0 for any other name. A request with
+// sim/flightmodel/position/latitude and .../longitude, true heading, track (-180 to 180) and
+// ground speed in metres per second for .../true_psi, .../hpath and .../groundspeed, the
+// characters of the type and tail number for sim/aircraft/view/acf_ICAO[N] and acf_tailnum[N],
+// 0 for any other name. A request with
 // frequency 0 ends the subscription. It runs until its thread gets WM_QUIT, the --quit event is
 // set, or --lifetime seconds have passed.
 //

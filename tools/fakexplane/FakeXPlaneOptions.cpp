@@ -5,6 +5,7 @@
 const char kFakeXPlaneUsage[] =
     "usage: fakexplane [--port N] [--reply-port N] [--lat DEG] [--lon DEG] [--alt FEET] [--silent] [--late "
     "MS]\n"
+    "                  [--circuit KNOTS] [--type ICAO] [--tail TEXT]\n"
     "                  [--garbage header|short|truncated|oversized|index|nan|inf|range|address]\n"
     "                  [--log FILE] [--ready EVENT] [--quit EVENT] [--lifetime SECONDS]\n";
 
@@ -43,6 +44,12 @@ FakeXPlaneOptions ParseFakeXPlaneOptions(const std::vector<std::string>& argumen
       options.Longitude = line.DoubleValue();
     } else if (option == "--alt") {
       options.Altitude = line.DoubleValue();
+    } else if (option == "--circuit") {
+      options.CircuitKnots = line.DoubleValue();
+    } else if (option == "--type") {
+      options.AircraftType = line.Value();
+    } else if (option == "--tail") {
+      options.TailNumber = line.Value();
     } else if (option == "--silent") {
       options.Silent = true;
     } else if (option == "--late") {

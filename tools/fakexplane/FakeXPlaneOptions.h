@@ -14,7 +14,7 @@ enum class Spoil {
   Short,       // "RREF" and one byte, no pair
   Truncated,   // three bytes cut off the last pair
   Oversized,   // the pairs followed by a hundred more of an index nobody asked for
-  Index,       // the values under the indexes of the reading before (index - 3)
+  Index,       // the values under the indexes of the reading before (index - 64)
   NotANumber,  // NaN for every value
   Infinite,    // +inf for every value
   Range,       // latitude 95, longitude -200, the altitude sound
@@ -29,6 +29,11 @@ struct FakeXPlaneOptions {
   double Latitude = 52.308052;  // Schiphol
   double Longitude = 4.764167;
   double Altitude = 3500;
+  // Flies a circuit around the position at this speed (CircuitRoute.h); 0: stands still there,
+  // heading 0, track 0, ground speed 0.
+  double CircuitKnots = 0;
+  std::string AircraftType = "C172";
+  std::string TailNumber = "PH-GLM";
   bool Silent = false;       // no sound answer ever (a spoiled one still goes out with --garbage)
   std::uint32_t LateMs = 0;  // the first answer to a subscription comes only this late
   Spoil SpoilMode = Spoil::None;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
+
+#include "common/CircuitRoute.h"
 
 namespace {
 
@@ -48,11 +52,34 @@ void FakeXPlaneServer::Log(const std::string& line) {
   std::fflush(log_);  // the tests may end this process at any time
 }
 
-float FakeXPlaneServer::ValueOf(const std::string& dataref) const {
+// The character of a byte-array element ("sim/aircraft/view/acf_ICAO[2]"), 0 beyond the text.
+float CharOf(const std::string& dataref, const std::string& array, const std::string& text) {
+  const std::string prefix = array + "[";
+  if (dataref.rfind(prefix, 0) != 0 || dataref.back() != ']') return -1.0f;
+  const std::size_t element = std::strtoul(dataref.c_str() + prefix.size(), nullptr, 10);
+  return element < text.size() ? static_cast<unsigned char>(text[element]) : 0.0f;
+}
+
+float FakeXPlaneServer::ValueOf(const std::string& dataref, std::uint64_t nowMs) const {
+  const double seconds = static_cast<double>(nowMs - startMs_) / 1000.0;
+  const CircuitPoint at =
+      options_.CircuitKnots > 0
+          ? CircuitAt(seconds, options_.Latitude, options_.Longitude, options_.CircuitKnots)
+          : CircuitPoint{options_.Latitude, options_.Longitude, 0, 0, 0};
   if (dataref == "sim/cockpit2/gauges/indicators/altitude_ft_pilot")
     return static_cast<float>(options_.Altitude);
-  if (dataref == "sim/flightmodel/position/latitude") return static_cast<float>(options_.Latitude);
-  if (dataref == "sim/flightmodel/position/longitude") return static_cast<float>(options_.Longitude);
+  if (dataref == "sim/flightmodel/position/latitude") return static_cast<float>(at.latitude);
+  if (dataref == "sim/flightmodel/position/longitude") return static_cast<float>(at.longitude);
+  if (dataref == "sim/flightmodel/position/true_psi") return static_cast<float>(at.headingDegrees);
+  // X-Plane gives the track from -180 to 180.
+  if (dataref == "sim/flightmodel/position/hpath")
+    return static_cast<float>(at.trackDegrees > 180 ? at.trackDegrees - 360 : at.trackDegrees);
+  if (dataref == "sim/flightmodel/position/groundspeed")
+    return static_cast<float>(at.groundSpeedKnots * 1852 / 3600);
+  for (const auto& [array, text] :
+       {std::pair<std::string, std::string>{"sim/aircraft/view/acf_ICAO", options_.AircraftType},
+        {"sim/aircraft/view/acf_tailnum", options_.TailNumber}})
+    if (const float c = CharOf(dataref, array, text); c >= 0) return c;
   return 0.0f;  // as X-Plane does for a name it does not know
 }
 
@@ -73,6 +100,7 @@ void FakeXPlaneServer::Receive(const std::uint8_t* data, std::size_t size, Subsc
       subscriptions_.erase(it);
       break;
     }
+  if (startMs_ == 0) startMs_ = nowMs;
   if (frequency == 0) {
     Log("unsubscribe " + std::to_string(index) + " " + dataref);
     return;
@@ -104,9 +132,9 @@ std::vector<Answer> FakeXPlaneServer::DueAnswers(std::uint64_t nowMs) {
         std::uint32_t index = s->index;
         if (options_.SpoilMode == Spoil::NotANumber) value = nan;
         if (options_.SpoilMode == Spoil::Infinite) value = inf;
-        if (options_.SpoilMode == Spoil::Index) index -= 3;
+        if (options_.SpoilMode == Spoil::Index) index -= 64;  // a reading's block of indexes
         if (options_.SpoilMode == Spoil::Range) {
-          value = ValueOf(s->dataref);
+          value = ValueOf(s->dataref, nowMs);
           if (EndsWith(s->dataref, "/latitude")) value = 95.0f;
           if (EndsWith(s->dataref, "/longitude")) value = -200.0f;
         }
@@ -133,7 +161,7 @@ std::vector<Answer> FakeXPlaneServer::DueAnswers(std::uint64_t nowMs) {
     }
     if (options_.Silent) continue;
     Answer sound{to, Header(), false};
-    for (const Subscription* s : due) AppendPair(sound.packet, s->index, ValueOf(s->dataref));
+    for (const Subscription* s : due) AppendPair(sound.packet, s->index, ValueOf(s->dataref, nowMs));
     answers.push_back(std::move(sound));
   }
   return answers;

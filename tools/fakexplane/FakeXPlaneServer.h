@@ -44,10 +44,11 @@ class FakeXPlaneServer {
   std::vector<Answer> DueAnswers(std::uint64_t nowMs);
 
  private:
-  float ValueOf(const std::string& dataref) const;
+  float ValueOf(const std::string& dataref, std::uint64_t nowMs) const;
   void Log(const std::string& line);
 
   FakeXPlaneOptions options_;
   std::vector<Subscription> subscriptions_;
+  std::uint64_t startMs_ = 0;  // the route starts with the first request
   std::FILE* log_ = nullptr;
 };

@@ -73,6 +73,8 @@ void PresetQuietSettings(const std::string& folder, const std::string& prefix) {
   GlimpsoRegistry::Set("Prefix", prefix);
   GlimpsoRegistry::Set("SoundsCheck", "false");
   GlimpsoRegistry::Set("FsimEnable", "false");
+  // No readings between the captures, so that a stand-in simulator's log holds the captures' own.
+  GlimpsoRegistry::Set("TrackCheck", "false");
 }
 
 std::string UtcDate() {

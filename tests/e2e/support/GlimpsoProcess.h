@@ -22,7 +22,8 @@ void SetDword(const std::string& name, DWORD value);
 std::optional<std::string> Get(const std::string& name);
 }  // namespace GlimpsoRegistry
 
-// Settings for a quiet test run: the given folder, no sounds, no simulator.
+// Settings for a quiet test run: the given folder, no sounds, no simulator (and, once a test
+// switches the simulator line on, no track recorded unless it sets TrackCheck).
 void PresetQuietSettings(const std::string& folder, const std::string& prefix = "Test");
 
 // Today's date in UTC as the file names carry it ("2026-dec-16").
