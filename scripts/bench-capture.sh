@@ -18,7 +18,7 @@
 #     Glimpso is then unloaded through its "Unload Glimpso" button and its exit code checked.
 #  3. Peak resident memory (VmHWM): Glimpso's after all its captures, beside that of one bare
 #     reader that has read as many pictures.
-# The session part is scripts/bench-capture-session.sh, the table scripts/bench-capture-report.py.
+# The session part is scripts/bench-capture-session.sh, the table scripts/lib/bench_capture_report.py.
 # Prints a table at the end. Exit code 1 when a step failed or Glimpso did not end with exit code
 # 0, not when a target is missed.
 set -euo pipefail
@@ -34,8 +34,7 @@ cmake --build --preset win64 --target Glimpso clipput chainviewer capturebench g
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 for size in 2560x1440 3840x2160; do
-  GLIMPSO_PRIVATE_X=1 GLIMPSO_SCREEN=${size}x24 \
-    bash scripts/wine-session.sh bash scripts/bench-capture-session.sh "$size" "$pictures" "$repetitions" "$results"
+  bash scripts/bench-capture-session.sh "$size" "$pictures" "$repetitions" "$results"
 done
 
 echo
@@ -43,4 +42,4 @@ echo "=================== capture benchmarks ($(($(date +%s) - started)) s) ====
 cat "$results"/pipeline-2560x1440.txt
 sed 1,3d "$results"/pipeline-3840x2160.txt
 echo
-python3 scripts/bench-capture-report.py "$results/e2e.txt"
+python3 scripts/lib/bench_capture_report.py "$results/e2e.txt"

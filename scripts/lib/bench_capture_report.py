@@ -6,7 +6,7 @@ scripts/bench-capture-session.sh writes:
 Beside them, what Glimpso takes beyond the reader against SaveToJpgFile on one thread, the
 median that capturebench's pipeline run wrote to RESULTS/pipeline-SIZE.txt.
 Exit code 1 when Glimpso did not end cleanly, not when a target is missed.
-  python3 scripts/bench-capture-report.py RESULTS/e2e.txt"""
+  python3 scripts/lib/bench_capture_report.py RESULTS/e2e.txt"""
 import os, re, statistics, sys
 
 times, memory, unload = {}, {}, {}
