@@ -9,7 +9,7 @@
 # message and exit code 1.
 #   demo.sh --programs    prints the programs it starts (the build targets run.sh builds)
 set -euo pipefail
-programs="Glimpso fakesim fakexplane clipput glimpsoctl"
+programs="Glimpso fakesim fakexplane clipput glimpsoctl desktophold"
 if [ "${1:-}" = --programs ]; then
   echo "$programs"
   exit 0

@@ -10,7 +10,7 @@ bin=$root/build/win64/bin
 docs=$root/docs
 
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target Glimpso clipput fakesim glimpsoctl >/dev/null
+cmake --build --preset win64 --target Glimpso clipput fakesim glimpsoctl desktophold >/dev/null
 source scripts/lib/wine.sh
 source scripts/lib/glimpso.sh
 wine_session_begin "$root/build/wineprefix-docs" private-x

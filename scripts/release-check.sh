@@ -12,7 +12,7 @@
 #    a Wine prefix of its own, build/wineprefix-release), saves one picture put on the clipboard
 #    as a JPEG file and ends with exit code 0 through its "Unload Glimpso" button;
 #  - the installer installs, upgrades and uninstalls under Wine (scripts/installer-check.sh).
-# The clipboard and unload helpers (clipput, glimpsoctl) come from the win64 preset.
+# The clipboard and unload helpers (clipput, glimpsoctl, desktophold) come from the win64 preset.
 # Ends with one summary line; exit code 1 on the first failed check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -63,7 +63,7 @@ python3 scripts/lib/check_manifests.py dist "$version" || fail "the package mana
 
 # The 64-bit exe out of its archive, under Wine.
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target clipput glimpsoctl -j2 >/dev/null
+cmake --build --preset win64 --target clipput glimpsoctl desktophold -j2 >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 scripts/lib/zip_archive.py extract "dist/$win64" Glimpso.exe "$work/app"

@@ -46,8 +46,7 @@ wine_env() {
   mkdir -p "$WINEPREFIX"
 }
 
-# Wine's 32-bit loader (Debian's wine32:i386): with it, a prefix holds the 32-bit system as well.
-wine32_installed() { [ -x /usr/lib/wine/wine ]; }
+source "$(dirname "${BASH_SOURCE[0]}")/runs-32bit.sh"  # wine32_installed
 
 # Left to its first program, a prefix is made on the fly, and on a busy machine that has failed
 # half-way: the first reg.exe failed and the next program met "could not load kernel32.dll,
@@ -103,9 +102,20 @@ stop_x_servers() {
   x_pids=()
 }
 
+# Wine ends a desktop a second after its last program and starts it again for the next, whose
+# Unix standard error the new explorer.exe then keeps: a reader of that program's output (ctest,
+# a $(...)) waits on it long after the program has ended. desktophold, started first with quiet
+# handles, keeps the session's one desktop in use until the session ends (tools/desktophold).
+wine_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/win64/bin
 start_wine_session() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
   "$WINESERVER" -p
+  if [ -f "$wine_tools/desktophold.exe" ]; then
+    "$WINE64" "$wine_tools/desktophold.exe" </dev/null >/dev/null 2>&1 &
+  else
+    echo "wine.sh: $wine_tools/desktophold.exe is not built: a reader of a program's output may wait on" \
+      "explorer.exe (cmake --build --preset win64 --target desktophold)" >&2
+  fi
   "$WINE64" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
 }
 
