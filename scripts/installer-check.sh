@@ -6,7 +6,8 @@
 #     folder in Pictures in place;
 #  2. the installed Glimpso starts and saves a picture from the clipboard into Pictures\Glimpso;
 #  3. a silent install over the running Glimpso (an upgrade) ends it with exit code 0, its
-#     settings saved, replaces the files and starts it again; a file of the user's in the
+#     settings saved, replaces the files and, elevated as every program under Wine is, does not
+#     start it again (it would run elevated); a file of the user's in the
 #     program folder counts for nothing in the size; without a file list (an install by an
 #     earlier version) the Uninstall entry tells that the folder is Glimpso's;
 #  4. a second copy, with /D= naming a folder that holds a NOTICE of the user's, goes into a
@@ -128,7 +129,7 @@ put_picture_and_wait "$bin" "$pictures" 'Installed-*.jpg' 1 800x600 3 >/dev/null
 shots=$(find "$pictures" -name 'Installed-*.jpg' -size +0 | wc -l)
 [ "$shots" = 1 ] || fail "expected one screenshot in $pictures, found: $(LC_ALL=C ls "$pictures" | tr '\n' ' ')"
 
-echo "installer-check: [${SECONDS} s] 3. an upgrade over the running Glimpso starts it again"
+echo "installer-check: [${SECONDS} s] 3. an elevated upgrade over the running Glimpso, which it does not start again"
 # Changed behind its back: only Glimpso's own end writes its value back over this one.
 glimpso_setting Prefix Stale
 touch -d '2000-01-01' "$program_dir/Glimpso.exe"
@@ -154,10 +155,11 @@ wait "$glimpso" || ended=$?
 entry=$(reg_values "$uninstall")
 expect_entry InstallLocation "$program_win"
 expect_entry EstimatedSize "$(printf '0x%x' "$(own_kb "$program_dir")")"
-processes | grep -ix glimpso.exe >/dev/null || fail "the upgrade did not start Glimpso again; running: $(processes | tr '\n' ' ')"
-"$WINE64" "$bin/glimpsoctl.exe" wait || fail "the Glimpso the upgrade started did not come up"
-ended=$("$WINE64" "$bin/glimpsoctl.exe" unload | tr -d '\r') || fail "the restarted Glimpso did not end through Unload Glimpso"
-[ "$ended" = "exit 0" ] || fail "the restarted Glimpso ended with '$ended'"
+# Every program here runs with an elevated token (Wine's default: TokenElevation says so), and
+# an elevated installer starts no Glimpso, which would run elevated too. (The start as the user,
+# from an installer that is not elevated, cannot be shown here.)
+processes | grep -ix glimpso.exe >/dev/null &&
+  fail "the elevated upgrade started Glimpso again, elevated; running: $(processes | tr '\n' ' ')"
 
 echo "installer-check: [${SECONDS} s] 4. a second copy, into a folder holding a NOTICE of the user's"
 tools=$profile/Tools
