@@ -111,7 +111,8 @@ start_wine_session() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
   "$WINESERVER" -p
   if [ -f "$wine_tools/desktophold.exe" ]; then
-    "$WINE64" "$wine_tools/desktophold.exe" </dev/null >/dev/null 2>&1 &
+    # Not a job of this shell: it ends with the session, and its end must not count as the script's.
+    ("$WINE64" "$wine_tools/desktophold.exe" </dev/null >/dev/null 2>&1 &)
   else
     echo "wine.sh: $wine_tools/desktophold.exe is not built: a reader of a program's output may wait on" \
       "explorer.exe (cmake --build --preset win64 --target desktophold)" >&2
