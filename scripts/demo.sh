@@ -81,9 +81,7 @@ capture() {
 
 start_stand_in fakesim "window ready" "$WINE64" "$bin/fakesim.exe" --lat 52.45 --lon 4.6 --alt 12345 --lifetime 300
 sim=$stand_in
-"$WINE64" "$bin/clipput.exe" --text "Glimpso demo" >/dev/null
-"$WINE64" "$bin/Glimpso.exe" &
-"$WINE64" "$bin/glimpsoctl.exe" wait >/dev/null || fail "Glimpso's main window did not come up"
+start_glimpso "$bin" "$bin/Glimpso.exe" || fail "Glimpso's main window did not come up"
 
 count=0
 for size in 1280x1024 1920x1080 2560x1440; do

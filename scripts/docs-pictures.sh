@@ -29,9 +29,7 @@ glimpso_setting FsimEnable true
 glimpso_setting FsimLatLon true
 
 "$WINE64" "$bin/fakesim.exe" --lat 52.45 --lon 4.6 --alt 12345 --lifetime 120 >/dev/null &
-"$WINE64" "$bin/clipput.exe" --text "Glimpso pictures" >/dev/null
-"$WINE64" "$bin/Glimpso.exe" &
-"$WINE64" "$bin/glimpsoctl.exe" wait
+start_glimpso "$bin" "$bin/Glimpso.exe" || { echo "docs-pictures: Glimpso did not come up" >&2; exit 1; }
 sleep 1
 
 # The main window alone, cut from a picture of the whole display.

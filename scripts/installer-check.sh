@@ -116,14 +116,9 @@ expect_entry EstimatedSize "$(printf '0x%x' "$(own_kb "$program_dir")")"
 [ -d "$pictures" ] || fail "$pictures was not made"
 
 echo "installer-check: [${SECONDS} s] 2. the installed Glimpso saves a picture into Pictures\\Glimpso"
-glimpso_setting Prefix Installed
-glimpso_setting SoundsCheck false
-glimpso_setting FsimEnable false
-glimpso_setting Monitor 0
-"$WINE64" "$bin/clipput.exe" --text "installer check" >/dev/null
-"$WINE64" "$program_win\\Glimpso.exe" &
-glimpso=$!
-"$WINE64" "$bin/glimpsoctl.exe" wait || fail "the installed Glimpso did not come up"
+glimpso_quick_settings Installed
+start_glimpso "$bin" "$program_win\\Glimpso.exe" || fail "the installed Glimpso did not come up"
+glimpso=$glimpso_pid
 put_picture_and_wait "$bin" "$pictures" 'Installed-*.jpg' 1 800x600 3 >/dev/null ||
   fail "the installed Glimpso wrote no screenshot into $pictures within 30 s"
 shots=$(find "$pictures" -name 'Installed-*.jpg' -size +0 | wc -l)

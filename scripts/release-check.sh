@@ -75,21 +75,12 @@ mkdir -p "$work/snaps"
   wine_session_begin "$root/build/wineprefix-release" private-x
   bin=$root/build/win64/bin
   glimpso_setting Folder "$(winpath "$work/snaps")\\"
-  glimpso_setting Prefix Release
-  glimpso_setting SoundsCheck false
-  glimpso_setting FsimEnable false
-  glimpso_setting Monitor 0
-
-  # Something other than a bitmap on the clipboard first: joining the viewer chain shows
-  # Glimpso what is there, and that must not count as a capture.
-  "$WINE64" "$bin/clipput.exe" --text "release check" >/dev/null
-  "$WINE64" "$work/app/Glimpso.exe" &
-  glimpso=$!
-  "$WINE64" "$bin/glimpsoctl.exe" wait || fail "Glimpso.exe from the archive did not come up"
+  glimpso_quick_settings Release
+  start_glimpso "$bin" "$work/app/Glimpso.exe" || fail "Glimpso.exe from the archive did not come up"
   put_picture_and_wait "$bin" "$work/snaps" 'Release-*.jpg' 1 1280x1024 7 >/dev/null ||
     fail "Glimpso.exe from the archive wrote no screenshot within 30 s"
   ended=$("$WINE64" "$bin/glimpsoctl.exe" unload | tr -d '\r') || fail "Glimpso did not end through Unload Glimpso"
-  wait "$glimpso" || true
+  wait "$glimpso_pid" || true
   [ "$ended" = "exit 0" ] || fail "Glimpso ended with '$ended', not 'exit 0'"
 )
 

@@ -34,7 +34,7 @@ cmake --build --preset win64
 # A small file system for the full-disk test of the capture (mounting needs root; without it
 # that test is skipped).
 small_disk=$(mktemp -d)
-wine_tests= win32_tests=
+wine_tests="" win32_tests=""
 cleanup() {
   # On an early failure the Wine tests end too: each session (ctest, Xvfb, wine) is one group.
   [ -z "$wine_tests" ] || kill -- "-$wine_tests" 2>/dev/null || true

@@ -1,8 +1,14 @@
+# shellcheck shell=bash
 # Sourced inside a Wine session (scripts/lib/wine.sh): the steps the scripts take with Glimpso
 # and its helpers (clipput, glimpsoctl, from the win64 build's bin folder).
 #   winpath PATH                     the Windows name of a Linux path (Z:\...)
 #   glimpso_setting NAME VALUE       stores one setting where Glimpso reads it (HKCU\Software\Glimpso)
 #   glimpso_forget_settings          removes every stored setting
+#   glimpso_quick_settings PREFIX    the settings of a quick capture: files named PREFIX-..., no
+#                                    sounds, no simulator, the first monitor
+#   start_glimpso BIN EXE            starts EXE in the background (its process: glimpso_pid) with
+#                                    text on the clipboard, and waits until its main window is up;
+#                                    returns 1 when it does not come up
 #   put_picture_and_wait BIN FOLDER PATTERN COUNT SIZE SEED
 #                                    puts a desktop-like picture of SIZE on the clipboard as
 #                                    PrintScreen would, and waits (30 s at most) until FOLDER
@@ -19,6 +25,23 @@ glimpso_setting() {
 
 glimpso_forget_settings() {
   "$WINE64" reg.exe delete "$glimpso_settings_key" /f </dev/null >/dev/null 2>&1 || true
+}
+
+glimpso_quick_settings() {
+  glimpso_setting Prefix "$1"
+  glimpso_setting SoundsCheck false
+  glimpso_setting FsimEnable false
+  glimpso_setting Monitor 0
+}
+
+# Joining the clipboard viewer chain shows Glimpso what is there: text, so that no picture left
+# from before counts as a capture.
+start_glimpso() {
+  "$WINE64" "$1/clipput.exe" --text "no picture" >/dev/null || return 1
+  "$WINE64" "$2" &
+  # shellcheck disable=SC2034 # the caller's
+  glimpso_pid=$!
+  "$WINE64" "$1/glimpsoctl.exe" wait >/dev/null
 }
 
 # A JPEG file is complete once it ends with the end-of-image marker.

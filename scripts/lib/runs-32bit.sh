@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that set up or test the 32-bit build.
 #   machine_runs_32bit_programs   true when this machine's kernel runs a 32-bit x86 program
 #   wine32_installed              true when Wine's 32-bit loader (Debian's wine32:i386) is there:

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Windows programs under Wine. A script enters its Wine session
 # with one call, which it ends at the script's exit (or earlier with wine_session_end):
 #   wine_session_begin PREFIX [private-x]
