@@ -10,6 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 source scripts/lib/wine.sh
+source scripts/lib/runs-32bit.sh
 
 if why=$(why_no_win32_tests); then
   echo "win32-tests: $why"
@@ -24,7 +25,16 @@ fi
 # X-Plane's UDP); the rest of the program is the 64-bit build's, compiled from the same sources.
 e2e='^(CaptureTest|SettingsTest|PositionTest|SimulatorPosition|SimulatorLinks|XPlaneLink|IpcOpen|IpcBatchTest|IpcTimeout)\.'
 
-wine_session_begin "$root/build/wineprefix-win32" private-x
+# A prefix of their own, made after the 32-bit loader: one made before holds no 32-bit system,
+# and Wine does not add it later.
+prefix=$root/build/wineprefix-win32
+if [ -d "$prefix" ] && [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+  echo "win32-tests: $prefix holds no 32-bit system (made before wine32): made anew"
+  rm -rf "$prefix" "$prefix.home"
+fi
+wine_session_begin "$prefix" private-x
+[ -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ] ||
+  { echo "win32-tests: $prefix holds no 32-bit system: is wine32:i386 whole?" >&2; exit 1; }
 status=0
 ctest --preset win32 -L '^(core|win)$' || status=1
 ctest --preset win32 -L '^e2e$' -R "$e2e" || status=1

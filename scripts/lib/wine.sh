@@ -47,26 +47,24 @@ wine_env() {
   mkdir -p "$WINEPREFIX"
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/runs-32bit.sh"  # wine32_installed
 
 # Left to its first program, a prefix is made on the fly, and on a busy machine that has failed
 # half-way: the first reg.exe failed and the next program met "could not load kernel32.dll,
 # status c0000135". So each prefix is made on its own first, waited for and checked; the mark
-# records a prefix found whole (with the 32-bit system where the 32-bit loader is installed).
+# records a prefix found whole. (With Wine's 32-bit loader installed, a new prefix holds the
+# 32-bit system too, in syswow64; one made before has none, and wineboot does not add it.)
 make_wine_prefix() {
   local mark=$WINEPREFIX/.glimpso-prefix-made status=0 log
-  local want=$WINEPREFIX/drive_c/windows/system32/kernel32.dll
-  local want32=$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll
-  if [ -f "$mark" ] && { ! wine32_installed || [ -f "$want32" ]; }; then return 0; fi
+  [ ! -f "$mark" ] || return 0
   echo "wine.sh: making the Wine prefix $WINEPREFIX"
   log=$(mktemp)
   "$WINESERVER" -k >/dev/null 2>&1 || true
   timeout 180 "$WINE64" wineboot.exe -i </dev/null >"$log" 2>&1 || status=$?
   [ "$status" != 0 ] || timeout 60 "$WINESERVER" -w || status=$?
-  if [ "$status" != 0 ] || [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$want" ] ||
-    { wine32_installed && [ ! -f "$want32" ]; }; then
+  if [ "$status" != 0 ] || [ ! -f "$WINEPREFIX/system.reg" ] ||
+    [ ! -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
     echo "wine.sh: could not make the Wine prefix $WINEPREFIX (wineboot -i ended with exit code $status;" \
-      "system.reg, system32 and, with the 32-bit loader, syswow64 must be there). Its output:" >&2
+      "system.reg and system32 must be there). Its output:" >&2
     cat "$log" >&2
     rm -f "$log"
     return 1
