@@ -11,7 +11,7 @@
 ; /S installs and uninstalls silently. A running Glimpso is asked to end first, as "Unload
 ; Glimpso" ends it, with its settings saved (see EndRunningGlimpso below); a silent install
 ; starts it again when done (an interactive one offers "Start Glimpso now"), but never from an
-; installer that runs elevated (see IsElevated below): then it says so instead.
+; installer that runs elevated (IsElevated.nsh): then it says so instead.
 ; Glimpso gets a folder of its own: when the chosen folder (/D= included) holds other files and
 ; is no earlier install of Glimpso, it goes into a subfolder "Glimpso" of it, and when that too
 ; holds other files, the installer refuses (silently: exit code 3; 2 is a Glimpso that would not
@@ -299,31 +299,7 @@ Section "-RunValueUnticked"
   ${EndIf}
 SectionEnd
 
-; IsElevated: pushes 1 when this installer's token is elevated (TOKEN_ELEVATION), else 0, also
-; where Windows cannot tell (before Vista, where no integrity level parts the user's programs).
-; A program the installer starts gets its token. Started elevated (winget from an administrator's
-; terminal, say), Glimpso would run at high integrity, where the "Glimpso.Unload" of a later
-; installer run as the user cannot reach its window: that install would fail.
-Function IsElevated
-  Push $0 ; token
-  Push $1 ; result
-  Push $2 ; TokenIsElevated
-  StrCpy $2 0
-  System::Call "kernel32::GetCurrentProcess() p .r0"
-  System::Call "advapi32::OpenProcessToken(p r0, i 0x0008, *p .r0) i .r1" ; TOKEN_QUERY
-  ${If} $1 != 0
-    System::Call "advapi32::GetTokenInformation(p r0, i 20, *i .r2, i 4, *i .r1) i .r1" ; TokenElevation
-    ${If} $1 == 0
-      StrCpy $2 0
-    ${EndIf}
-    System::Call "kernel32::CloseHandle(p r0)"
-  ${EndIf}
-  Exch $2 ; the result on the stack, $2 as it was
-  Exch
-  Pop $1
-  Exch
-  Pop $0
-FunctionEnd
+!include "IsElevated.nsh"
 
 ; An upgrade that ended Glimpso starts it again as the user: a silent one here (winget's
 ; included), an interactive one through "Start Glimpso now" on its last page; an elevated one

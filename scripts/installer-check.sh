@@ -39,6 +39,14 @@ prefix=$root/build/wineprefix-install
 rm -rf "$prefix" "$prefix.home"
 wine_session_begin "$prefix" private-x
 
+# What the installer's test of its token (packaging/IsElevated.nsh) says here.
+probe=$(mktemp -d)
+makensis -V2 -DOUTFILE="$probe/probe.exe" "$root/scripts/lib/elevation_probe.nsi" >"$probe/makensis.log" 2>&1 ||
+  fail "makensis could not build the elevation probe: $(cat "$probe/makensis.log")"
+"$WINE64" "$probe/probe.exe" || fail "the elevation probe ended with exit code $?"
+elevated=$(cat "$probe/elevated.txt" 2>/dev/null || echo "no answer")
+rm -rf "$probe"
+
 # reg_values KEY: the key's values as "name<TAB>type<TAB>data" lines; nothing when it is missing.
 reg_values() {
   { "$WINE64" reg.exe query "$1" 2>/dev/null || true; } | tr -d '\r' |
@@ -150,9 +158,11 @@ wait "$glimpso" || ended=$?
 entry=$(reg_values "$uninstall")
 expect_entry InstallLocation "$program_win"
 expect_entry EstimatedSize "$(printf '0x%x' "$(own_kb "$program_dir")")"
-# Every program here runs with an elevated token (Wine's default: TokenElevation says so), and
-# an elevated installer starts no Glimpso, which would run elevated too. (The start as the user,
-# from an installer that is not elevated, cannot be shown here.)
+# Every program here runs with an elevated token (Wine's default), as the installer's own test
+# of its token sees (the probe runs it), and an elevated installer starts no Glimpso, which would
+# run elevated too. (The start as the user, by an installer that is not elevated, cannot be
+# shown here.)
+[ "$elevated" = 1 ] || fail "the probe finds the installer's token not elevated here: '$elevated'"
 processes | grep -ix glimpso.exe >/dev/null &&
   fail "the elevated upgrade started Glimpso again, elevated; running: $(processes | tr '\n' ' ')"
 
