@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """The end-to-end table of the capture benchmarks, from the result lines that
-bench/capture-session.sh writes:
+scripts/bench-capture-session.sh writes:
   glimpso SIZE SEED MS | reader SIZE SEED MS | vmhwm SIZE glimpso KB reader KB pictures N |
   unload SIZE EXITCODE WINESTATUS
 Beside them, what Glimpso takes beyond the reader against SaveToJpgFile on one thread, the
 median that capturebench's pipeline run wrote to RESULTS/pipeline-SIZE.txt.
 Exit code 1 when Glimpso did not end cleanly, not when a target is missed.
-  python3 bench/capture-report.py RESULTS/e2e.txt"""
+  python3 scripts/lib/bench_capture_report.py RESULTS/e2e.txt"""
 import os, re, statistics, sys
 
 times, memory, unload = {}, {}, {}

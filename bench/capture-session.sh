@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# One size of the capture benchmarks, inside a Wine session of that screen size (started by
-# bench/capture.sh): the pipeline timing, the end-to-end rounds against the bare reader,
+# One size of the capture benchmarks, in a Wine session of its own on a private Xvfb of that
+# screen size (run by bench/capture.sh, once per size): the pipeline timing, the end-to-end rounds against the bare reader,
 # and the peak memory of both. Appends its result lines to RESULTS/e2e.txt and writes
 # RESULTS/pipeline-SIZE.txt; bench/capture-report.py reads them.
 #   bash bench/capture-session.sh SIZE PICTURES REPETITIONS RESULTS
@@ -9,12 +9,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 size=$1 pictures=$2 repetitions=$3 results=$4
 bin=$root/build/win64/bin
+source "$root/scripts/lib/wine.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_exit rm -rf "$work"
+GLIMPSO_SCREEN=${size}x24 wine_session_begin "$root/build/wineprefix" private-x
 set -E
 trap 'echo "bench-capture: $size: line $LINENO failed (status $?): $BASH_COMMAND" >&2' ERR
-winpath() { echo "Z:${1//\//\\}"; }
-wine() { "$WINE64" "$@"; }
+source "$root/scripts/lib/glimpso.sh"  # winpath
 fail() {
   echo "bench-capture: $*" >&2
   exit 1
@@ -36,7 +37,7 @@ find_linux_pid() {
 }
 
 echo "== $size: pipeline (capturebench, $repetitions repetitions)"
-wine "$bin/capturebench.exe" pipeline --size "$size" --repetitions "$repetitions" | tee "$results/pipeline-$size.txt"
+"$WINE64" "$bin/capturebench.exe" pipeline --size "$size" --repetitions "$repetitions" | tee "$results/pipeline-$size.txt"
 
 echo "== $size: end to end ($pictures pictures, Glimpso and the bare reader alternately)"
 snaps=$work/snaps
@@ -58,17 +59,17 @@ REGEDIT4
 EOF
 # The Wine prefix is the tests' one: its own settings of Glimpso come back at the end.
 key='HKCU\Software\Glimpso'
-wine reg.exe export "$key" "$(winpath "$work/saved.reg")" /y >/dev/null 2>&1 || true
+"$WINE64" reg.exe export "$key" "$(winpath "$work/saved.reg")" /y >/dev/null 2>&1 || true
 restore_settings() {
-  wine reg.exe delete "$key" /f >/dev/null 2>&1 || true
-  if [ -f "$work/saved.reg" ]; then wine reg.exe import "$(winpath "$work/saved.reg")" >/dev/null 2>&1; fi
+  "$WINE64" reg.exe delete "$key" /f >/dev/null 2>&1 || true
+  if [ -f "$work/saved.reg" ]; then "$WINE64" reg.exe import "$(winpath "$work/saved.reg")" >/dev/null 2>&1; fi
 }
-wine reg.exe import "$(winpath "$work/settings.reg")" >/dev/null 2>&1 || fail "reg import failed"
-wine "$bin/clipput.exe" --text "bench-capture" >/dev/null
+"$WINE64" reg.exe import "$(winpath "$work/settings.reg")" >/dev/null 2>&1 || fail "reg import failed"
+"$WINE64" "$bin/clipput.exe" --text "bench-capture" >/dev/null
 
 "$WINE64" "$bin/Glimpso.exe" >"$work/glimpso.out" 2>&1 &
 glimpso_job=$!
-wine "$bin/glimpsoctl.exe" wait --timeout 60000 || fail "Glimpso did not start"
+"$WINE64" "$bin/glimpsoctl.exe" wait --timeout 60000 || fail "Glimpso did not start"
 find_linux_pid "$bin/Glimpso.exe"
 glimpso_pid=$linux_pid
 
@@ -82,9 +83,9 @@ put_and_wait_for_file() {
   "$WINE64" "$bin/capturebench.exe" wait-jpeg "$snaps_win" $files --timeout 60000 >"$work/wait.out" &
   waiter=$!
   wait_for_line "$work/wait.out" '^waiting'
-  wine "$bin/clipput.exe" --picture "$size" --pattern desktop --seed "$seed" --report >"$work/put.out"
+  "$WINE64" "$bin/clipput.exe" --picture "$size" --pattern desktop --seed "$seed" --report >"$work/put.out"
   wait $waiter || fail "no complete JPEG file from Glimpso for picture $seed"
-  wine "$bin/glimpsoctl.exe" wait --timeout 60000 || fail "Glimpso did not get idle"
+  "$WINE64" "$bin/glimpsoctl.exe" wait --timeout 60000 || fail "Glimpso did not get idle"
   frequency=$(awk '$1 == "frequency" {sub(/\r$/, ""); print $2}' "$work/put.out")
   put_counter=$(awk '$1 == "set" {sub(/\r$/, ""); print $3}' "$work/put.out")
   file_counter=$(awk '$1 == "jpeg" {sub(/\r$/, ""); print $2}' "$work/wait.out")
@@ -99,7 +100,7 @@ reader_log=$work/reader.log
 reader_in_chain=0
 reader_join() {
   if [ $reader_in_chain = 1 ]; then return; fi
-  wine "$bin/clipput.exe" --text "bench-capture" >/dev/null
+  "$WINE64" "$bin/clipput.exe" --text "bench-capture" >/dev/null
   if [ -z "${reader_job:-}" ]; then
     "$WINE64" "$bin/chainviewer.exe" "$(winpath "$reader_log")" --read-pixels >/dev/null 2>&1 &
     reader_job=$!
@@ -107,13 +108,13 @@ reader_join() {
     find_linux_pid "$bin/chainviewer.exe"
     reader_pid=$linux_pid
   else
-    wine "$bin/capturebench.exe" viewer join || fail "the reader did not join the chain"
+    "$WINE64" "$bin/capturebench.exe" viewer join || fail "the reader did not join the chain"
   fi
   reader_in_chain=1
 }
 reader_leave() {
   if [ $reader_in_chain = 0 ]; then return; fi
-  wine "$bin/capturebench.exe" viewer leave || fail "the reader did not leave the chain"
+  "$WINE64" "$bin/capturebench.exe" viewer leave || fail "the reader did not leave the chain"
   reader_in_chain=0
 }
 reader_pixels() { grep -c '^pixels' "$reader_log" || true; }
@@ -162,7 +163,7 @@ for seed in $(seq "$pictures"); do
 done
 glimpso_hwm=$(vmhwm_kb "$glimpso_pid")
 
-exit_line=$(wine "$bin/glimpsoctl.exe" unload --timeout 30000 | tr -d '\r') || fail "unloading Glimpso failed"
+exit_line=$("$WINE64" "$bin/glimpsoctl.exe" unload --timeout 30000 | tr -d '\r') || fail "unloading Glimpso failed"
 status=0
 wait $glimpso_job || status=$?
 echo "unload $size ${exit_line#exit } $status" | tee -a "$results/e2e.txt"
@@ -174,11 +175,11 @@ restore_settings
 echo "== $size: the bare reader reads on until it has read $files pictures, as Glimpso did"
 reader_join
 for n in $(seq $(($(reader_pixels) + 1)) "$files"); do
-  wine "$bin/clipput.exe" --picture "$size" --pattern desktop --seed $((2000 + n)) >/dev/null
+  "$WINE64" "$bin/clipput.exe" --picture "$size" --pattern desktop --seed $((2000 + n)) >/dev/null
   wait_for_pixels "$n"
 done
 reader_hwm=$(vmhwm_kb "$reader_pid")
-wine "$bin/capturebench.exe" close-window GlimpsoChainViewer --timeout 10000 || fail "the reader did not close"
+"$WINE64" "$bin/capturebench.exe" close-window GlimpsoChainViewer --timeout 10000 || fail "the reader did not close"
 wait "$reader_job" || fail "the reader ended with an error"
 echo "vmhwm $size glimpso $glimpso_hwm reader $reader_hwm pictures $files" | tee -a "$results/e2e.txt"
 exit 0

@@ -34,8 +34,7 @@ cmake --build --preset win64 --target Glimpso clipput chainviewer capturebench g
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 for size in 2560x1440 3840x2160; do
-  GLIMPSO_PRIVATE_X=1 GLIMPSO_SCREEN=${size}x24 \
-    bash scripts/wine-session.sh bash bench/capture-session.sh "$size" "$pictures" "$repetitions" "$results"
+  bash bench/capture-session.sh "$size" "$pictures" "$repetitions" "$results"
 done
 
 echo

@@ -13,25 +13,8 @@ repetitions=${2:-5}
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 --target mapbench >/dev/null
 
-out=$(GLIMPSO_PRIVATE_X=1 bash scripts/wine-session.sh /usr/lib/wine/wine64 build/win64/bin/mapbench.exe \
-  "$files" "$repetitions")
-python3 - "$out" <<'PY'
-import sys
-
-values = dict(line.split() for line in sys.argv[1].splitlines())
-target_ms, target_mb = 1000.0, 64.0
-ok = True
-for kind in ("kml", "gpx"):
-    ms = float(values[f"{kind}_ms"])
-    ok &= ms <= target_ms
-    print(f"Map of {values['mapped']} geotagged among {values['files']} snapshots as {kind.upper()} "
-          f"({int(values[f'{kind}_bytes']) / 1e6:.1f} MB): {ms:.0f} ms "
-          f"(target <= {target_ms:.0f} ms: {'ok' if ms <= target_ms else 'OVER'})")
-print(f"  of which reading the files: {float(values['collect_ms']):.0f} ms, against {float(values['bare_read_ms']):.0f} ms "
-      f"for the bare opens and reads of their first {16} KB (ratio {float(values['collect_ms']) / float(values['bare_read_ms']):.2f})")
-extra = float(values["peak_mb"]) - float(values["idle_mb"])
-ok &= extra <= target_mb
-print(f"Memory beyond the listing's program: {extra:.1f} MB "
-      f"(target <= {target_mb:.0f} MB: {'ok' if extra <= target_mb else 'OVER'})")
-sys.exit(0 if ok else 1)
-PY
+source scripts/lib/wine.sh
+wine_session_begin "$root/build/wineprefix" private-x
+out=$("$WINE64" build/win64/bin/mapbench.exe "$files" "$repetitions")
+wine_session_end
+python3 bench/map-report.py "$out"

@@ -10,7 +10,8 @@
 ;   HKCU\Software\Glimpso, "Folder"            Pictures\Glimpso, when no folder is stored yet
 ; /S installs and uninstalls silently. A running Glimpso is asked to end first, as "Unload
 ; Glimpso" ends it, with its settings saved (see EndRunningGlimpso below); a silent install
-; starts it again when done (an interactive one offers "Start Glimpso now").
+; starts it again when done (an interactive one offers "Start Glimpso now"), but never from an
+; installer that runs elevated (IsElevated.nsh): then it says so instead.
 ; Glimpso gets a folder of its own: when the chosen folder (/D= included) holds other files and
 ; is no earlier install of Glimpso, it goes into a subfolder "Glimpso" of it, and when that too
 ; holds other files, the installer refuses (silently: exit code 3; 2 is a Glimpso that would not
@@ -36,6 +37,7 @@ RequestExecutionLevel user
 !define STILL_RUNNING "Glimpso is still running. Close its open dialog or end it with $\"Unload Glimpso$\", then choose Retry."
 !define FOLDER_TAKEN "$INSTDIR holds files of other programs, and so does its subfolder $\"Glimpso$\". Choose an empty folder for Glimpso."
 !define INSTALL_LOG "Glimpso-install.log"
+!define NOT_STARTED "Glimpso was not started: this installer runs as administrator, and so would Glimpso. Start it from the Start menu."
 !define REMOVE_SETTINGS "Remove Glimpso's settings too?$\n$\nYour screenshots stay where they are either way."
 
 Name "Glimpso"
@@ -49,6 +51,8 @@ ShowUninstDetails nevershow
 
 ; 1 once EndRunningGlimpso has ended a running Glimpso.
 Var EndedGlimpso
+; 1 when this installer runs with an elevated token (IsElevated).
+Var Elevated
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=1033 "ProductName" "Glimpso"
@@ -68,6 +72,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 the Glimpso deve
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishShow
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -353,18 +358,35 @@ Section "-RunValueUnticked"
   ${EndIf}
 SectionEnd
 
-; An upgrade that ended Glimpso starts it again; a silent one here (winget's included), an
-; interactive one through "Start Glimpso now" on its last page.
+!include "IsElevated.nsh"
+
+; An upgrade that ended Glimpso starts it again as the user: a silent one here (winget's
+; included), an interactive one through "Start Glimpso now" on its last page; an elevated one
+; does not, and says so.
 Section "-StartAgain"
   ${If} $EndedGlimpso == 1
   ${AndIf} ${Silent}
-    Exec '"$INSTDIR\Glimpso.exe"'
+    ${If} $Elevated == 1
+      DetailPrint "${NOT_STARTED}"
+    ${Else}
+      Exec '"$INSTDIR\Glimpso.exe"'
+    ${EndIf}
   ${EndIf}
 SectionEnd
+
+Function FinishShow
+  ${If} $Elevated == 1
+    SendMessage $mui.FinishPage.Run ${BM_SETCHECK} ${BST_UNCHECKED} 0
+    ShowWindow $mui.FinishPage.Run ${SW_HIDE}
+    SendMessage $mui.FinishPage.Text ${WM_SETTEXT} 0 "STR:${NOT_STARTED}"
+  ${EndIf}
+FunctionEnd
 
 Function .onInit
   SetShellVarContext current
   StrCpy $EndedGlimpso 0
+  Call IsElevated
+  Pop $Elevated
   ; An upgrade keeps what the user chose on the settings page: no Run value, no start with Windows.
   ClearErrors
   ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"

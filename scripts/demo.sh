@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Glimpso at work without a desktop: run inside a Wine session (scripts/wine-session.sh) on a
-# private display. A stand-in flight simulator (FSUIPC) serves a position near Amsterdam; a few
-# desktop-like pictures are put on the clipboard as PrintScreen would; then the stand-in X-Plane
-# takes over with a position near San Francisco for one more. Glimpso writes them as JPEG files
-# into build/demo-snaps, which are listed at the end. Each file must carry the position its
-# simulator served (in its GPS tags): a stand-in that does not start, a capture that does not
-# come or comes without its position stops the demonstration with a message and exit code 1.
+# Glimpso at work, in a Wine session of its own (build/wineprefix-demo), on a private display when
+# there is none (scripts/run.sh runs it so). A stand-in flight simulator (FSUIPC) serves a
+# position near Amsterdam; a few desktop-like pictures are put on the clipboard as PrintScreen
+# would; then the stand-in X-Plane takes over with a position near San Francisco for one more.
+# Glimpso writes them as JPEG files into build/demo-snaps, which are listed at the end. Each file
+# must carry the position its simulator served (in its GPS tags): a stand-in that does not start,
+# a capture that does not come or comes without its position stops the demonstration with a
+# message and exit code 1.
 #   demo.sh --programs    prints the programs it starts (the build targets run.sh builds)
 set -euo pipefail
-programs="Glimpso fakesim fakexplane clipput glimpsoctl"
+programs="Glimpso fakesim fakexplane clipput glimpsoctl desktophold"
 if [ "${1:-}" = --programs ]; then
   echo "$programs"
   exit 0
@@ -16,7 +17,8 @@ fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/win64/bin
 out=$root/build/demo-snaps
-wine=/usr/lib/wine/wine64
+source "$root/scripts/lib/wine.sh"
+source "$root/scripts/lib/glimpso.sh"
 
 fail() {
   echo "demo: FAILED: $*" >&2
@@ -31,20 +33,18 @@ command -v exiftool >/dev/null || fail "exiftool is missing (bash scripts/setup.
 rm -rf "$out"
 mkdir -p "$out"
 logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
-folder="Z:${out//\//\\}\\"
-key='HKCU\Software\Glimpso'
-reg() { "$wine" reg.exe add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
-reg Folder "$folder"
-reg Prefix Demo
-reg Overlay "Glimpso demo"
-reg SoundsCheck false
-reg FsimEnable true
-reg FsimLatLon true
-reg GeotagCheck true
-reg Simulator auto
+at_exit rm -rf "$logs"
+wine_session_begin "$root/build/wineprefix-demo"
+glimpso_setting Folder "$(winpath "$out")\\"
+glimpso_setting Prefix Demo
+glimpso_setting Overlay "Glimpso demo"
+glimpso_setting SoundsCheck false
+glimpso_setting FsimEnable true
+glimpso_setting FsimLatLon true
+glimpso_setting GeotagCheck true
+glimpso_setting Simulator auto
 xplane_port=49099  # not X-Plane's own 49000, so that a real X-Plane is left alone
-reg XPlanePort "$xplane_port"
+glimpso_setting XPlanePort "$xplane_port"
 
 # Starts a stand-in simulator and waits until its first line says it serves; sets stand_in to
 # its process.
@@ -67,16 +67,9 @@ start_stand_in() {
 # With "may-retry" it returns 1 instead of stopping when the file has no such position.
 #   capture NUMBER SIZE SIMULATOR LATITUDE LONGITUDE [may-retry]
 capture() {
-  local number=$1 size=$2 simulator=$3 latitude=$4 longitude=$5 retry=${6:-} file="" position
-  "$wine" "$bin/clipput.exe" --picture "$size" --pattern desktop --seed "$number" --as ddb >/dev/null ||
-    fail "clipput could not put the picture of capture $number on the clipboard"
-  for _ in $(seq 200); do
-    [ "$(find "$out" -name '*.jpg' -size +0 | wc -l)" -ge "$number" ] && break
-    sleep 0.1
-  done
-  [ "$(find "$out" -name '*.jpg' -size +0 | wc -l)" -ge "$number" ] ||
-    fail "Glimpso wrote no file for capture $number within 20 s"
-  file=$(find "$out" -name '*.jpg' | sort | tail -1)
+  local number=$1 size=$2 simulator=$3 latitude=$4 longitude=$5 retry=${6:-} file position
+  file=$(put_picture_and_wait "$bin" "$out" '*.jpg' "$number" "$size" "$number") ||
+    fail "Glimpso wrote no file for capture $number within 30 s"
   position=$(exiftool -n -s3 -Composite:GPSLatitude -Composite:GPSLongitude "$file" | tr '\n' ' ')
   awk -v want="$latitude $longitude" -v got="$position" 'BEGIN {
     split(want, w, " "); n = split(got, g, " ")
@@ -86,11 +79,9 @@ capture() {
   fail "$(basename "$file") carries no position from $simulator (GPS tags: '${position% }', expected $latitude $longitude)"
 }
 
-start_stand_in fakesim "window ready" "$wine" "$bin/fakesim.exe" --lat 52.45 --lon 4.6 --alt 12345 --lifetime 300
+start_stand_in fakesim "window ready" "$WINE64" "$bin/fakesim.exe" --lat 52.45 --lon 4.6 --alt 12345 --lifetime 300
 sim=$stand_in
-"$wine" "$bin/clipput.exe" --text "Glimpso demo" >/dev/null
-"$wine" "$bin/Glimpso.exe" &
-"$wine" "$bin/glimpsoctl.exe" wait >/dev/null || fail "Glimpso's main window did not come up"
+start_glimpso "$bin" "$bin/Glimpso.exe" || fail "Glimpso's main window did not come up"
 
 count=0
 for size in 1280x1024 1920x1080 2560x1440; do
@@ -102,7 +93,7 @@ done
 # FSUIPC gone, X-Plane there: Automatic mode finds it.
 kill "$sim" 2>/dev/null || true
 wait "$sim" 2>/dev/null || true
-start_stand_in fakexplane "listening on" "$wine" "$bin/fakexplane.exe" --port "$xplane_port" \
+start_stand_in fakexplane "listening on" "$WINE64" "$bin/fakexplane.exe" --port "$xplane_port" \
   --lat 37.75 --lon -122.25 --alt 8500 --lifetime 200
 xplane=$stand_in
 count=$((count + 1))
@@ -116,7 +107,7 @@ if ! capture "$count" 1920x1080 "the stand-in X-Plane" 37.75 -122.25 may-retry; 
   capture "$count" 1920x1080 "the stand-in X-Plane" 37.75 -122.25
 fi
 sleep 1
-"$wine" "$bin/glimpsoctl.exe" unload >/dev/null
+"$WINE64" "$bin/glimpsoctl.exe" unload >/dev/null
 kill "$xplane" 2>/dev/null || true
 wait "$xplane" 2>/dev/null || true
 

@@ -9,33 +9,27 @@ cd "$root"
 bin=$root/build/win64/bin
 docs=$root/docs
 
-if [ "${1:-}" != --in-session ]; then
-  cmake --preset win64 >/dev/null
-  cmake --build --preset win64 --target Glimpso clipput fakesim glimpsoctl >/dev/null
-  GLIMPSO_PRIVATE_X=1 GLIMPSO_WINEPREFIX=$root/build/wineprefix-docs exec bash scripts/wine-session.sh bash "$0" --in-session
-fi
-
-wine() { "$WINE64" "$@"; }
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 --target Glimpso clipput fakesim glimpsoctl desktophold >/dev/null
+source scripts/lib/wine.sh
+source scripts/lib/glimpso.sh
+wine_session_begin "$root/build/wineprefix-docs" private-x
 # The screenshot folder a user would have, in the Wine prefix's C: drive: the pictures show
 # nothing of this machine.
 folder='C:\Users\Pilot\Pictures\Glimpso\'
 snaps=$WINEPREFIX/drive_c/users/Pilot/Pictures/Glimpso
 rm -rf "$snaps"
 mkdir -p "$snaps" "$docs"
-key='HKCU\Software\Glimpso'
-wine reg.exe delete "$key" /f >/dev/null 2>&1 || true
-reg() { wine reg.exe add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
-reg Folder "$folder"
-reg Prefix Flight
-reg Overlay "EHAM approach, runway 18R"
-reg SoundsCheck false
-reg FsimEnable true
-reg FsimLatLon true
+glimpso_forget_settings
+glimpso_setting Folder "$folder"
+glimpso_setting Prefix Flight
+glimpso_setting Overlay "EHAM approach, runway 18R"
+glimpso_setting SoundsCheck false
+glimpso_setting FsimEnable true
+glimpso_setting FsimLatLon true
 
-wine "$bin/fakesim.exe" --lat 52.45 --lon 4.6 --alt 12345 --lifetime 120 >/dev/null &
-wine "$bin/clipput.exe" --text "Glimpso pictures" >/dev/null
-wine "$bin/Glimpso.exe" &
-wine "$bin/glimpsoctl.exe" wait
+"$WINE64" "$bin/fakesim.exe" --lat 52.45 --lon 4.6 --alt 12345 --lifetime 120 >/dev/null &
+start_glimpso "$bin" "$bin/Glimpso.exe" || { echo "docs-pictures: Glimpso did not come up" >&2; exit 1; }
 sleep 1
 
 # The main window alone, cut from a picture of the whole display.
@@ -48,23 +42,20 @@ shoot_window() {
   echo "docs-pictures: $docs/$name.png"
 }
 
-wine "$bin/glimpsoctl.exe" page 0 && shoot_window last-snap-welcome "^Glimpso EHAM"
-wine "$bin/glimpsoctl.exe" page 1 && shoot_window settings "^Glimpso EHAM"
+"$WINE64" "$bin/glimpsoctl.exe" page 0 && shoot_window last-snap-welcome "^Glimpso EHAM"
+"$WINE64" "$bin/glimpsoctl.exe" page 1 && shoot_window settings "^Glimpso EHAM"
 
 count=0
 for size in 1280x1024 1920x1080 1600x900; do
   count=$((count + 1))
-  wine "$bin/clipput.exe" --picture "$size" --pattern desktop --seed "$count" --as ddb >/dev/null
-  for _ in $(seq 200); do
-    [ "$(find "$snaps" -name '*.jpg' -size +0 | wc -l)" -ge "$count" ] && break
-    sleep 0.1
-  done
+  put_picture_and_wait "$bin" "$snaps" '*.jpg' "$count" "$size" "$count" >/dev/null ||
+    { echo "docs-pictures: Glimpso wrote no file for picture $count" >&2; exit 1; }
 done
-wine "$bin/glimpsoctl.exe" wait
-wine "$bin/glimpsoctl.exe" page 0 && shoot_window last-snap "^Glimpso EHAM"
-wine "$bin/glimpsoctl.exe" page 2
-wine "$bin/glimpsoctl.exe" select 1 && shoot_window all-snaps "^Glimpso EHAM"
-wine "$bin/glimpsoctl.exe" view && shoot_window viewer "^Actual size image"
+"$WINE64" "$bin/glimpsoctl.exe" wait
+"$WINE64" "$bin/glimpsoctl.exe" page 0 && shoot_window last-snap "^Glimpso EHAM"
+"$WINE64" "$bin/glimpsoctl.exe" page 2
+"$WINE64" "$bin/glimpsoctl.exe" select 1 && shoot_window all-snaps "^Glimpso EHAM"
+"$WINE64" "$bin/glimpsoctl.exe" view && shoot_window viewer "^Actual size image"
 /usr/bin/convert "$docs/viewer.png" -resize 800x "$docs/viewer.png"
 
 # A capture as written, scaled down for the page.
@@ -72,4 +63,4 @@ first=$(ls "$snaps"/*.jpg | head -1)
 /usr/bin/convert "$first" -resize 800x "$docs/capture.png"
 echo "docs-pictures: $docs/capture.png (from $(basename "$first"))"
 
-wine "$bin/glimpsoctl.exe" unload >/dev/null
+"$WINE64" "$bin/glimpsoctl.exe" unload >/dev/null

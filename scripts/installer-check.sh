@@ -6,7 +6,8 @@
 #     folder in Pictures in place;
 #  2. the installed Glimpso starts and saves a picture from the clipboard into Pictures\Glimpso;
 #  3. a silent install over the running Glimpso (an upgrade) ends it with exit code 0, its
-#     settings saved, replaces the files and starts it again; a file of the user's in the
+#     settings saved, replaces the files and, elevated as every program under Wine is, does not
+#     start it again (it would run elevated); a file of the user's in the
 #     program folder counts for nothing in the size; without a file list (an install by an
 #     earlier version) the Uninstall entry tells that the folder is Glimpso's;
 #  4. a second copy, with /D= naming a folder that holds a NOTICE of the user's, goes into a
@@ -30,23 +31,25 @@ fail() {
   exit 1
 }
 
-if [ "${1:-}" != --in-session ]; then
-  setup=$(realpath "$1") exe=$(realpath "$2")
-  prefix=$root/build/wineprefix-install
-  # Made anew, with the home of its own that the Wine session gives it (Pictures lies there).
-  rm -rf "$prefix" "$prefix.home"
-  GLIMPSO_WINEPREFIX=$prefix GLIMPSO_PRIVATE_X=1 \
-    bash "$root/scripts/wine-session.sh" bash "$root/scripts/installer-check.sh" --in-session \
-    "$setup" "$exe" "$3" "$(realpath "$4")"
-  rm -rf "$prefix" "$prefix.home"
-  exit 0
-fi
+setup=$(realpath "$1") exe=$(realpath "$2") version=$3 bin=$(realpath "$4")
+source "$root/scripts/lib/wine.sh"
+source "$root/scripts/lib/glimpso.sh"
+prefix=$root/build/wineprefix-install
+# Made anew, with the home of its own that the Wine session gives it (Pictures lies there).
+rm -rf "$prefix" "$prefix.home"
+wine_session_begin "$prefix" private-x
 
-setup=$2 exe=$3 version=$4 bin=$5
-wine() { "$WINE64" "$@"; }
+# What the installer's test of its token (packaging/IsElevated.nsh) says here.
+probe=$(mktemp -d)
+makensis -V2 -DOUTFILE="$probe/probe.exe" "$root/scripts/lib/elevation_probe.nsi" >"$probe/makensis.log" 2>&1 ||
+  fail "makensis could not build the elevation probe: $(cat "$probe/makensis.log")"
+"$WINE64" "$probe/probe.exe" || fail "the elevation probe ended with exit code $?"
+elevated=$(cat "$probe/elevated.txt" 2>/dev/null || echo "no answer")
+rm -rf "$probe"
+
 # reg_values KEY: the key's values as "name<TAB>type<TAB>data" lines; nothing when it is missing.
 reg_values() {
-  { wine reg.exe query "$1" 2>/dev/null || true; } | tr -d '\r' |
+  { "$WINE64" reg.exe query "$1" 2>/dev/null || true; } | tr -d '\r' |
     sed -n 's/^    \([^ ].*[^ ]\)    \(REG_[A-Z_]*\)    \?\(.*\)$/\1\t\2\t\3/p'
 }
 # value_of NAME: the data of that value in the lines on stdin.
@@ -54,14 +57,14 @@ value_of() { awk -F'\t' -v name="$1" '$1 == name {print $3}'; }
 
 # processes: the names of the prefix's running processes, one a line, wmic itself left out.
 processes() {
-  wine wmic.exe process get name | iconv -f UTF-16 -t UTF-8 | tr -d '\r ' | grep -v -x -e Name -e wmic.exe -e '' | sort
+  "$WINE64" wmic.exe process get name | iconv -f UTF-16 -t UTF-8 | tr -d '\r ' | grep -v -x -e Name -e wmic.exe -e '' | sort
 }
 # uninstall FOLDER: runs that copy's uninstaller silently and waits until the copy of itself it
 # finishes from has ended, i.e. until the prefix runs nothing it did not run before.
 uninstall() {
   local before now
   before=$(processes || true)
-  wine "$1\\Uninstall.exe" /S || fail "the silent uninstall of $1 ended with exit code $?"
+  "$WINE64" "$1\\Uninstall.exe" /S || fail "the silent uninstall of $1 ended with exit code $?"
   for _ in $(seq 60); do
     now=$(processes || true) # empty when wmic failed: ask again
     [ -n "$now" ] && [ -z "$(comm -13 <(echo "$before") <(echo "$now"))" ] && return
@@ -92,7 +95,7 @@ pictures=$profile/Pictures/Glimpso
 pictures_win="C:\\users\\$user\\Pictures\\Glimpso\\"
 
 echo "installer-check: [${SECONDS} s] 1. silent install into a fresh prefix"
-wine "$setup" /S || fail "the silent install ended with exit code $?"
+"$WINE64" "$setup" /S || fail "the silent install ended with exit code $?"
 [ "$(LC_ALL=C ls "$program_dir" 2>/dev/null | tr '\n' ' ')" = "$own_files" ] ||
   fail "$program_dir holds: $(LC_ALL=C ls "$program_dir" 2>&1 | tr '\n' ' ')"
 cmp -s "$exe" "$program_dir/Glimpso.exe" || fail "the installed Glimpso.exe is not the one of the release"
@@ -121,32 +124,23 @@ expect_entry EstimatedSize "$(printf '0x%x' "$(own_kb "$program_dir")")"
 [ -d "$pictures" ] || fail "$pictures was not made"
 
 echo "installer-check: [${SECONDS} s] 2. the installed Glimpso saves a picture into Pictures\\Glimpso"
-for setting in "Prefix Installed" "SoundsCheck false" "FsimEnable false" "Monitor 0"; do
-  read -r name data <<<"$setting"
-  wine reg.exe add "$settings" /v "$name" /t REG_SZ /d "$data" /f >/dev/null
-done
-wine "$bin/clipput.exe" --text "installer check" >/dev/null
-wine "$program_win\\Glimpso.exe" &
-glimpso=$!
-wine "$bin/glimpsoctl.exe" wait || fail "the installed Glimpso did not come up"
-wine "$bin/clipput.exe" --picture 800x600 --pattern desktop --seed 3 --as ddb >/dev/null
-for _ in $(seq 300); do
-  [ -n "$(find "$pictures" -name 'Installed-*.jpg' -size +0)" ] && break
-  sleep 0.1
-done
-sleep 0.5 # let the writer finish the file it has begun
+glimpso_quick_settings Installed
+start_glimpso "$bin" "$program_win\\Glimpso.exe" || fail "the installed Glimpso did not come up"
+glimpso=$glimpso_pid
+put_picture_and_wait "$bin" "$pictures" 'Installed-*.jpg' 1 800x600 3 >/dev/null ||
+  fail "the installed Glimpso wrote no screenshot into $pictures within 30 s"
 shots=$(find "$pictures" -name 'Installed-*.jpg' -size +0 | wc -l)
 [ "$shots" = 1 ] || fail "expected one screenshot in $pictures, found: $(LC_ALL=C ls "$pictures" | tr '\n' ' ')"
 
-echo "installer-check: [${SECONDS} s] 3. an upgrade over the running Glimpso starts it again"
+echo "installer-check: [${SECONDS} s] 3. an elevated upgrade over the running Glimpso, which it does not start again"
 # Changed behind its back: only Glimpso's own end writes its value back over this one.
-wine reg.exe add "$settings" /v Prefix /t REG_SZ /d Stale /f >/dev/null
+glimpso_setting Prefix Stale
 touch -d '2000-01-01' "$program_dir/Glimpso.exe"
 # A file of the user's beside the program: not Glimpso's, so neither measured nor removed.
 head -c 3000000 /dev/zero >"$program_dir/kept.bin"
 # As an install by a version that kept no file list: the Uninstall entry tells it is Glimpso's.
 rm "$program_dir/Glimpso-install.log"
-wine "$setup" /S || fail "the upgrade ended with exit code $?"
+"$WINE64" "$setup" /S || fail "the upgrade ended with exit code $?"
 for _ in $(seq 50); do
   kill -0 "$glimpso" 2>/dev/null || break
   sleep 0.1
@@ -164,10 +158,13 @@ wait "$glimpso" || ended=$?
 entry=$(reg_values "$uninstall")
 expect_entry InstallLocation "$program_win"
 expect_entry EstimatedSize "$(printf '0x%x' "$(own_kb "$program_dir")")"
-processes | grep -ix glimpso.exe >/dev/null || fail "the upgrade did not start Glimpso again; running: $(processes | tr '\n' ' ')"
-wine "$bin/glimpsoctl.exe" wait || fail "the Glimpso the upgrade started did not come up"
-ended=$(wine "$bin/glimpsoctl.exe" unload | tr -d '\r') || fail "the restarted Glimpso did not end through Unload Glimpso"
-[ "$ended" = "exit 0" ] || fail "the restarted Glimpso ended with '$ended'"
+# Every program here runs with an elevated token (Wine's default), as the installer's own test
+# of its token sees (the probe runs it), and an elevated installer starts no Glimpso, which would
+# run elevated too. (The start as the user, by an installer that is not elevated, cannot be
+# shown here.)
+[ "$elevated" = 1 ] || fail "the probe finds the installer's token not elevated here: '$elevated'"
+processes | grep -ix glimpso.exe >/dev/null &&
+  fail "the elevated upgrade started Glimpso again, elevated; running: $(processes | tr '\n' ' ')"
 
 echo "installer-check: [${SECONDS} s] 4. a second copy, into a folder holding a NOTICE of the user's"
 tools=$profile/Tools
@@ -175,7 +172,7 @@ mkdir -p "$tools"
 echo "the user's own notice" >"$tools/NOTICE"
 second_dir=$tools/Glimpso
 second_win="C:\\users\\$user\\Tools\\Glimpso"
-wine "$setup" /S "/D=C:\\users\\$user\\Tools" || fail "the install with /D= ended with exit code $?"
+"$WINE64" "$setup" /S "/D=C:\\users\\$user\\Tools" || fail "the install with /D= ended with exit code $?"
 [ "$(cat "$tools/NOTICE")" = "the user's own notice" ] || fail "the install changed the user's NOTICE"
 [ "$(LC_ALL=C ls "$tools" | tr '\n' ' ')" = "Glimpso NOTICE " ] || fail "$tools holds: $(LC_ALL=C ls "$tools" | tr '\n' ' ')"
 [ "$(LC_ALL=C ls "$second_dir" | tr '\n' ' ')" = "$own_files" ] || fail "$second_dir holds: $(LC_ALL=C ls "$second_dir" | tr '\n' ' ')"
@@ -185,14 +182,14 @@ full=$profile/Full
 mkdir -p "$full/Glimpso"
 touch "$full/mine.txt" "$full/Glimpso/mine.txt"
 refused=0
-wine "$setup" /S "/D=C:\\users\\$user\\Full" || refused=$?
+"$WINE64" "$setup" /S "/D=C:\\users\\$user\\Full" || refused=$?
 [ "$refused" = 3 ] || fail "an install into a taken folder ended with exit code $refused, not 3"
 [ "$(find "$full" | sort | tr '\n' ' ')" = "$full $full/Glimpso $full/Glimpso/mine.txt $full/mine.txt " ] ||
   fail "the refused install wrote: $(find "$full" | tr '\n' ' ')"
 [ "$(reg_values "$uninstall" | value_of InstallLocation)" = "$second_win" ] || fail "the refused install changed the Uninstall entry"
-wine "$second_win\\Glimpso.exe" &
+"$WINE64" "$second_win\\Glimpso.exe" &
 second=$!
-wine "$bin/glimpsoctl.exe" wait || fail "the second copy's Glimpso did not come up"
+"$WINE64" "$bin/glimpsoctl.exe" wait || fail "the second copy's Glimpso did not come up"
 
 echo "installer-check: [${SECONDS} s] 5. silent uninstall of the first copy, the second one running"
 uninstall "$program_win"
@@ -220,8 +217,10 @@ wait "$second" || ended=$?
 [ "$(find "$pictures" -name 'Installed-*.jpg' -size +0 | wc -l)" = 1 ] || fail "the uninstall did not keep the screenshot"
 
 echo "installer-check: [${SECONDS} s] 7. a stored folder stays as it is"
-wine reg.exe add "$settings" /v Folder /t REG_SZ /d 'D:\Elsewhere\' /f >/dev/null
-wine "$setup" /S || fail "the install after the uninstall ended with exit code $?"
+glimpso_setting Folder 'D:\Elsewhere\'
+"$WINE64" "$setup" /S || fail "the install after the uninstall ended with exit code $?"
 [ "$(reg_values "$settings" | value_of Folder)" = 'D:\Elsewhere\' ] ||
   fail "the install replaced the stored folder with '$(reg_values "$settings" | value_of Folder)'"
-echo "installer-check: OK in ${SECONDS} s of the session"
+echo "installer-check: OK in ${SECONDS} s"
+wine_session_end
+rm -rf "$prefix" "$prefix.home"

@@ -3,7 +3,8 @@
 # several monitors. Wine takes its monitors from the X display when a session starts, so every
 # layout gets X servers of its own (an Xephyr with one screen per monitor, joined by Xinerama,
 # nested in an Xvfb) and a Wine session of its own, in a prefix kept for these tests
-# (build/wineprefix-multimon; created on first use).
+# (build/wineprefix-multimon, made explicitly on first use). A layout that fails ends its session
+# and its X servers before the next begins.
 #   GLIMPSO_MULTIMON_TESTS  the test program (default: build/win64/bin/multimon_tests.exe)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,12 +20,8 @@ wine_env "$root/build/wineprefix-multimon"
 X11_KEY='HKCU\Software\Wine\X11 Driver'
 
 work=$(mktemp -d)
-cleanup() {
-  end_wine_session
-  stop_x_servers
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit rm -rf "$work"
+at_exit wine_session_end
 
 # One screen per monitor, side by side from the left.
 start_desktop() {
@@ -35,22 +32,31 @@ start_desktop() {
   export DISPLAY=:$x_display
 }
 
-# run_layout NAME PRIMARY SCREEN... (called in an || list, where set -e does not act: every
-# step checks its own result): PRIMARY is Wine's PrimaryMonitor (the number of the Xinerama
-# screen to make primary), or "-" for Wine's default, the first screen.
+# run_layout NAME PRIMARY SCREEN...: PRIMARY is Wine's PrimaryMonitor (the number of the
+# Xinerama screen to make primary), or "-" for Wine's default, the first screen. Whatever the
+# result, the layout's session and X servers end with it.
 run_layout() {
-  local name=$1 primary=$2
+  local status=0
+  echo "== monitors: $1 (${*:3})"
+  layout_steps "$@" || status=$?
+  wine_session_end
+  return $status
+}
+
+# Called in an || list, where set -e does not act: every step checks its own result.
+layout_steps() {
+  local name=$1 primary=$2 log=$work/reg.log
   shift 2
-  echo "== monitors: $name ($*)"
   start_desktop "$@" || return 1
+  make_wine_prefix || return 1
 
   # The primary monitor is read when a session starts: set it in a session of its own.
   end_wine_session
   if [ "$primary" = - ]; then
     "$WINE64" reg.exe delete "$X11_KEY" /v PrimaryMonitor /f </dev/null >/dev/null 2>&1 || true
   else
-    "$WINE64" reg.exe add "$X11_KEY" /v PrimaryMonitor /t REG_SZ /d "$primary" /f </dev/null >/dev/null 2>&1 ||
-      { echo "multimonitor-tests: could not set the primary monitor" >&2; return 1; }
+    "$WINE64" reg.exe add "$X11_KEY" /v PrimaryMonitor /t REG_SZ /d "$primary" /f </dev/null >"$log" 2>&1 ||
+      { echo "multimonitor-tests: could not set the primary monitor: $(tr -d '\r' <"$log")" >&2; return 1; }
   fi
   end_wine_session
 
@@ -62,8 +68,6 @@ run_layout() {
     echo "multimonitor-tests: tests were skipped in layout $name" >&2
     status=1
   fi
-  end_wine_session
-  stop_x_servers
   return $status
 }
 

@@ -12,7 +12,7 @@
 #    a Wine prefix of its own, build/wineprefix-release), saves one picture put on the clipboard
 #    as a JPEG file and ends with exit code 0 through its "Unload Glimpso" button;
 #  - the installer installs, upgrades and uninstalls under Wine (scripts/installer-check.sh).
-# The clipboard and unload helpers (clipput, glimpsoctl) come from the win64 preset.
+# The clipboard and unload helpers (clipput, glimpsoctl, desktophold) come from the win64 preset.
 # Ends with one summary line; exit code 1 on the first failed check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,36 +22,6 @@ fail() {
   echo "release-check: FAILED: $*" >&2
   exit 1
 }
-
-if [ "${1:-}" = --in-session ]; then
-  exe=$2 bin=$3 snaps=$4
-  wine() { "$WINE64" "$@"; }
-  winpath() { echo "Z:${1//\//\\}"; }
-  key='HKCU\Software\Glimpso'
-  setting() { wine reg.exe add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
-  setting Folder "$(winpath "$snaps")\\"
-  setting Prefix Release
-  setting SoundsCheck false
-  setting FsimEnable false
-  setting Monitor 0
-
-  # Something other than a bitmap on the clipboard first: joining the viewer chain shows
-  # Glimpso what is there, and that must not count as a capture.
-  wine "$bin/clipput.exe" --text "release check" >/dev/null
-  wine "$exe" &
-  glimpso=$!
-  wine "$bin/glimpsoctl.exe" wait || fail "Glimpso.exe from the archive did not come up"
-  wine "$bin/clipput.exe" --picture 1280x1024 --pattern desktop --seed 7 --as ddb >/dev/null
-  for _ in $(seq 300); do
-    [ -n "$(find "$snaps" -name 'Release-*.jpg' -size +0)" ] && break
-    sleep 0.1
-  done
-  sleep 0.5  # let the writer finish the file it has begun
-  ended=$(wine "$bin/glimpsoctl.exe" unload | tr -d '\r') || fail "Glimpso did not end through Unload Glimpso"
-  wait "$glimpso" || true
-  [ "$ended" = "exit 0" ] || fail "Glimpso ended with '$ended', not 'exit 0'"
-  exit 0
-fi
 
 bash scripts/release.sh
 
@@ -69,10 +39,10 @@ setup_size=$(stat -c %s "dist/$setup")
 [ "$setup_size" -lt $((2 * 1024 * 1024)) ] || fail "$setup is $setup_size bytes, 2 MB at most"
 sizes=()
 for zip in "$win64" "$win32"; do
-  contents=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "dist/$zip") ||
+  contents=$(python3 scripts/lib/zip_archive.py list "dist/$zip") ||
     fail "$zip is no readable zip archive"
   [ "$contents" = "Glimpso.exe LICENSE NOTICE README.txt" ] || fail "$zip holds '$contents'"
-  built=$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read("README.txt").decode())' "dist/$zip" |
+  built=$(python3 scripts/lib/zip_archive.py read "dist/$zip" README.txt |
     sed -n 's/^libjpeg-turbo \([^ ]*\) .*/\1/p' | tr -d '\r')
   triple=$([ "$zip" = "$win64" ] && echo x86_64-w64-mingw32 || echo i686-w64-mingw32)
   [ -n "$built" ] && [ "$built" = "$(cat "build/deps/$triple/libjpeg-turbo.version")" ] ||
@@ -80,20 +50,7 @@ for zip in "$win64" "$win32"; do
   size=$(stat -c %s "dist/$zip")
   [ "$size" -lt $((2 * 1024 * 1024)) ] || fail "$zip is $size bytes, 2 MB at most"
   sizes+=("$((size / 1024)) KB")
-  python3 - "dist/$zip" docs/guide.md <<'EOF' || fail "$zip: README.txt is missing the above"
-import re, sys, zipfile
-text = zipfile.ZipFile(sys.argv[1]).read('README.txt').decode('utf-8')
-with open(sys.argv[2], encoding='utf-8') as f:
-    table = f.read().split('\n## Settings\n', 1)[1].split('\n## ', 1)[0]
-settings = [name for row in table.splitlines() if row.startswith('| `')
-            for name in re.findall(r'`([A-Za-z]+)`', row.split('|')[1])]
-# Each setting as an entry of the list of settings: at a line's start, after two spaces.
-missing = [name for name in settings if not re.search(r'^  (?:[A-Za-z]+, )*%s\b' % name, text, re.MULTILINE)]
-missing += [word for word in ['X-Plane'] if word not in text]
-if len(settings) < 10 or missing:
-    print(f'release-check: README.txt: {len(settings)} settings in docs/guide.md; not mentioned: {missing}', file=sys.stderr)
-    sys.exit(1)
-EOF
+  python3 scripts/lib/check_readme_txt.py "dist/$zip" docs/guide.md || fail "$zip: README.txt is missing the above"
 done
 
 # Checksums: archives and installer listed, all matching.
@@ -106,14 +63,26 @@ python3 scripts/lib/check_manifests.py dist "$version" || fail "the package mana
 
 # The 64-bit exe out of its archive, under Wine.
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target clipput glimpsoctl -j2 >/dev/null
+cmake --build --preset win64 --target clipput glimpsoctl desktophold -j2 >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extract("Glimpso.exe", sys.argv[2])' "dist/$win64" "$work/app"
+python3 scripts/lib/zip_archive.py extract "dist/$win64" Glimpso.exe "$work/app"
 mkdir -p "$work/snaps"
-GLIMPSO_WINEPREFIX=$root/build/wineprefix-release GLIMPSO_PRIVATE_X=1 \
-  bash scripts/wine-session.sh bash scripts/release-check.sh --in-session "$work/app/Glimpso.exe" \
-  "$root/build/win64/bin" "$work/snaps"
+# Glimpso.exe from the archive, in a subshell holding its Wine session.
+(
+  source scripts/lib/wine.sh
+  source scripts/lib/glimpso.sh
+  wine_session_begin "$root/build/wineprefix-release" private-x
+  bin=$root/build/win64/bin
+  glimpso_setting Folder "$(winpath "$work/snaps")\\"
+  glimpso_quick_settings Release
+  start_glimpso "$bin" "$work/app/Glimpso.exe" || fail "Glimpso.exe from the archive did not come up"
+  put_picture_and_wait "$bin" "$work/snaps" 'Release-*.jpg' 1 1280x1024 7 >/dev/null ||
+    fail "Glimpso.exe from the archive wrote no screenshot within 30 s"
+  ended=$("$WINE64" "$bin/glimpsoctl.exe" unload | tr -d '\r') || fail "Glimpso did not end through Unload Glimpso"
+  wait "$glimpso_pid" || true
+  [ "$ended" = "exit 0" ] || fail "Glimpso ended with '$ended', not 'exit 0'"
+)
 
 shots=("$work"/snaps/Release-*.jpg)
 [ ${#shots[@]} = 1 ] && [ -s "${shots[0]}" ] ||

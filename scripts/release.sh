@@ -100,18 +100,7 @@ for target in "win64 x86_64-w64-mingw32 pei-x86-64 64-bit" "win32 i686-w64-mingw
   crlf NOTICE "$dir/NOTICE"
   crlf LICENSE "$dir/LICENSE"
   zip=dist/Glimpso-$version-$arch.zip
-  python3 - "$zip" "$stamp" "$dir" Glimpso.exe README.txt NOTICE LICENSE <<'EOF'
-import os, sys, time, zipfile
-out, stamp, folder, names = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
-when = time.gmtime(max(stamp, 315532800))[:6]  # zip dates start in 1980
-with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as z:
-    for name in names:
-        info = zipfile.ZipInfo(name, when)
-        info.compress_type = zipfile.ZIP_DEFLATED
-        info.external_attr = 0o644 << 16
-        with open(os.path.join(folder, name), 'rb') as f:
-            z.writestr(info, f.read())
-EOF
+  python3 scripts/lib/zip_archive.py write "$zip" "$stamp" "$dir" Glimpso.exe README.txt NOTICE LICENSE
   echo "release: $zip ($(stat -c %s "$zip") bytes)"
 done
 

@@ -14,7 +14,9 @@ cmake --build --preset win64 --target $(bash scripts/demo.sh --programs)
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display here: a demonstration on a private one."
-  GLIMPSO_WINEPREFIX=$root/build/wineprefix-demo exec bash scripts/wine-session.sh bash scripts/demo.sh
+  exec bash scripts/demo.sh
 fi
 # Glimpso keeps its settings in the registry of its own Wine prefix.
-GLIMPSO_WINEPREFIX=$root/build/wineprefix-user exec bash scripts/wine-session.sh /usr/lib/wine/wine64 build/win64/bin/Glimpso.exe
+source scripts/lib/wine.sh
+wine_session_begin "$root/build/wineprefix-user"
+"$WINE64" build/win64/bin/Glimpso.exe

@@ -2,6 +2,7 @@
 # Brings a fresh Debian 12 machine to where Glimpso builds, runs and tests.
 # Idempotent: installs only what is missing. Needs root (apt only).
 set -euo pipefail
+source "$(dirname "$0")/lib/runs-32bit.sh"
 
 packages=(
   cmake ninja-build g++ pkg-config python3
@@ -26,6 +27,23 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Wine's 32-bit loader, for the tests of the 32-bit build, where the machine runs 32-bit programs:
+# it makes wine64 start a 32-bit exe in a 64-bit prefix. Its packages come from the i386
+# architecture (about 30 s to install).
+if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then
+  if ! machine_runs_32bit_programs; then
+    echo "setup: this machine runs no 32-bit programs: wine32 left out, the 32-bit build is built but not tested"
+  elif [ "$(id -u)" -ne 0 ]; then
+    echo "setup: need root to install wine32:i386 (for the tests of the 32-bit build)" >&2
+    exit 1
+  else
+    export DEBIAN_FRONTEND=noninteractive
+    dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends wine32:i386
+  fi
 fi
 
 # libjpeg-turbo's source for the MinGW builds comes from Debian's source package.

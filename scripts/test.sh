@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Every test: set-up, the native build under AddressSanitizer and UBSan (unit tests, fuzz corpus
 # replay), a short run of every fuzz target, the Windows build with its unit and end-to-end tests
-# under Wine (on one monitor, then on desktops of several), and the release: the clean 64-bit and
+# under Wine (on one monitor, then on desktops of several), the 32-bit build's unit tests and the
+# end-to-end tests of its capture, settings and simulator link under Wine's 32-bit loader (where
+# the machine runs 32-bit programs: scripts/win32-tests.sh), and the release: the clean 64-bit and
 # 32-bit builds, their zips and the installer (scripts/release-check.sh). The plain native preset
 # runs the same tests without the sanitizers (ctest --preset native), for the benchmarks' build.
 #
 # The Wine tests mostly wait (on windows, the clipboard, clocks), the rest mostly computes: once
-# the Windows build is there, its tests run in their own Wine session in the background while
-# the rest builds and runs at a lower priority, and their output follows at the end. Each step's
+# the Windows build is there, its tests run in their own Wine session in the background, and so
+# do the 32-bit build and its tests in another, while the rest builds and runs at a lower
+# priority; their output follows at the end. Each step's
 # heading gives the minutes since the start; the last line the total.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,10 +34,11 @@ cmake --build --preset win64
 # A small file system for the full-disk test of the capture (mounting needs root; without it
 # that test is skipped).
 small_disk=$(mktemp -d)
-wine_tests=
+wine_tests="" win32_tests=""
 cleanup() {
-  # On an early failure the Wine tests end too: their session (ctest, Xvfb, wine) is one group.
+  # On an early failure the Wine tests end too: each session (ctest, Xvfb, wine) is one group.
   [ -z "$wine_tests" ] || kill -- "-$wine_tests" 2>/dev/null || true
+  [ -z "$win32_tests" ] || kill -- "-$win32_tests" 2>/dev/null || true
   umount "$small_disk" 2>/dev/null || true
   rmdir "$small_disk"
 }
@@ -47,6 +51,16 @@ step "tests: Windows under Wine, in the background (their output comes at the en
 wine_log=$root/build/wine-tests.log
 GLIMPSO_PRIVATE_X=1 setsid bash scripts/wine-session.sh ctest --preset win64 >"$wine_log" 2>&1 &
 wine_tests=$!
+
+source scripts/lib/runs-32bit.sh
+win32_log=$root/build/win32-tests.log
+if why=$(why_no_win32_tests); then
+  echo "test: $why"
+else
+  step "build win32 and run its tests under Wine's 32-bit loader, in the background (output at the end)"
+  setsid bash scripts/win32-tests.sh --build >"$win32_log" 2>&1 &
+  win32_tests=$!
+fi
 
 # What computes gives way to the Wine tests.
 step "build native-asan"
@@ -70,4 +84,13 @@ wait "$wine_tests" || wine_status=$?
 wine_tests=
 cat "$wine_log"
 [ "$wine_status" -eq 0 ] || { echo "test: the Windows tests under Wine failed (exit code $wine_status)" >&2; exit 1; }
+if [ -n "$win32_tests" ]; then
+  step "tests: the 32-bit build under Wine (waiting for them to end)"
+  win32_status=0
+  wait "$win32_tests" || win32_status=$?
+  win32_tests=
+  cat "$win32_log"
+  [ "$win32_status" -eq 0 ] ||
+    { echo "test: the 32-bit build's tests under Wine failed (exit code $win32_status)" >&2; exit 1; }
+fi
 step "all passed in $(clock)"

@@ -5,6 +5,7 @@
 #   exiftool_capture.sh <e2e_tests.exe>     (inside a Wine session)
 set -euo pipefail
 tests=$1
+: "${WINE64:?exiftool_capture: run inside a Wine session (scripts/wine-session.sh)}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -14,7 +15,7 @@ fail() {
 
 # On a clock away from UTC, so that the offset is seen to be the local one.
 export TZ=Asia/Kathmandu
-GLIMPSO_KEEP_CAPTURE="Z:${work//\//\\}\\capture.jpg" "${WINE64:-/usr/lib/wine/wine64}" "$tests" \
+GLIMPSO_KEEP_CAPTURE="Z:${work//\//\\}\\capture.jpg" "$WINE64" "$tests" \
   --gtest_filter=GeotagTest.TheSimulatorsPositionGoesIntoTheGpsTagsAndTheStatusText >"$work/test.log" 2>&1 ||
   { cat "$work/test.log"; fail "the capture test failed"; }
 [ -s "$work/capture.jpg" ] || fail "the capture test kept no file"
@@ -46,7 +47,7 @@ near "$(tag Composite GPSAltitude)" 3762.756 0.01 || fail "altitude $(tag Compos
 /usr/bin/convert "$work/capture.jpg" "$work/magick.ppm" 2>"$work/magick.err" && [ ! -s "$work/magick.err" ] ||
   fail "ImageMagick: $(cat "$work/magick.err")"
 djpeg=$(cd "$(dirname "$0")/../.." && pwd)/build/deps/x86_64-w64-mingw32/bin/djpeg.exe
-"${WINE64:-/usr/lib/wine/wine64}" "$djpeg" -outfile "Z:${work//\//\\}\\djpeg.ppm" "Z:${work//\//\\}\\capture.jpg" \
+"$WINE64" "$djpeg" -outfile "Z:${work//\//\\}\\djpeg.ppm" "Z:${work//\//\\}\\capture.jpg" \
   2>"$work/djpeg.err" && [ ! -s "$work/djpeg.err" ] || fail "djpeg: $(cat "$work/djpeg.err")"
 cmp -s "$work/magick.ppm" "$work/djpeg.ppm" || fail "ImageMagick and djpeg decode different pixels"
 

@@ -47,20 +47,21 @@ struct Child {
   RECT rect;
 };
 
+// A named callback, not a lambda: on i686 an enumeration callback is stdcall, which a lambda's
+// conversion does not give.
+BOOL CALLBACK AddVisibleChild(HWND window, LPARAM children) {
+  if (!IsWindowVisible(window)) return TRUE;
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  Child child{window, className, WindowText(window), {}};
+  GetWindowRect(window, &child.rect);
+  reinterpret_cast<std::vector<Child>*>(children)->push_back(child);
+  return TRUE;
+}
+
 std::vector<Child> VisibleChildren(HWND parent) {
   std::vector<Child> children;
-  EnumChildWindows(
-      parent,
-      [](HWND window, LPARAM param) -> BOOL {
-        if (!IsWindowVisible(window)) return TRUE;
-        char className[64] = {};
-        GetClassNameA(window, className, sizeof className);
-        Child child{window, className, WindowText(window), {}};
-        GetWindowRect(window, &child.rect);
-        reinterpret_cast<std::vector<Child>*>(param)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&children));
+  EnumChildWindows(parent, &AddVisibleChild, reinterpret_cast<LPARAM>(&children));
   return children;
 }
 

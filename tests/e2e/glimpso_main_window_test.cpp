@@ -63,19 +63,18 @@ TEST_F(MainWindowTest, AltF4EndsWhateverOtherModifiersAreHeld) {
 namespace {
 
 // The edits of the settings page in their order: folder, prefix, overlay, overlay top.
+BOOL CALLBACK AddSingleLineEdit(HWND window, LPARAM edits) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  if (lstrcmpiA(name, "Edit") == 0 && !(style & ES_MULTILINE))
+    reinterpret_cast<std::vector<HWND>*>(edits)->push_back(window);
+  return TRUE;
+}
+
 std::vector<HWND> SettingsEdits(HWND main) {
   std::vector<HWND> edits;
-  EnumChildWindows(
-      main,
-      [](HWND window, LPARAM param) -> BOOL {
-        char name[64] = {};
-        GetClassNameA(window, name, sizeof name);
-        const LONG style = GetWindowLongW(window, GWL_STYLE);
-        if (lstrcmpiA(name, "Edit") == 0 && !(style & ES_MULTILINE))
-          reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&edits));
+  EnumChildWindows(main, &AddSingleLineEdit, reinterpret_cast<LPARAM>(&edits));
   return edits;
 }
 

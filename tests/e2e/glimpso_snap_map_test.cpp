@@ -53,23 +53,23 @@ struct DialogSearch {
   HWND found;
 };
 
+BOOL CALLBACK MatchDialog(HWND window, LPARAM lParam) {
+  auto& s = *reinterpret_cast<DialogSearch*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (pid != s.processId || std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  if ((GetDlgItem(window, kMessageBoxText) != nullptr) != s.messageBox) return TRUE;
+  if (!s.messageBox && !FileNameBox(window)) return TRUE;
+  s.found = window;
+  return FALSE;
+}
+
 // A dialog window of the process: the save dialog, or a message box over it.
 HWND FindDialog(DWORD processId, bool messageBox) {
   DialogSearch search{processId, messageBox, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM lParam) -> BOOL {
-        auto& s = *reinterpret_cast<DialogSearch*>(lParam);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (pid != s.processId || std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
-        if ((GetDlgItem(window, kMessageBoxText) != nullptr) != s.messageBox) return TRUE;
-        if (!s.messageBox && !FileNameBox(window)) return TRUE;
-        s.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  EnumWindows(&MatchDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
