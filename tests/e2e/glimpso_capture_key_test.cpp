@@ -56,22 +56,24 @@ class HeldHotKey {
   bool held_;
 };
 
+struct TitleSearch {
+  std::string part;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindTitled(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<TitleSearch*>(data);
+  if (IsWindowVisible(window) && WindowText(window).find(search->part) != std::string::npos) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // A visible top-level window of any process whose title holds the text; null when none.
 HWND WindowTitled(const std::string& part) {
-  struct Search {
-    std::string part;
-    HWND found = nullptr;
-  } search{part};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (IsWindowVisible(window) && WindowText(window).find(s->part) != std::string::npos) {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TitleSearch search{part};
+  EnumWindows(FindTitled, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
