@@ -16,6 +16,8 @@ std::uint64_t CaptureBytes(int width, int height) {
 }
 
 bool CaptureQueue::HasRoomFor(std::uint64_t bytes) const {
+  // The limit is for pictures that wait behind another; the next one to be saved always has room.
+  if (!saving_ && pictures_.empty()) return true;
   return pictures_.size() < kMostPictures && bytes <= kMostBytes - bytes_;
 }
 

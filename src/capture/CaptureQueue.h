@@ -9,15 +9,17 @@
 
 // The pictures that wait their turn while a capture runs: one held up by a question to the
 // user ("Create folder?", an error box) may wait for minutes, and each picture of a 4K desktop
-// holds some 25 to 50 MB. At most 8 pictures or 1 GB wait, whichever comes first; a picture
-// beyond that is not kept but counted, so that the user can be told how many were missed.
+// holds some 25 to 50 MB. At most 8 pictures or 1 GB wait behind another, whichever comes first;
+// a picture beyond that is not kept but counted, so that the user can be told how many were
+// missed. A picture with none ahead of it is always kept, however large: it does not wait.
 // Each picture waits with the moment it was taken, which is the moment its file tells.
 class CaptureQueue {
  public:
   static constexpr std::size_t kMostPictures = 8;
   static constexpr std::uint64_t kMostBytes = std::uint64_t{1} << 30;
 
-  // Whether a picture of that many bytes would be kept now.
+  // Whether a picture of that many bytes would be kept now: always when none is being saved or
+  // waits.
   bool HasRoomFor(std::uint64_t bytes) const;
   // Keeps the picture when there is room (true); otherwise counts it as missed.
   bool Push(TakenPicture&& picture);

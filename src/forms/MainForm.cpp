@@ -102,6 +102,8 @@ void TMain::Resized() {
 void TMain::ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail) {
   SnapListCurrent = false;
   lastSnapPage_.ShowCapture(fileName, thumbnail);
+  // What happened last: an earlier "not saved" no longer stands.
+  Status.SetPanelText("Screenshot saved: " + fileName);
 }
 
 void TMain::ReportMissedCapture(const std::string& reason) {

@@ -34,7 +34,8 @@ class TMain : public vcl::TForm {
 
   // The settings a capture uses, as they stand now.
   CaptureSettings CurrentCaptureSettings() const { return settingsPage_.CurrentCaptureSettings(); }
-  // Shows a finished capture on the "Last snap" page. thumbnail gets the previous picture back.
+  // Shows a finished capture on the "Last snap" page and in the status bar. thumbnail gets the
+  // previous picture back.
   void ShowCapture(const std::string& fileName, vcl::TBitmap& thumbnail);
 
   // Tells that a picture offered on the clipboard could not be had, and why: in the status bar

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/Exception.h"
+#include "capture/CaptureChecks.h"
 #include "capture/CaptureExif.h"
 #include "forms/FsPositionForm.h"
 #include "forms/MainForm.h"
@@ -125,7 +126,10 @@ void TScreenGlimpso::TakeClipboardBitmap() {
       } else if (!vcl::IsBitmap(bitmap) || !GetObjectW(bitmap, sizeof size, &size)) {
         // Wine's handle for a DIB section put by another process, for one.
         missed = "the picture on the clipboard is no bitmap Glimpso can read.";
-      } else if (pending_.Saving() && !pending_.HasRoomFor(CaptureBytes(size.bmWidth, size.bmHeight))) {
+      } else if (const std::string tooLarge = CaptureCopyFault(size.bmWidth, size.bmHeight);
+                 !tooLarge.empty()) {
+        missed = tooLarge;  // judged from the bitmap's header: not a pixel copied
+      } else if (!pending_.HasRoomFor(CaptureBytes(size.bmWidth, size.bmHeight))) {
         pending_.CountMissed();  // not even copied
         noRoom = true;
       } else {

@@ -33,10 +33,11 @@ class RrefCollector {
     return firstIndex_ + static_cast<std::uint32_t>(dataref);
   }
 
-  // One datagram and where it came from. Only what comes from X-Plane's address is taken, from
-  // whichever port it sends (versions differ: the port it receives on, or another); ignored are
-  // packets that are not answers, indexes not of this reading, values that are not finite,
-  // latitudes beyond 90 and longitudes beyond 180 degrees. A value once taken stays.
+  // One datagram and where it came from. Only what comes from X-Plane's address is taken, at
+  // first from whichever port it sends (versions differ: the port it receives on, or another);
+  // once a sound answer has come, only from that answer's port. Ignored are packets that are not
+  // answers, indexes not of this reading, values that are not finite, latitudes beyond 90 and
+  // longitudes beyond 180 degrees. A value once taken stays.
   void Take(std::span<const std::uint8_t> packet, XPlaneAddress from);
 
   bool Complete() const;
@@ -48,4 +49,6 @@ class RrefCollector {
   XPlaneAddress simulator_;
   std::uint32_t firstIndex_;
   PositionReading reading_;
+  // Where the first sound answer came from.
+  std::optional<XPlaneAddress> source_;
 };
