@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "capture/TakenPicture.h"
 
@@ -41,8 +44,18 @@ class CaptureQueue {
   // Pictures missed since the queue last ran empty.
   int Missed() const { return missed_; }
 
+  // The pictures not yet saved: those that wait and the one whose save is under way.
+  int Unsaved() const { return static_cast<int>(pictures_.size()) + (current_ && !currentTaken_ ? 1 : 0); }
+  // Hands over every unsaved picture, oldest first, for a save that cannot wait (the session
+  // ends): the save under way then finds its picture empty.
+  std::vector<TakenPicture> TakeUnsaved();
+
  private:
   std::deque<TakenPicture> pictures_;
+  // The picture whose save is under way, kept here rather than on the stack of the save so that
+  // an ending can still reach it while the save waits for an answer.
+  std::optional<TakenPicture> current_;
+  bool currentTaken_ = false;  // handed over by TakeUnsaved
   std::uint64_t bytes_ = 0;
   int missed_ = 0;
   bool saving_ = false;
@@ -50,3 +63,6 @@ class CaptureQueue {
 
 // The bytes a picture of that size takes in the queue (24 bits per pixel).
 std::uint64_t CaptureBytes(int width, int height);
+
+// The question before an ending that would lose pictures not saved yet.
+std::string UnsavedPicturesQuestion(int unsaved);

@@ -4,6 +4,8 @@
 
 #include "capture/Monitors.h"
 #include "capture/ScreenGrab.h"
+#include "forms/RecoveredPictures.h"
+#include "forms/ScreenGlimpsoForm.h"
 #include "forms/UnloadRequest.h"
 #include "imaging/BackgroundDecode.h"
 #include "imaging/WorkerPool.h"
@@ -11,6 +13,12 @@
 #include "vcl/Application.h"
 
 TMain* Main = nullptr;
+
+namespace {
+
+constexpr UINT WM_GLIMPSO_OFFER_RECOVERED = WM_APP + 10;
+
+}  // namespace
 
 TMain::TMain(const InstanceGuard& anotherInstanceRunning)
     : vcl::TForm({.className = "TMain",
@@ -38,6 +46,8 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   Resized();
   Pages.SetActivePage(lastSnapPage_.MainSheet);
   Systray.SetEnabled(true);
+  // Asked once the program runs, not while it starts.
+  PostMessageW(Handle(), WM_GLIMPSO_OFFER_RECOVERED, 0, 0);
 }
 
 TMain::~TMain() {
@@ -73,13 +83,19 @@ LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Windows may end the process after this without running any destructor.
   if (msg == WM_ENDSESSION && wParam && settingsLoaded_) SaveSettings();
   if (msg == WM_ENDSESSION && wParam) {
+    if (ScreenGlimpso) ScreenGlimpso->SaveUnsavedForTheSessionsEnd();
     EndBackgroundDecodes();
     EndCodingWorkers();
   }
   // The installer and the uninstaller end a running Glimpso this way before they touch its files.
   if (msg != 0 && msg == UnloadRequestMessage() && settingsLoaded_) {
+    if (UnsavedPictures() > 0 || vcl::Application().OpenMessageBoxes() > 0) return kUnloadRequestDeclined;
     ExitButtonClick();
     return kUnloadRequestAccepted;
+  }
+  if (msg == WM_GLIMPSO_OFFER_RECOVERED) {
+    OfferRecoveredPictures(CurrentCaptureSettings().folder, [this] { return EnsureFolderExists(); });
+    return 0;
   }
   // A monitor plugged in or out, a laptop docked: the list follows, keeping the chosen monitor.
   if (msg == WM_DISPLAYCHANGE && settingsLoaded_)
@@ -126,8 +142,9 @@ void TMain::FormClose(vcl::TCloseAction& action) {
 
 void TMain::FormKeyDown(WORD& key, vcl::TShiftState shift) {
   if (key == VK_F4 && shift.alt) {
-    Unloading = true;
     key = 0;
+    if (!MayLoseUnsavedPictures()) return;
+    Unloading = true;
     Close();
   } else if (key == VK_ESCAPE) {
     key = 0;
@@ -146,8 +163,21 @@ void TMain::OverlayEditChange() {
 }
 
 void TMain::ExitButtonClick() {
+  if (!MayLoseUnsavedPictures()) return;
   Unloading = true;
   Close();
+}
+
+int TMain::UnsavedPictures() const {
+  return ScreenGlimpso ? ScreenGlimpso->UnsavedPictures() : 0;
+}
+
+bool TMain::MayLoseUnsavedPictures() {
+  const int unsaved = UnsavedPictures();
+  if (unsaved == 0) return true;
+  return vcl::Application().ShowMessageBox(UnsavedPicturesQuestion(unsaved),
+                                           MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, nullptr,
+                                           "Unload Glimpso?") == IDYES;
 }
 
 void TMain::OkButtonClick() {

@@ -71,6 +71,10 @@ class TMain : public vcl::TForm {
   void UnloadPopupItemClick();
   // Writes the settings and puts the program into the tray.
   void MinimizeToTray();
+  // Pictures taken that wait to be saved.
+  int UnsavedPictures() const;
+  // Before the user's own ending: true when no picture waits, or the user chose to lose them.
+  bool MayLoseUnsavedPictures();
 
   vcl::TStatusBar Status{Handle()};
   vcl::TPageControl Pages{{Handle(), 0, 0, 0, 0}};

@@ -13,6 +13,8 @@
 #include "forms/FsPositionForm.h"
 #include "forms/MainForm.h"
 #include "imaging/BackgroundDecode.h"
+#include "util/Folders.h"
+#include "util/RecoveryFolder.h"
 #include "vcl/Application.h"
 #include "vcl/BitmapGdi.h"
 #include "vcl/Clipboard.h"
@@ -171,8 +173,9 @@ void TScreenGlimpso::SavePendingCaptures() {
 
 void TScreenGlimpso::Capture(TakenPicture& taken) {
   const CaptureSettings settings = Main->CurrentCaptureSettings();
+  if (sessionEnding_) return;  // its picture went with the others at the session's end
   if (settings.sounds) PlaySoundResource(L"SHUTTER");
-  if (!Main->EnsureFolderExists()) return;
+  if (!Main->EnsureFolderExists() || sessionEnding_) return;
   Main->SnapListCurrent = false;
 
   const auto showMessage = [](const std::string& text) { vcl::Application().ShowMessageBox(text, MB_OK); };
@@ -180,4 +183,24 @@ void TScreenGlimpso::Capture(TakenPicture& taken) {
   Main->ShowCapture(LastSavedFile, pipeline_.Thumbnail());
 
   if (settings.sounds) PlaySoundResource(L"TRANSPORT");
+}
+
+void TScreenGlimpso::SaveUnsavedForTheSessionsEnd() {
+  sessionEnding_ = true;
+  std::vector<TakenPicture> unsaved = pending_.TakeUnsaved();
+  if (unsaved.empty()) return;
+  CaptureSettings settings = Main->CurrentCaptureSettings();
+  settings.sounds = false;
+  if (!DirectoryExists(settings.folder)) settings.folder = RecoveryFolder();
+  const auto noMessage = [](const std::string&) {};
+  for (TakenPicture& taken : unsaved) {
+    // Windows may end the process any moment after this message: each picture is saved alone,
+    // and one that fails leaves the others to go on.
+    try {
+      ForceDirectories(settings.folder);
+      pipeline_.Process(taken.picture, settings, taken.taken, noMessage, LastSavedFile);
+    } catch (const std::exception&) {
+      // No one is left to read an error box.
+    }
+  }
 }

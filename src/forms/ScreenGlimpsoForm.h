@@ -17,6 +17,12 @@ class TScreenGlimpso : public vcl::TForm {
   // The full path of the file named by the latest capture of this run.
   std::string LastSavedFile;
 
+  // Pictures taken but not saved yet: behind a question, or the one it is asked for.
+  int UnsavedPictures() const { return pending_.Unsaved(); }
+  // The session ends with no one left to ask: what waits goes into the folder when it exists,
+  // else into the recovery folder. Captures end with it.
+  void SaveUnsavedForTheSessionsEnd();
+
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -28,11 +34,13 @@ class TScreenGlimpso : public vcl::TForm {
   // Tells the user how many pictures were not kept while earlier ones waited.
   void ReportMissedWhileWaiting();
   void Capture(TakenPicture& taken);
+
   void PassOn(UINT msg, WPARAM wParam, LPARAM lParam);
 
   // The next window in the clipboard viewer chain.
   HWND NextViewer = nullptr;
   bool readingClipboard_ = false;
+  bool sessionEnding_ = false;
   // The clipboard's change count of the latest bitmap taken (or of the clipboard when the
   // form joined the chain).
   DWORD lastClipboardChange_ = 0;

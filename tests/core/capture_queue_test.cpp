@@ -103,4 +103,27 @@ TEST(CaptureQueue, AnErrorEndsTheRunAndLeavesTheRestWaiting) {
   EXPECT_EQ(widths, std::vector<int>{2});
 }
 
+// The session ends while the first picture's save waits for an answer and two more wait behind
+// it: all three are handed over, the one under way first, and none is saved twice.
+TEST(CaptureQueue, AnEndingTakesThePictureUnderWayAndThoseBehindIt) {
+  CaptureQueue queue;
+  queue.Push(Picture(1));
+  std::vector<int> rescued, saved;
+  int unsavedDuringQuestion = 0;
+  queue.SaveAll([&](TakenPicture& picture) {
+    if (picture.picture.Width() == 1) {
+      queue.Push(Picture(2));
+      queue.Push(Picture(3));
+      unsavedDuringQuestion = queue.Unsaved();
+      for (TakenPicture& taken : queue.TakeUnsaved()) rescued.push_back(taken.picture.Width());
+      EXPECT_EQ(queue.Unsaved(), 0);
+    }
+    saved.push_back(picture.picture.Width());
+  });
+  EXPECT_EQ(unsavedDuringQuestion, 3);
+  EXPECT_EQ(rescued, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(saved, std::vector<int>{0}) << "the save under way finds its picture handed over";
+  EXPECT_EQ(queue.Unsaved(), 0);
+}
+
 }  // namespace
