@@ -93,6 +93,13 @@ LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     ExitButtonClick();
     return kUnloadRequestAccepted;
   }
+  // While a message box runs its own loop, no key is previewed: Alt+F4 arrives only as the close
+  // command its default handling makes, told from the close box by the F4 key held.
+  if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE && GetKeyState(VK_F4) < 0) {
+    WORD key = VK_F4;
+    FormKeyDown(key, {.alt = true});
+    return 0;
+  }
   if (msg == WM_GLIMPSO_OFFER_RECOVERED) {
     OfferRecoveredPictures(CurrentCaptureSettings().folder, [this] { return EnsureFolderExists(); });
     return 0;
