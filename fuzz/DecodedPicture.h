@@ -8,8 +8,10 @@
 namespace fuzz {
 
 // The readers' decode budget in the fuzzers: larger pictures are refused (the path a huge header
-// takes), which keeps each run short.
-inline constexpr std::uint64_t kDecodeBudget = std::uint64_t{64} << 20;
+// takes), which keeps each run short. 4 MB holds a picture of 1,000,000 pixels; under the
+// sanitizers and coverage one that large decodes in some 100 ms, so more would only slow the
+// search: what the budget guards is the same at any size.
+inline constexpr std::uint64_t kDecodeBudget = std::uint64_t{4} << 20;
 
 // A decoded picture is 24-bit and every row is readable in full: a short allocation shows up
 // here under ASan.
