@@ -68,13 +68,15 @@ cmake -S . -B "$work/build" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DJPEG_LIBRARY="$jpeg_build/libjpeg.a" -DJPEG_INCLUDE_DIR="$libjpeg_src;$jpeg_build" >/dev/null
 cmake --build "$work/build" --target "${targets[@]/%/_fuzzer}" >/dev/null
 
-# Per target: the JPEG reader refuses what would take more than its 4 MB budget, so one
-# allocation of more than 32 MB is a finding (a header that costs more than it declares);
-# inputs are as long as the seeds need, a small multiple of them; the other parsers get
-# libFuzzer's defaults.
+# Per target: the JPEG reader refuses what would take more than its 1 MB budget, so one
+# allocation of more than 32 MB is a finding (a header that costs more than it declares); a
+# stream whose size is not known may be read whole up to 64 MB, as far as its header makes
+# plausible, so load_jpeg allows 96. Inputs are a small multiple of the seeds' length; the
+# other parsers get libFuzzer's defaults.
 limits() {
   case "$1" in
-    load_jpeg | load_jpeg_memory) echo "-malloc_limit_mb=32 -rss_limit_mb=1024 -max_len=16384" ;;
+    load_jpeg) echo "-malloc_limit_mb=96 -rss_limit_mb=1024 -max_len=16384" ;;
+    load_jpeg_memory) echo "-malloc_limit_mb=32 -rss_limit_mb=1024 -max_len=16384" ;;
     *) echo "-rss_limit_mb=1024 -max_len=4096" ;;
   esac
 }
