@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the JPEG reader from memory, the path of every file up to 64 MB: at
-// full size and fitted to a box, on a coding pool of three threads, so that files whose restart
-// markers fall on rows of MCUs (the corpus: small files that SaveToJpgFile wrote in bands)
-// are decoded in bands. The decode budget is 64 MB, as in load_jpeg.
+// full size and fitted to a box, on a coding pool of two threads, so that files whose restart
+// markers fall on rows of MCUs (the corpus: small files coded as SaveToJpgFile codes them in
+// bands) are decoded in bands. The fuzz build bands pictures from 4,096 pixels on (scripts/fuzz.sh),
+// and the decode budget is that of load_jpeg: each input decodes in about a millisecond.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -15,7 +16,7 @@ using fuzz::kDecodeBudget;
 using fuzz::ReadEveryRow;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetCodingThreads(3);
+  SetCodingThreads(2);
   return 0;
 }
 

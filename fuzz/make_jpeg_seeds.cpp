@@ -1,7 +1,7 @@
 // Writes the seed corpus of the JPEG loader fuzzer: one small file for each kind of JPEG the
 // reader may meet (sampling, greyscale, CMYK and YCCK, progressive, arithmetic, restarts,
 // markers, odd sizes, a file cut short); and, given a second folder, the seeds of the in-memory
-// reader's fuzzer: small files as SaveToJpgFile writes them in bands (a restart marker after
+// reader's fuzzer: small files coded as SaveToJpgFile codes them in bands (a restart marker after
 // each row of MCUs), which that reader decodes in bands.
 //   make_jpeg_seeds <folder> [banded-folder]
 #include <cstdio>
@@ -150,20 +150,29 @@ int main(int argc, char** argv) {
   std::printf("make_jpeg_seeds: %zu files, %zu bytes in %s\n", std::size(seeds) + 1, total,
               folder.string().c_str());
   if (argc == 3) {
-    // The smallest pictures the writer codes in bands, at low qualities to keep them short.
+    // Pictures coded as the writer codes them in bands, a restart marker after each row of MCUs,
+    // at least eight rows: small, and at low qualities, so that the fuzz build, which bands
+    // pictures from 4,096 pixels, decodes each in well under a millisecond.
     const fs::path banded = argv[2];
     fs::create_directories(banded);
-    SetCodingThreads(3);
-    struct Banded {
-      const char* name;
-      int width, height, quality;
+    const auto restartEveryRow = [](int quality, int h, int v) {
+      return [=](jpeg_compress_struct& i) {
+        SetSampling(i, h, v);
+        jpeg_set_quality(&i, quality, TRUE);
+        i.restart_in_rows = 1;
+      };
     };
-    const Banded files[] = {{"banded-512x512-q10", 512, 512, 10},
-                            {"banded-1024x256-q5", 1024, 256, 5},
-                            {"banded-600x440-q20", 600, 440, 20}};
-    for (const Banded& f : files) {
-      vcl::TBitmap picture = testsupport::MakeDesktopImage(f.width, f.height, 7);
-      SaveToJpgFile(picture, (banded / (std::string(f.name) + ".jpg")).string(), f.quality);
+    const Seed files[] = {{"banded-64x128-420-q10", 64, 128, Input::Colour, restartEveryRow(10, 2, 2)},
+                          {"banded-128x64-444-q5", 128, 64, Input::Colour, restartEveryRow(5, 1, 1)},
+                          {"banded-96x160-422-q20", 96, 160, Input::Colour, restartEveryRow(20, 2, 1)}};
+    for (const Seed& seed : files) {
+      const std::vector<unsigned char> bytes = Encode(seed);
+      std::FILE* file = std::fopen((banded / (std::string(seed.name) + ".jpg")).string().c_str(), "wb");
+      if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        std::fprintf(stderr, "make_jpeg_seeds: cannot write %s\n", seed.name);
+        std::exit(1);
+      }
+      std::fclose(file);
     }
     std::printf("make_jpeg_seeds: %zu files in %s\n", std::size(files), banded.string().c_str());
   }

@@ -82,7 +82,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 the Glimpso deve
 ; and waits until its process is gone. Glimpso's main window has the class "TMain" and a title
 ; that begins with "Glimpso" (how its single-instance guard finds it); it answers the registered
 ; message "Glimpso.Unload" with 1 and then ends as "Unload Glimpso" ends it, settings saved.
-; A window of that class that answers otherwise belongs to another program and is left alone.
+; It answers 0 while pictures of its own wait to be saved or one of its questions is open: it
+; is in use then, as when it does not answer at all.
 ; When Glimpso does not end (a dialog of its own still open), the user may retry; silently, and
 ; on Cancel, the installer stops without having changed anything. The uninstaller ends only a
 ; Glimpso started from its own folder: another copy's holds none of its files.
@@ -140,6 +141,9 @@ Function ${prefix}EndRunningGlimpso
       ${EndIf}
       ${If} $2 != 0
         System::Call "kernel32::CloseHandle(p r2)"
+      ${EndIf}
+      ${If} $1 == 0
+        Goto stillRunning
       ${EndIf}
     ${EndIf}
   ${Loop}

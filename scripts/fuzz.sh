@@ -44,13 +44,17 @@ libjpeg_turbo_source "$work/src"
 
 # Every finding of either sanitizer stops the run; libjpeg's own code is instrumented alike.
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"
+# In libjpeg, the comparisons are not traced: most of them sit in the loops over every pixel
+# (colour conversion, the inverse DCT), where tracing them took two thirds of each run, and its
+# markers' checks of lengths and counts are reached by coverage alone.
+jpeg_flags="$flags -fno-sanitize-coverage=trace-cmp"
 jpeg_build=$work/build-jpeg-${libjpeg_version//:/_}
-stamp="$libjpeg_version $flags"
+stamp="$libjpeg_version $jpeg_flags"
 if [ ! -f "$jpeg_build/libjpeg.a" ] || [ "$(cat "$jpeg_build/stamp" 2>/dev/null)" != "$stamp" ]; then
   echo "fuzz: building instrumented libjpeg-turbo $libjpeg_version"
   rm -rf "$jpeg_build"
   cmake -S "$libjpeg_src" -B "$jpeg_build" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_C_FLAGS="$flags" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_C_FLAGS="$jpeg_flags" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
     -DWITH_JPEG8=OFF -DWITH_JPEG7=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF >/dev/null
   cmake --build "$jpeg_build" --target jpeg-static >/dev/null
   echo "$stamp" >"$jpeg_build/stamp"
@@ -59,17 +63,20 @@ fi
 echo "fuzz: building ${targets[*]}"
 cmake -S . -B "$work/build" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DGLIMPSO_FUZZ=ON -DGLIMPSO_BUILD_TESTS=OFF \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags -DGLIMPSO_SMALLEST_BANDED_PICTURE=4096" \
+  -DGLIMPSO_FUZZ=ON -DGLIMPSO_BUILD_TESTS=OFF \
   -DJPEG_LIBRARY="$jpeg_build/libjpeg.a" -DJPEG_INCLUDE_DIR="$libjpeg_src;$jpeg_build" >/dev/null
 cmake --build "$work/build" --target "${targets[@]/%/_fuzzer}" >/dev/null
 
-# Per target: the JPEG reader refuses what would take more than its 64 MB budget, so one
-# allocation of more than that is a finding (a header that costs more than it declares);
-# the other parsers get libFuzzer's defaults.
+# Per target: the JPEG reader refuses what would take more than its 1 MB budget, so one
+# allocation of more than 32 MB is a finding (a header that costs more than it declares); a
+# stream whose size is not known may be read whole up to 64 MB, as far as its header makes
+# plausible, so load_jpeg allows 96. Inputs are a small multiple of the seeds' length; the
+# other parsers get libFuzzer's defaults.
 limits() {
   case "$1" in
     load_jpeg) echo "-malloc_limit_mb=96 -rss_limit_mb=1024 -max_len=16384" ;;
-    load_jpeg_memory) echo "-malloc_limit_mb=96 -rss_limit_mb=1024 -max_len=65536" ;;
+    load_jpeg_memory) echo "-malloc_limit_mb=32 -rss_limit_mb=1024 -max_len=16384" ;;
     *) echo "-rss_limit_mb=1024 -max_len=4096" ;;
   esac
 }

@@ -5,6 +5,8 @@
 #     Uninstall entry (its size that of Glimpso's own files), the Run value and a screenshot
 #     folder in Pictures in place;
 #  2. the installed Glimpso starts and saves a picture from the clipboard into Pictures\Glimpso;
+#  2b. a silent upgrade while pictures wait behind Glimpso's "Create folder?" is refused with
+#     exit code 2 and leaves Glimpso running;
 #  3. a silent install over the running Glimpso (an upgrade) ends it with exit code 0, its
 #     settings saved, replaces the files and, elevated as every program under Wine is, does not
 #     start it again (it would run elevated); a file of the user's in the
@@ -131,6 +133,35 @@ put_picture_and_wait "$bin" "$pictures" 'Installed-*.jpg' 1 800x600 3 >/dev/null
   fail "the installed Glimpso wrote no screenshot into $pictures within 30 s"
 shots=$(find "$pictures" -name 'Installed-*.jpg' -size +0 | wc -l)
 [ "$shots" = 1 ] || fail "expected one screenshot in $pictures, found: $(LC_ALL=C ls "$pictures" | tr '\n' ' ')"
+
+echo "installer-check: [${SECONDS} s] 2b. an upgrade while pictures wait behind a question is refused"
+ended=$("$WINE64" "$bin/glimpsoctl.exe" unload | tr -d '\r') || fail "the installed Glimpso did not end through Unload Glimpso"
+[ "$ended" = "exit 0" ] || fail "the installed Glimpso ended with '$ended'"
+wait "$glimpso" || true
+glimpso_setting Folder "${pictures_win}Later"
+start_glimpso "$bin" "$program_win\\Glimpso.exe" || fail "Glimpso did not come up with a missing folder"
+glimpso=$glimpso_pid
+# The first asks "Create folder?", the other two wait behind the question.
+for size in 64x48 32x24 48x36; do
+  "$WINE64" "$bin/clipput.exe" --picture "$size" --as ddb >/dev/null
+  sleep 0.5
+done
+touch -d '2000-01-01' "$program_dir/Glimpso.exe"
+refused=0
+"$WINE64" "$setup" /S || refused=$?
+[ "$refused" = 2 ] || fail "an upgrade while pictures wait ended with exit code $refused, not 2"
+kill -0 "$glimpso" 2>/dev/null || fail "Glimpso ended during the refused upgrade, its pictures lost"
+[ -z "$(find "$program_dir/Glimpso.exe" -newermt '2001-01-01')" ] || fail "the refused upgrade replaced Glimpso.exe"
+# Ended as a crash ends it, the question still open.
+"$WINE64" taskkill.exe /F /IM Glimpso.exe >/dev/null 2>&1 || true
+wait "$glimpso" || true
+for _ in $(seq 50); do
+  processes | grep -ix glimpso.exe >/dev/null || break
+  sleep 0.1
+done
+glimpso_setting Folder "$pictures_win"
+start_glimpso "$bin" "$program_win\\Glimpso.exe" || fail "the installed Glimpso did not come up again"
+glimpso=$glimpso_pid
 
 echo "installer-check: [${SECONDS} s] 3. an elevated upgrade over the running Glimpso, which it does not start again"
 # Changed behind its back: only Glimpso's own end writes its value back over this one.

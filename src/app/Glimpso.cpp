@@ -42,12 +42,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       application.CreateForm(ImgViewer);
       // The windows meet here, each given what it needs of the others.
       Main->UseAirports(FsPosition->Airports());
+      FsPosition->UseSettingsOf(*Main);
       Main->UseViewer(*ImgViewer);
       application.CreateForm(ScreenGlimpso, *Main, *FsPosition);
+      Main->UseCaptures(ScreenGlimpso);
       Main->OnCaptureRequest = [] {
         if (ScreenGlimpso) ScreenGlimpso->CaptureScreen();
       };
       application.Run();
+      Main->UseCaptures(nullptr);  // the clipboard window goes first
     }
   });
   vcl::Guarded([&] { application.DestroyForms(); });

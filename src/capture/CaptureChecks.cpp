@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Utf16.h"
+#include "capture/CaptureQueue.h"
 
 namespace {
 
@@ -38,4 +39,13 @@ std::string PictureSizeFault(int width, int height) {
     return "A picture of " + size + " is larger than a JPEG file can hold (" +
            std::to_string(LargestJpegSide) + " pixels each way)";
   return {};
+}
+
+std::string CaptureCopyFault(int width, int height) {
+  if (CaptureBytes(width, height) <= LargestCaptureBytes) return {};
+  const std::uint64_t megabytes = (LargestCaptureBytes + (1u << 20) - 1) >> 20;
+  const std::string most =
+      megabytes >= 1024 ? std::to_string(megabytes >> 10) + " GB" : std::to_string(megabytes) + " MB";
+  return std::to_string(width) + " x " + std::to_string(height < 0 ? -height : height) +
+         " is larger than Glimpso can hold: one picture may take at most " + most + ".";
 }

@@ -16,6 +16,8 @@ std::uint64_t CaptureBytes(int width, int height) {
 }
 
 bool CaptureQueue::HasRoomFor(std::uint64_t bytes) const {
+  // The limit is for pictures that wait behind another; the next one to be saved always has room.
+  if (!saving_ && pictures_.empty()) return true;
   return pictures_.size() < kMostPictures && bytes <= kMostBytes - bytes_;
 }
 
@@ -44,9 +46,34 @@ void CaptureQueue::SaveAll(const std::function<void(TakenPicture&)>& save) {
     explicit Run(bool& flag) : saving(flag) { saving = true; }
     ~Run() { saving = false; }
   } run(saving_);
+  struct Current {
+    std::optional<TakenPicture>& current;
+    bool& taken;
+    void Reset() {
+      current.reset();
+      taken = false;
+    }
+    ~Current() { Reset(); }
+  } current{current_, currentTaken_};
   while (!pictures_.empty()) {
-    TakenPicture picture = Pop();
-    save(picture);
+    current_ = Pop();
+    save(*current_);
+    current.Reset();
   }
   missed_ = 0;
+}
+
+std::vector<TakenPicture> CaptureQueue::TakeUnsaved() {
+  std::vector<TakenPicture> unsaved;
+  if (current_ && !currentTaken_) {
+    unsaved.push_back(std::move(*current_));
+    currentTaken_ = true;
+  }
+  while (!pictures_.empty()) unsaved.push_back(Pop());
+  return unsaved;
+}
+
+std::string UnsavedPicturesQuestion(int unsaved) {
+  const std::string pictures = unsaved == 1 ? "1 picture has" : std::to_string(unsaved) + " pictures have";
+  return pictures + " not been saved yet and will be lost. Unload Glimpso anyway?";
 }

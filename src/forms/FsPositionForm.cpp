@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "forms/MainForm.h"
 #include "position/MotionChecks.h"
 #include "vcl/Guarded.h"
 #include "vcl/Resource.h"
@@ -60,8 +59,8 @@ void TFsPosition::FormClose(vcl::TCloseAction&) {
 }
 
 void TFsPosition::RecordTimTimer() {
-  if (!Main) return;
-  const CaptureSettings settings = Main->CurrentCaptureSettings();
+  if (!settingsHost_) return;
+  const CaptureSettings settings = settingsHost_->CurrentCaptureSettings();
   recorder_.Configure({settings.simulatorLine && settings.recordTrack, settings.folder, settings.simulator});
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "capture/PositionStamp.h"
+#include "forms/CaptureHost.h"
 #include "forms/PositionSource.h"
 #include "position/AirportTable.h"
 #include "position/PositionTexts.h"
@@ -31,8 +32,9 @@ class TFsPosition : public vcl::TForm, public PositionSource {
 
   const AirportTable& Airports() const { return airports_; }
 
-  // What the track recorder is to do; the main window tells it as the settings change.
-  void SetTrackRecording(const TrackRecording& recording) { recorder_.Configure(recording); }
+  // Where the track recorder reads, once a second, what it is to do; the main window, which
+  // outlives this one.
+  void UseSettingsOf(const CaptureHost& host) { settingsHost_ = &host; }
 
  private:
   void FormCreate();
@@ -54,6 +56,7 @@ class TFsPosition : public vcl::TForm, public PositionSource {
   AirportTable airports_;
   SimulatorLinks simulators_;
   TrackRecorder recorder_;
+  const CaptureHost* settingsHost_ = nullptr;
   vcl::TTimer RecordTim{1000};
 };
 

@@ -11,12 +11,20 @@
 #include "capture/CaptureNotice.h"
 #include "capture/Monitors.h"
 #include "capture/ScreenGrab.h"
+#include "forms/RecoveredPictures.h"
+#include "forms/ScreenGlimpsoForm.h"
 #include "forms/UnloadRequest.h"
 #include "settings/SettingsStore.h"
 #include "util/SystemSettings.h"
 #include "vcl/Application.h"
 
 TMain* Main = nullptr;
+
+namespace {
+
+constexpr UINT WM_GLIMPSO_OFFER_RECOVERED = WM_APP + 10;
+
+}  // namespace
 
 TMain::TMain(const InstanceGuard& anotherInstanceRunning)
     : vcl::TForm({.className = "TMain",
@@ -46,6 +54,8 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
   // The page's own line must not hide that the capture key does not work.
   if (!triggers_.Problem().empty()) Status.SetPanelText(triggers_.Problem());
   Systray.SetEnabled(true);
+  // Asked once the program runs, not while it starts.
+  PostMessageW(Handle(), WM_GLIMPSO_OFFER_RECOVERED, 0, 0);
 }
 
 TMain::~TMain() {
@@ -92,11 +102,27 @@ void TMain::SaveSettings() {
 LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Windows may end the process after this without running any destructor.
   if (msg == WM_ENDSESSION && wParam && settingsLoaded_) SaveSettings();
-  if (msg == WM_ENDSESSION && wParam) EndForTheSession((lParam & ENDSESSION_CLOSEAPP) != 0);
+  if (msg == WM_ENDSESSION && wParam) {
+    // What waits is saved first: the coding threads end after it.
+    if (captures_) captures_->SaveUnsavedForTheSessionsEnd();
+    EndForTheSession((lParam & ENDSESSION_CLOSEAPP) != 0);
+  }
   // The installer and the uninstaller end a running Glimpso this way before they touch its files.
   if (msg != 0 && msg == UnloadRequestMessage() && settingsLoaded_) {
+    if (UnsavedPictures() > 0 || vcl::Application().OpenMessageBoxes() > 0) return kUnloadRequestDeclined;
     ExitButtonClick();
     return kUnloadRequestAccepted;
+  }
+  // While a message box runs its own loop, no key is previewed: Alt+F4 arrives only as the close
+  // command its default handling makes, told from the close box by the F4 key held.
+  if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE && GetKeyState(VK_F4) < 0) {
+    WORD key = VK_F4;
+    FormKeyDown(key, {.alt = true});
+    return 0;
+  }
+  if (msg == WM_GLIMPSO_OFFER_RECOVERED) {
+    OfferRecoveredPictures(CurrentCaptureSettings().folder, [this] { return EnsureFolderExists(); });
+    return 0;
   }
   // A monitor plugged in or out, a laptop docked: the list follows, keeping the chosen monitor.
   if (msg == WM_DISPLAYCHANGE && settingsLoaded_)
@@ -129,8 +155,9 @@ void TMain::Resized() {
 void TMain::SnapSaved(const std::string& fileName, vcl::TBitmap& thumbnail, const std::string& positionLine) {
   snapsPage_.FolderChanged();
   lastSnapPage_.ShowCapture(fileName, thumbnail);
+  // What happened last: an earlier "not saved" no longer stands.
+  Status.SetPanelText("Screenshot saved: " + fileName);
   NotifyCaptureSaved(fileName, positionLine);
-  lastSnapPage_.ShowCapture(fileName, thumbnail);
 }
 
 void TMain::ShowActualSize(const std::string& path) {
@@ -178,8 +205,9 @@ void TMain::FormKeyDown(WORD& key, vcl::TShiftState shift) {
   if (Pages.SwitchPageByKey(key, shift.ctrl, shift.shift, shift.alt)) {
     key = 0;
   } else if (key == VK_F4 && shift.alt) {
-    Unloading = true;
     key = 0;
+    if (!MayLoseUnsavedPictures()) return;
+    Unloading = true;
     Close();
   } else if (key == VK_ESCAPE) {
     key = 0;
@@ -203,8 +231,21 @@ void TMain::SetTrayHint(const std::string& hint) {
 }
 
 void TMain::ExitButtonClick() {
+  if (!MayLoseUnsavedPictures()) return;
   Unloading = true;
   Close();
+}
+
+int TMain::UnsavedPictures() const {
+  return captures_ ? captures_->UnsavedPictures() : 0;
+}
+
+bool TMain::MayLoseUnsavedPictures() {
+  const int unsaved = UnsavedPictures();
+  if (unsaved == 0) return true;
+  return vcl::Application().ShowMessageBox(UnsavedPicturesQuestion(unsaved),
+                                           MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, nullptr,
+                                           "Unload Glimpso?") == IDYES;
 }
 
 void TMain::OkButtonClick() {

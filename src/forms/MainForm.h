@@ -27,6 +27,8 @@
 // icon and its menu. It decides how the program hides and ends, and wires the pages together.
 // The controls of the "Settings" page are the settings: the capture reads them when it runs,
 // through the CaptureHost this window is to the clipboard window.
+class TScreenGlimpso;
+
 class TMain : public vcl::TForm, public CaptureHost {
  public:
   // Looks for another running instance, given this window, and tells the user about it:
@@ -44,6 +46,8 @@ class TMain : public vcl::TForm, public CaptureHost {
   // after this one, and end before it, after the message loop.
   void UseViewer(TImgViewer& viewer) { viewer_ = &viewer; }
   void UseAirports(const AirportTable& airports) { snapsPage_.UseAirports(airports); }
+  // The clipboard window, whose waiting pictures an ending must not drop; none once it is gone.
+  void UseCaptures(TScreenGlimpso* captures) { captures_ = captures; }
 
   // The capture's host: the settings as they stand now, the folder in FolderEdit made sure of
   // (offering to create it), a saved capture shown on "Last snap" (and the "All snaps" list to
@@ -92,6 +96,10 @@ class TMain : public vcl::TForm, public CaptureHost {
   // Writes the settings and puts the program into the tray.
   void MinimizeToTray();
   void ShowActualSize(const std::string& path);
+  // Pictures taken that wait to be saved.
+  int UnsavedPictures() const;
+  // Before the user's own ending: true when no picture waits, or the user chose to lose them.
+  bool MayLoseUnsavedPictures();
 
   vcl::TStatusBar Status{Handle()};
   vcl::TPageControl Pages{{Handle(), 0, 0, 0, 0}};
@@ -102,6 +110,7 @@ class TMain : public vcl::TForm, public CaptureHost {
   SnapsPage snapsPage_{Pages.AddPage("All snaps"), host_,
                        [this] { return settingsPage_.CurrentSnapFolderSettings(); }};
   TImgViewer* viewer_ = nullptr;
+  TScreenGlimpso* captures_ = nullptr;
   CaptureTriggers triggers_{settingsPage_, host_};
 
   // The tray icon and its menu.

@@ -9,9 +9,12 @@
 
 #include "background/BackgroundWorks.h"
 #include "base/Exception.h"
+#include "capture/CaptureChecks.h"
 #include "capture/CaptureExif.h"
 #include "capture/Monitors.h"
 #include "capture/ScreenGrab.h"
+#include "util/Folders.h"
+#include "util/RecoveryFolder.h"
 #include "vcl/Application.h"
 #include "vcl/BitmapGdi.h"
 #include "vcl/Clipboard.h"
@@ -126,7 +129,10 @@ void TScreenGlimpso::TakeClipboardBitmap() {
       } else if (!vcl::IsBitmap(bitmap) || !GetObjectW(bitmap, sizeof size, &size)) {
         // Wine's handle for a DIB section put by another process, for one.
         missed = "the picture on the clipboard is no bitmap Glimpso can read.";
-      } else if (pending_.Saving() && !pending_.HasRoomFor(CaptureBytes(size.bmWidth, size.bmHeight))) {
+      } else if (const std::string tooLarge = CaptureCopyFault(size.bmWidth, size.bmHeight);
+                 !tooLarge.empty()) {
+        missed = tooLarge;  // judged from the bitmap's header: not a pixel copied
+      } else if (!pending_.HasRoomFor(CaptureBytes(size.bmWidth, size.bmHeight))) {
         pending_.CountMissed();  // not even copied
         noRoom = true;
       } else {
@@ -196,11 +202,32 @@ void TScreenGlimpso::SavePendingCaptures() {
 void TScreenGlimpso::Capture(TakenPicture& taken) {
   CaptureSettings settings = host_.CurrentCaptureSettings();
   if (taken.ofOneMonitor) settings.monitorIndex = 0;
+  if (sessionEnding_) return;  // its picture went with the others at the session's end
   if (settings.sounds) PlaySoundResource(L"SHUTTER");
-  if (!host_.EnsureFolderExists()) return;
+  if (!host_.EnsureFolderExists() || sessionEnding_) return;
 
   const auto showMessage = [](const std::string& text) { vcl::Application().ShowMessageBox(text, MB_OK); };
   const std::string saved = pipeline_.Process(taken.picture, settings, taken.taken, showMessage);
   host_.SnapSaved(saved, pipeline_.Thumbnail(), settings.simulatorLine ? taken.taken.position.line : "");
   if (settings.sounds) PlaySoundResource(L"TRANSPORT");
+}
+
+void TScreenGlimpso::SaveUnsavedForTheSessionsEnd() {
+  sessionEnding_ = true;
+  std::vector<TakenPicture> unsaved = pending_.TakeUnsaved();
+  if (unsaved.empty()) return;
+  CaptureSettings settings = host_.CurrentCaptureSettings();
+  settings.sounds = false;
+  if (!DirectoryExists(settings.folder)) settings.folder = RecoveryFolder();
+  const auto noMessage = [](const std::string&) {};
+  for (TakenPicture& taken : unsaved) {
+    // Windows may end the process any moment after this message: each picture is saved alone,
+    // and one that fails leaves the others to go on.
+    try {
+      ForceDirectories(settings.folder);
+      pipeline_.Process(taken.picture, settings, taken.taken, noMessage);
+    } catch (const std::exception&) {
+      // No one is left to read an error box.
+    }
+  }
 }

@@ -21,6 +21,12 @@ class TScreenGlimpso : public vcl::TForm {
   // (after those waiting); the clipboard is not touched.
   void CaptureScreen();
 
+  // Pictures taken but not saved yet: behind a question, or the one it is asked for.
+  int UnsavedPictures() const { return pending_.Unsaved(); }
+  // The session ends with no one left to ask: what waits goes into the folder when it exists,
+  // else into the recovery folder. Captures end with it.
+  void SaveUnsavedForTheSessionsEnd();
+
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -32,6 +38,7 @@ class TScreenGlimpso : public vcl::TForm {
   // Tells the user how many pictures were not kept while earlier ones waited.
   void ReportMissedWhileWaiting();
   void Capture(TakenPicture& taken);
+
   void PassOn(UINT msg, WPARAM wParam, LPARAM lParam);
 
   CaptureHost& host_;
@@ -39,6 +46,7 @@ class TScreenGlimpso : public vcl::TForm {
   // The next window in the clipboard viewer chain.
   HWND NextViewer = nullptr;
   bool readingClipboard_ = false;
+  bool sessionEnding_ = false;
   // The clipboard's change count of the latest bitmap taken (or of the clipboard when the
   // form joined the chain).
   DWORD lastClipboardChange_ = 0;

@@ -13,8 +13,8 @@
 
 #include "background/WindowTask.h"
 #include "imaging/ExifGpsReader.h"
-#include "maps/SnapMap.h"
 #include "maps/FlightMap.h"
+#include "maps/SnapMap.h"
 #include "position/AirportTable.h"
 
 struct SnapMapRequest {

@@ -5,9 +5,11 @@
 // How another program, such as the installer before it replaces Glimpso.exe, asks a running
 // Glimpso to end as "Unload Glimpso" ends it, settings saved: it sends this registered message
 // ("Glimpso.Unload") to the main window, found as the single-instance guard finds it. The main
-// window answers kUnloadRequestAccepted, so that the sender knows it reached Glimpso and not
-// another program's window of the same class (which answers 0), then ends.
+// window answers kUnloadRequestAccepted, so that the sender knows it reached Glimpso, then ends.
+// It declines (kUnloadRequestDeclined) while pictures wait to be saved or a question of its own
+// is open: ending then would lose them, and the installer reports Glimpso as in use.
 // 0 when the message could not be registered.
 UINT UnloadRequestMessage();
 
 constexpr LRESULT kUnloadRequestAccepted = 1;
+constexpr LRESULT kUnloadRequestDeclined = 0;

@@ -25,4 +25,8 @@ bool WriteJpegInBands(vcl::TBitmap& bitmap, std::FILE* file, int quality, Stream
 void SetBandMemoryLimit(std::size_t bytes);
 
 // Below this many pixels, handing out the bands costs more than it saves.
+#ifdef GLIMPSO_SMALLEST_BANDED_PICTURE  // the fuzz build: bands of small pictures decode fast
+constexpr long long kSmallestBandedPicture = GLIMPSO_SMALLEST_BANDED_PICTURE;
+#else
 constexpr long long kSmallestBandedPicture = 256 * 1024;
+#endif

@@ -28,9 +28,11 @@ std::string XPlaneElementName(const char* dataref, std::size_t element) {
 }
 
 void RrefCollector::Take(std::span<const std::uint8_t> packet, XPlaneAddress from) {
-  if (from.host != simulator_.host) return;  // from any port: X-Plane versions answer from different ones
+  if (from.host != simulator_.host) return;
+  if (source_ && from.port != source_->port) return;
   const std::optional<std::vector<RrefValue>> values = ParseRrefAnswer(packet);
   if (!values) return;
+  const bool answeredBefore = Answered();
   for (const RrefValue& pair : *values) {
     const double value = pair.value;
     if (!std::isfinite(value) || pair.index < firstIndex_) continue;
@@ -63,6 +65,9 @@ void RrefCollector::Take(std::span<const std::uint8_t> packet, XPlaneAddress fro
         break;
     }
   }
+  // The first sound answer names the source of the whole reading: values from two senders are
+  // never mixed, and whoever answered first cannot be overruled from another port.
+  if (!answeredBefore && Answered()) source_ = from;
 }
 
 bool RrefCollector::AircraftComplete() const {

@@ -55,11 +55,12 @@ class RrefCollector {
     return IndexOf(XPlaneAircraftFirst + XPlaneTypeChars + c);
   }
 
-  // One datagram and where it came from. Only what comes from X-Plane's address is taken, from
-  // whichever port it sends (versions differ: the port it receives on, or another); ignored are
-  // packets that are not answers, indexes not of this reading, values that are not finite,
-  // latitudes beyond 90 and longitudes beyond 180 degrees, directions and speeds out of range,
-  // characters that are no byte. A value once taken stays.
+  // One datagram and where it came from. Only what comes from X-Plane's address is taken, at
+  // first from whichever port it sends (versions differ: the port it receives on, or another);
+  // once a sound answer has come, only from that answer's port. Ignored are packets that are not
+  // answers, indexes not of this reading, values that are not finite, latitudes beyond 90 and
+  // longitudes beyond 180 degrees, directions and speeds out of range, characters that are no
+  // byte. A value once taken stays.
   void Take(std::span<const std::uint8_t> packet, XPlaneAddress from);
 
   // Every value asked for came.
@@ -77,4 +78,6 @@ class RrefCollector {
   bool withAircraft_;
   PositionReading reading_;
   std::array<std::optional<std::uint8_t>, XPlaneTypeChars + XPlaneTailChars> chars_;
+  // Where the first sound answer came from.
+  std::optional<XPlaneAddress> source_;
 };

@@ -129,6 +129,11 @@ int TApplication::ShowMessageBox(const std::string& text, UINT flags, HWND owner
                                  const std::string& caption) {
   if (!owner && mainForm_) owner = mainForm_->Handle();
   const MessageBoxPlacement placement = PlaceMessageBox(owner, flags);
+  struct Open {
+    int& count;
+    explicit Open(int& boxes) : count(boxes) { ++count; }
+    ~Open() { --count; }
+  } open(openMessageBoxes_);
   return ::MessageBoxW(placement.owner, ToWide(text).c_str(),
                        ToWide(caption.empty() ? Title() : caption).c_str(), placement.flags);
 }

@@ -48,6 +48,9 @@ class TApplication : public TFormOwner {
   // owner or else the main form; the caption is the title unless given.
   int ShowMessageBox(const std::string& text, UINT flags = MB_OK, HWND owner = nullptr,
                      const std::string& caption = {});
+  // How many of those boxes are open now: each runs a message loop of its own, in which an
+  // ending may arrive.
+  int OpenMessageBoxes() const { return openMessageBoxes_; }
 
  private:
   void Adopt(std::unique_ptr<TForm> form);
@@ -56,6 +59,7 @@ class TApplication : public TFormOwner {
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  int openMessageBoxes_ = 0;
 };
 
 TApplication& Application();

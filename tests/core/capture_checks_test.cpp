@@ -46,3 +46,23 @@ TEST(PictureSizeFault, OnlySizesLibjpegCanHold) {
   EXPECT_EQ(PictureSizeFault(65501, 8),
             "A picture of 65501 x 8 pixels is larger than a JPEG file can hold (65500 pixels each way)");
 }
+
+// Judged from the clipboard bitmap's header before its pixels are copied; 20000 x 18000 (1.01 GB,
+// which a JPEG holds) is fine in a 64-bit build.
+TEST(CaptureCopyFault, RefusesOnlyWhatThisProcessCannotHold) {
+  struct Case {
+    int width, height;
+    bool fine;
+  } cases[] = {
+      {3840, 2160, true},
+      {20000, -18000, sizeof(void*) >= 8},
+      {27000, 27000, false},  // 2.2 GB
+      {65500, 65500, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CaptureCopyFault(c.width, c.height).empty(), c.fine) << c.width << "x" << c.height;
+  if (sizeof(void*) >= 8) {
+    EXPECT_EQ(CaptureCopyFault(27000, 27000),
+              "27000 x 27000 is larger than Glimpso can hold: one picture may take at most 2 GB.");
+  }
+}

@@ -23,17 +23,30 @@ TEST(CaptureQueue, KeepsAtMostEightPicturesInTheirOrderAndCountsTheRest) {
   EXPECT_EQ(queue.Missed(), 0) << "a run that empties the queue starts the count again";
 }
 
-TEST(CaptureQueue, KeepsAtMostOneGigabyte) {
+TEST(CaptureQueue, KeepsAtMostOneGigabyteBehindAnother) {
   CaptureQueue queue;
   const std::uint64_t wide4k = CaptureBytes(3840, 2160);  // 24 MB
-  EXPECT_TRUE(queue.HasRoomFor(CaptureQueue::kMostBytes));
-  EXPECT_FALSE(queue.HasRoomFor(CaptureQueue::kMostBytes + 1));
+  EXPECT_TRUE(queue.HasRoomFor(4 * CaptureQueue::kMostBytes)) << "a picture with none ahead does not wait";
   ASSERT_TRUE(queue.Push(Picture(3840, 2160)));
   EXPECT_TRUE(queue.HasRoomFor(CaptureQueue::kMostBytes - wide4k));
   EXPECT_FALSE(queue.HasRoomFor(CaptureQueue::kMostBytes - wide4k + 1));
   queue.Pop();
-  EXPECT_TRUE(queue.HasRoomFor(CaptureQueue::kMostBytes)) << "a picture taken out gives its bytes back";
+  EXPECT_TRUE(queue.HasRoomFor(4 * CaptureQueue::kMostBytes)) << "a picture taken out gives its bytes back";
   EXPECT_EQ(CaptureBytes(3, -2), 24u) << "rows padded to four bytes, bottom-up heights counted";
+}
+
+// While one picture is being saved (its question open), the next waits behind it: the limit
+// holds for it even though the queue itself is empty.
+TEST(CaptureQueue, ThePictureBehindTheOneBeingSavedWaits) {
+  CaptureQueue queue;
+  queue.Push(Picture(1));
+  bool roomForHuge = true, roomForSmall = false;
+  queue.SaveAll([&](TakenPicture&) {
+    roomForHuge = queue.HasRoomFor(CaptureQueue::kMostBytes + 1);
+    roomForSmall = queue.HasRoomFor(CaptureBytes(3840, 2160));
+  });
+  EXPECT_FALSE(roomForHuge);
+  EXPECT_TRUE(roomForSmall);
 }
 
 // The clock of a test: each taking reads it, each save records what the picture brought.
@@ -88,6 +101,29 @@ TEST(CaptureQueue, AnErrorEndsTheRunAndLeavesTheRestWaiting) {
   std::vector<int> widths;
   queue.SaveAll([&](TakenPicture& picture) { widths.push_back(picture.picture.Width()); });
   EXPECT_EQ(widths, std::vector<int>{2});
+}
+
+// The session ends while the first picture's save waits for an answer and two more wait behind
+// it: all three are handed over, the one under way first, and none is saved twice.
+TEST(CaptureQueue, AnEndingTakesThePictureUnderWayAndThoseBehindIt) {
+  CaptureQueue queue;
+  queue.Push(Picture(1));
+  std::vector<int> rescued, saved;
+  int unsavedDuringQuestion = 0;
+  queue.SaveAll([&](TakenPicture& picture) {
+    if (picture.picture.Width() == 1) {
+      queue.Push(Picture(2));
+      queue.Push(Picture(3));
+      unsavedDuringQuestion = queue.Unsaved();
+      for (TakenPicture& taken : queue.TakeUnsaved()) rescued.push_back(taken.picture.Width());
+      EXPECT_EQ(queue.Unsaved(), 0);
+    }
+    saved.push_back(picture.picture.Width());
+  });
+  EXPECT_EQ(unsavedDuringQuestion, 3);
+  EXPECT_EQ(rescued, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(saved, std::vector<int>{0}) << "the save under way finds its picture handed over";
+  EXPECT_EQ(queue.Unsaved(), 0);
 }
 
 }  // namespace

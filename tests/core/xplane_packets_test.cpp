@@ -155,14 +155,48 @@ TEST(XPlaneReading, WhatIsNotSoundIsIgnoredAndALaterSoundValueStillCounts) {
   }
 }
 
-// X-Plane versions differ in the port they answer from: any port of X-Plane's address counts.
-TEST(XPlaneReading, AnswersFromAnyPortOfTheSimulatorsAddressAreTaken) {
-  RrefCollector collector(kSimulator, kFirst);
-  collector.Take(Answer({{400, 350.f}}), {kSimulator.host, 49001});
-  collector.Take(Answer({{401, 52.5f}, {402, 4.5f}}), {kSimulator.host, 0xFFFF});
-  ASSERT_TRUE(collector.Reading().longitude);
-  EXPECT_EQ(collector.Reading().altitudeFeet, 350.0);
-  EXPECT_EQ(collector.Reading().latitude, 52.5);
+// X-Plane versions differ in the port they answer from: any port of X-Plane's address may bring
+// the first answer, and that answer's port then brings the rest of the reading. Another program
+// on X-Plane's computer, answering from a port of its own, can neither overrule X-Plane's answer
+// nor add values to it.
+TEST(XPlaneReading, TheFirstSoundAnswerNamesTheOnlySourceOfTheReading) {
+  const XPlaneAddress xplane = {kSimulator.host, 49001};
+  const XPlaneAddress forger = {kSimulator.host, 50123};
+  const Bytes real = Answer({{400, 350.f}, {401, 52.5f}});
+  const Bytes realRest = Answer({{402, 4.5f}});
+  const Bytes forged = Answer({{400, 9999.f}, {401, -10.f}, {402, -20.f}});
+  const Bytes unsound = Answer({{400, std::numeric_limits<float>::quiet_NaN()}, {999, 1.f}});
+  const struct {
+    const char* what;
+    std::vector<std::pair<const Bytes*, XPlaneAddress>> packets;
+    double altitude, latitude, longitude;
+  } cases[] = {
+      {"X-Plane first, then a forger",
+       {{&real, xplane}, {&forged, forger}, {&realRest, xplane}},
+       350,
+       52.5,
+       4.5},
+      {"a forger first, then X-Plane",
+       {{&forged, forger}, {&real, xplane}, {&realRest, xplane}},
+       9999,
+       -10,
+       -20},
+      {"an unsound packet names no source",
+       {{&unsound, forger}, {&real, xplane}, {&realRest, xplane}},
+       350,
+       52.5,
+       4.5},
+      {"one port throughout", {{&real, kSimulator}, {&realRest, kSimulator}}, 350, 52.5, 4.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RrefCollector collector(kSimulator, kFirst);
+    for (const auto& [packet, from] : c.packets) collector.Take(*packet, from);
+    ASSERT_TRUE(collector.Reading().longitude);
+    EXPECT_EQ(collector.Reading().altitudeFeet, c.altitude);
+    EXPECT_EQ(collector.Reading().latitude, static_cast<double>(static_cast<float>(c.latitude)));
+    EXPECT_EQ(collector.Reading().longitude, static_cast<double>(static_cast<float>(c.longitude)));
+  }
 }
 
 // An answer to the reading before, still under way, is not taken for this one.

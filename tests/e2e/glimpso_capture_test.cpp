@@ -332,7 +332,7 @@ TEST_F(CaptureTest, TheBitmapOnTheClipboardAtStartIsNoNewScreenshot) {
 }
 
 // A picture offered that cannot be had is reported, each once, and the next one is saved as
-// usual.
+// usual, its saving replacing the report in the status bar.
 TEST_F(CaptureTest, APictureThatCannotBeHadIsReportedNotDropped) {
   struct Case {
     std::vector<std::string> clipput;
@@ -353,6 +353,9 @@ TEST_F(CaptureTest, APictureThatCannotBeHadIsReportedNotDropped) {
     EXPECT_TRUE(WaitUntil([&] { return glimpso.StatusText() == c.status; }, 5000)) << glimpso.StatusText();
     Put({"--picture", "32x24", "--as", "ddb"});
     ASSERT_GT(WaitForStableFile(SnapName(++saved)), 0u) << c.status;
+    EXPECT_TRUE(
+        WaitUntil([&] { return glimpso.StatusText() == "Screenshot saved: " + SnapName(saved); }, 5000))
+        << "the status tells what happened last: " << glimpso.StatusText();
   }
   EXPECT_EQ(ListFiles(folder.Path()).size(), static_cast<std::size_t>(saved));
   EXPECT_EQ(glimpso.Unload(), 0u);

@@ -380,14 +380,16 @@ TEST_F(SystrayTest, AFreedPopupMenuIsForgotten) {
 TEST_F(SystrayTest, ANewTaskbarGetsTheShownIconAgain) {
   TSystray tray(shell);
   const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
-  // As Explorer announces itself: to every top-level window.
-  PostMessageW(HWND_BROADCAST, taskbarCreated, 0, 0);
+  // Explorer announces itself to every top-level window, so the tray's window must be one. The
+  // message is posted to it alone: a broadcast would reach the tray tests running beside this one.
+  EXPECT_EQ(GetAncestor(tray.MessageWindow(), GA_PARENT), GetDesktopWindow());
+  PostMessageW(tray.MessageWindow(), taskbarCreated, 0, 0);
   PumpMessages();
   EXPECT_TRUE(shell.calls.empty());  // no icon shown, none to add
 
   tray.SetHint("Glimpso");
   vcl::Application().Minimize();
-  PostMessageW(HWND_BROADCAST, taskbarCreated, 0, 0);
+  PostMessageW(tray.MessageWindow(), taskbarCreated, 0, 0);
   PumpMessages();
   ASSERT_EQ(shell.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_ADD}));
   EXPECT_EQ(shell.calls[1].Tip(), L"Glimpso");

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Pictures that the end of a Windows session kept in the recovery folder, because the user's
+// folder did not exist then: a start that finds some offers to move them into the folder, which
+// it may create (ensureFolder asks). Declined, they stay and are offered again next time.
+void OfferRecoveredPictures(const std::string& folder, const std::function<bool()>& ensureFolder);

@@ -1,0 +1,149 @@
+// Glimpso.exe end to end: no ending drops a picture that waits behind a question.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include "support/DesktopWindows.h"
+#include "support/GlimpsoProcess.h"
+#include "support/TestFiles.h"
+#include "vcl/WideText.h"
+
+using namespace e2e;
+
+namespace {
+
+std::string RecoveryFolderOfThisUser() {
+  PWSTR path = nullptr;
+  SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &path);
+  const std::string folder = path ? vcl::FromWide(path) + "\\Glimpso\\Recovered" : std::string();
+  CoTaskMemFree(path);
+  return folder;
+}
+
+class EndingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    target = folder.File("later");
+    PresetQuietSettings(target, "Desk");
+    RemoveFolderTree(RecoveryFolderOfThisUser());
+  }
+  void TearDown() override {
+    GlimpsoRegistry::Clear();
+    RemoveFolderTree(RecoveryFolderOfThisUser());
+  }
+  static void Put(const std::vector<std::string>& clipputArgs) {
+    ASSERT_EQ(RunClipput(clipputArgs).exitCode, 0u);
+  }
+  // The folder is missing: the first picture asks "Create folder?", two more wait behind it.
+  static HWND ThreePicturesBehindTheFolderQuestion(GlimpsoProcess& glimpso) {
+    Put({"--picture", "64x48", "--as", "ddb"});
+    const HWND box = WaitForMessageBox("Create folder?", glimpso.Process().Id());
+    for (const char* size : {"32x24", "48x36"}) {
+      Put({"--picture", size, "--as", "ddb"});
+      Sleep(500);  // taken off the clipboard before the next comes
+    }
+    return box;
+  }
+  // What the installer sends before it replaces the program: the answer, or -1 without one.
+  static LRESULT RequestUnload(HWND mainWindow) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(mainWindow, RegisterWindowMessageW(L"Glimpso.Unload"), 0, 0, SMTO_ABORTIFHUNG,
+                             5000, &answer))
+      return -1;
+    return static_cast<LRESULT>(answer);
+  }
+  // Alt+F4 through the session's input, as the user's keyboard gives it.
+  static void PressAltF4() {
+    INPUT keys[4] = {};
+    const WORD codes[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+    for (int i = 0; i < 4; ++i) {
+      keys[i].type = INPUT_KEYBOARD;
+      keys[i].ki.wVk = codes[i];
+      keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, keys, sizeof(INPUT));
+  }
+  std::size_t SavedPictures() const { return ListFiles(target, "*.jpg").size(); }
+
+  TempFolder folder;
+  std::string target;
+};
+
+// The installer's request while three pictures wait behind "Create folder?": declined, so that
+// the installer reports Glimpso as in use; once the question is answered all three are saved and
+// the request is taken.
+TEST_F(EndingsTest, TheInstallersRequestIsDeclinedWhilePicturesWait) {
+  GlimpsoProcess glimpso;
+  const HWND box = ThreePicturesBehindTheFolderQuestion(glimpso);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(RequestUnload(glimpso.MainWindow()), 0);
+  Sleep(1000);
+  EXPECT_TRUE(glimpso.Process().Running());
+  EXPECT_TRUE(IsWindow(box)) << "the question stays open";
+  PressDialogButton(box, IDYES);
+  ASSERT_GT(WaitForStableFile(target + "\\Desk-" + UtcDate() + "-003.jpg"), 0u);
+  EXPECT_EQ(SavedPictures(), 3u);
+  EXPECT_EQ(RequestUnload(glimpso.MainWindow()), 1);
+  ASSERT_TRUE(glimpso.Process().WaitForExit(15000));
+  EXPECT_EQ(glimpso.Process().ExitCode(), 0u);
+}
+
+// Alt+F4 on the main window while three pictures wait: the user is told how many would be lost
+// and may keep them.
+TEST_F(EndingsTest, AltF4WhilePicturesWaitSaysHowManyWouldBeLost) {
+  GlimpsoProcess glimpso;
+  const HWND main = glimpso.MainWindow();
+  // In the tray the question has no owner, and the user can open the main window beside it.
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(main) || !IsWindowVisible(main); }, 5000));
+  const HWND box = ThreePicturesBehindTheFolderQuestion(glimpso);
+  ASSERT_TRUE(box);
+  ShowWindow(main, SW_RESTORE);
+  SetForegroundWindow(main);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }, 5000));
+  PressAltF4();
+  const HWND question = WaitForMessageBox("Unload Glimpso?", glimpso.Process().Id());
+  ASSERT_TRUE(question);
+  EXPECT_EQ(MessageBoxText(question),
+            "3 pictures have not been saved yet and will be lost. Unload Glimpso anyway?");
+  PressDialogButton(question, IDNO);
+  Sleep(500);
+  EXPECT_TRUE(glimpso.Process().Running());
+  PressDialogButton(box, IDYES);
+  ASSERT_GT(WaitForStableFile(target + "\\Desk-" + UtcDate() + "-003.jpg"), 0u);
+  EXPECT_EQ(SavedPictures(), 3u);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// The session ends with three pictures behind the question and no folder: they are kept in the
+// recovery folder, and the next start offers to move them into the folder.
+TEST_F(EndingsTest, AtTheSessionsEndWaitingPicturesAreKeptAndOfferedNextTime) {
+  const std::string recovery = RecoveryFolderOfThisUser();
+  {
+    GlimpsoProcess glimpso;
+    ASSERT_TRUE(ThreePicturesBehindTheFolderQuestion(glimpso));
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(glimpso.MainWindow(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                        5000, &answer);
+    EXPECT_TRUE(SendMessageTimeoutW(glimpso.MainWindow(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF,
+                                    SMTO_ABORTIFHUNG, 20000, &answer));
+    EXPECT_EQ(ListFiles(recovery, "*.jpg").size(), 3u) << recovery;
+    EXPECT_EQ(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES) << "no folder made unasked";
+  }  // Windows ends the process
+  GlimpsoProcess again;
+  const HWND offer = WaitForMessageBox("Recovered pictures", again.Process().Id());
+  ASSERT_TRUE(offer);
+  PressDialogButton(offer, IDYES);
+  const HWND create = WaitForMessageBox("Create folder?", again.Process().Id());
+  ASSERT_TRUE(create);
+  PressDialogButton(create, IDYES);
+  EXPECT_TRUE(WaitUntil([&] { return SavedPictures() == 3; }, 10000));
+  EXPECT_TRUE(ListFiles(recovery, "*.jpg").empty());
+  EXPECT_EQ(again.Unload(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Glimpso.exe end to end: its windows keep answering while it works on large inputs, and the
+// pictures put on the clipboard meanwhile are all saved. Each case prints the probe's longest
+// silence per window.
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Bitmap.h"
+#include "e2e/support/DesktopWindows.h"
+#include "e2e/support/GlimpsoProcess.h"
+#include "e2e/support/ResponsivenessProbe.h"
+#include "e2e/support/TestFiles.h"
+#include "imaging/Jpegvclglue.h"
+#include "support/win/WineRecycleBin.h"
+
+using namespace e2e;
+
+namespace {
+
+class ResponsivenessTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PresetQuietSettings(folder.Path(), "Desk"); }
+  void TearDown() override { GlimpsoRegistry::Clear(); }
+
+  std::string SnapName(int number) const {
+    char text[32];
+    std::snprintf(text, sizeof text, "-%03d.jpg", number);
+    return folder.File("Desk-" + UtcDate() + text);
+  }
+  static std::vector<ResponsivenessProbe::Window> WindowsOf(GlimpsoProcess& glimpso) {
+    const HWND clipboard = FindTopLevelWindow({"TScreenGlimpso", "", glimpso.Process().Id()});
+    EXPECT_TRUE(clipboard);
+    return {{"main window", glimpso.MainWindow()}, {"clipboard window", clipboard}};
+  }
+  static void Put(const std::string& size) {
+    ASSERT_EQ(RunClipput({"--picture", size, "--as", "ddb"}).exitCode, 0u);
+  }
+  // The probe's verdict on one case, printed for the record.
+  static void ExpectAnswering(ResponsivenessProbe& probe, const char* what) {
+    const std::string report = probe.Report();
+    std::printf("[ probe    ] %s: longest silence %s\n", what, report.c_str());
+    for (const long long worst : probe.Stop())
+      EXPECT_LE(worst, ResponsivenessProbe::kMostSilenceMs) << report;
+  }
+  static void ShowAllSnaps(GlimpsoProcess& glimpso) {
+    SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  }
+
+  // Writes count copies of a tiny JPEG into the folder, named Old-1.jpg and on.
+  void FillFolder(int count) const {
+    vcl::TBitmap tiny(16, 16);
+    ASSERT_TRUE(SaveToJpgFile(tiny, folder.File("Old-0.jpg"), 90));
+    std::ifstream in(folder.File("Old-0.jpg"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int i = 1; i < count; ++i)
+      std::ofstream(folder.File("Old-" + std::to_string(i) + ".jpg"), std::ios::binary) << bytes;
+  }
+
+  TempFolder folder;
+};
+
+// The probe itself: a window whose thread sleeps 400 ms is heard going silent that long.
+TEST_F(ResponsivenessTest, TheProbeHearsAWindowThatSleeps) {
+  HWND window = nullptr;
+  std::thread owner([&] {
+    window =
+        CreateWindowExW(0, L"STATIC", L"sleeper", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      if (msg.message == WM_APP) Sleep(400);
+      DispatchMessageW(&msg);
+    }
+    DestroyWindow(window);
+  });
+  ASSERT_TRUE(WaitUntil([&] { return window != nullptr; }, 5000));
+  ResponsivenessProbe probe({{"sleeper", window}});
+  Sleep(200);
+  PostMessageW(window, WM_APP, 0, 0);
+  Sleep(800);
+  const long long worst = probe.Stop()[0];
+  PostThreadMessageW(GetWindowThreadProcessId(window, nullptr), WM_QUIT, 0, 0);
+  owner.join();
+  EXPECT_GE(worst, 350);
+  EXPECT_LT(worst, 1000);
+}
+
+TEST_F(ResponsivenessTest, AllSnapsListsTenThousandFiles) {
+  FillFolder(10000);
+  GlimpsoProcess glimpso;
+  const HWND list = glimpso.Control("ListBox", "");
+  ResponsivenessProbe probe(WindowsOf(glimpso));
+  ShowAllSnaps(glimpso);
+  Put("640x480");
+  Put("320x240");
+  EXPECT_GT(WaitForStableFile(SnapName(2), 60000), 0u);
+  EXPECT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) >= 10000; }, 60000))
+      << SendTo(list, LB_GETCOUNT);
+  ExpectAnswering(probe, "\"All snaps\" with 10,000 files");
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+TEST_F(ResponsivenessTest, TheViewerOpensAWidePicture) {
+  vcl::TBitmap wide(11520, 2160);
+  ASSERT_TRUE(SaveToJpgFile(wide, folder.File("wide.jpg"), 90));
+  GlimpsoProcess glimpso;
+  ShowAllSnaps(glimpso);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
+  SendTo(list, LB_SETSEL, TRUE, 0);
+  SendTo(list, LB_SETCARETINDEX, 0, FALSE);
+  SendTo(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+         reinterpret_cast<LPARAM>(list));
+  Sleep(2000);  // the preview shown
+  ResponsivenessProbe probe(WindowsOf(glimpso));
+  PostMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK),
+               reinterpret_cast<LPARAM>(list));
+  Put("640x480");
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const HWND viewer = FindTopLevelWindow({"TImgViewer", "", glimpso.Process().Id()});
+        return viewer && IsWindowVisible(viewer);
+      },
+      30000));
+  EXPECT_GT(WaitForStableFile(SnapName(1), 30000), 0u);
+  Sleep(1000);  // the picture drawn
+  ExpectAnswering(probe, "the viewer opening 11520 x 2160");
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+TEST_F(ResponsivenessTest, ACaptureOfA4kPicture) {
+  GlimpsoProcess glimpso;
+  ResponsivenessProbe probe(WindowsOf(glimpso));
+  Put("3840x2160");
+  Put("3840x2160");
+  EXPECT_GT(WaitForStableFile(SnapName(2), 60000), 0u);
+  ExpectAnswering(probe, "a capture of 3840 x 2160");
+  EXPECT_EQ(ListFiles(folder.Path(), "*.jpg").size(), 2u);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// Delete of 500 files for good (no Recycle Bin: the slower way, one file at a time). Disabled
+// until Delete runs on a worker: on the window thread it holds both windows silent for 2.1 s.
+TEST_F(ResponsivenessTest, DISABLED_DeleteOfFiveHundredFiles) {
+  const WineRecycleBin bin(WineRecycleBin::State::Absent);
+  if (!bin.Decided()) GTEST_SKIP() << "a volume without a Recycle Bin is made only under Wine";
+  FillFolder(500);
+  GlimpsoProcess glimpso;
+  ShowAllSnaps(glimpso);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 500; }, 30000));
+  SendTo(list, LB_SETSEL, TRUE, -1);
+  PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
+  const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
+  ResponsivenessProbe probe(WindowsOf(glimpso));
+  PressDialogButton(question, IDYES);
+  Put("640x480");
+  EXPECT_TRUE(WaitUntil([&] { return ListFiles(folder.Path(), "Old-*.jpg").empty(); }, 60000));
+  EXPECT_GT(WaitForStableFile(SnapName(1), 30000), 0u);
+  ExpectAnswering(probe, "Delete of 500 files");
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+}  // namespace
