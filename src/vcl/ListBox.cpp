@@ -20,6 +20,7 @@ void TListBox::ApplyDpi(int dpi) {
 }
 
 void TListBox::SetItems(const std::vector<std::string>& items) {
+  const UnwatchedScope unwatched(*this);
   SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
   SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
   std::size_t bytes = 0;

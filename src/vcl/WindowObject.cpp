@@ -41,6 +41,16 @@ LRESULT CALLBACK TWindowObject::WatchProc(HWND hwnd, UINT msg, WPARAM wParam, LP
   return result;
 }
 
+TWindowObject::UnwatchedScope::UnwatchedScope(TWindowObject& object) : object_(object) {
+  if (object_.hwnd_) RemoveWindowSubclass(object_.hwnd_, &TWindowObject::WatchProc, kWatchId);
+}
+
+TWindowObject::UnwatchedScope::~UnwatchedScope() {
+  if (object_.hwnd_)
+    SetWindowSubclass(object_.hwnd_, &TWindowObject::WatchProc, kWatchId,
+                      reinterpret_cast<DWORD_PTR>(&object_));
+}
+
 TWindowObject* AttachedObject(HWND hwnd) {
   return static_cast<TWindowObject*>(GetPropW(hwnd, kObjectProperty));
 }

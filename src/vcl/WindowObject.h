@@ -29,6 +29,20 @@ class TWindowObject {
   // Destroys the window now, if it is still there.
   void DestroyHandle();
 
+  // The watch taken off the window for a burst of the object's own messages (a list filled with
+  // thousands of names): under Wine a subclassed list box takes some 150 microseconds a string,
+  // 1.5 s for 10,000, against 5 ms unwatched. Nothing in the scope may destroy the window.
+  class UnwatchedScope {
+   public:
+    explicit UnwatchedScope(TWindowObject& object);
+    ~UnwatchedScope();
+    UnwatchedScope(const UnwatchedScope&) = delete;
+    UnwatchedScope& operator=(const UnwatchedScope&) = delete;
+
+   private:
+    TWindowObject& object_;
+  };
+
  private:
   static LRESULT CALLBACK WatchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                     DWORD_PTR data);
