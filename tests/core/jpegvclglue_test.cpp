@@ -20,6 +20,7 @@
 #include "base/Exception.h"
 #include "pictures/DesktopImage.h"
 #include "support/Pixels.h"
+#include "support/UniqueTempFolder.h"
 
 using vcl::TBitmap;
 using vcl::TPixelFormat;
@@ -30,9 +31,7 @@ namespace {
 class JpegFiles : public testing::Test {
  protected:
   void SetUp() override {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() / (std::string("glimpso-jpeg-") + test->name() + "-" +
-                                           std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    folder_ = testsupport::UniqueTempFolder("glimpso-jpeg");
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }

@@ -12,6 +12,7 @@
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
 #include "pictures/DesktopImage.h"
+#include "support/UniqueTempFolder.h"
 
 using vcl::TBitmap;
 namespace fs = std::filesystem;
@@ -65,8 +66,7 @@ TEST(ShrinkToFit, HalvesWithHalfSizeUntilItFits) {
 class JpegPreview : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("glimpso-preview-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    folder_ = testsupport::UniqueTempFolder("glimpso-preview");
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }

@@ -18,10 +18,11 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "background/WorkerPool.h"
 #include "base/Bitmap.h"
 #include "imaging/Antialias.h"
 #include "imaging/Jpegvclglue.h"
-#include "background/WorkerPool.h"
+#include "support/UniqueTempFolder.h"
 
 namespace testsupport {
 
@@ -49,10 +50,7 @@ testing::AssertionResult Same(const Picture& expected, const Picture& actual);
 class JpegBands : public testing::Test {
  protected:
   void SetUp() override {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ =
-        std::filesystem::temp_directory_path() / (std::string("glimpso-bands-") + test->name() + "-" +
-                                                  std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    folder_ = testsupport::UniqueTempFolder("glimpso-bands");
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override {
