@@ -26,7 +26,7 @@ fail() {
 # What Glimpso.exe may import: Windows' own DLLs. A MinGW runtime (libstdc++, libgcc,
 # libwinpthread) or libjpeg showing up here means the link is no longer static.
 system_dlls=(kernel32.dll user32.dll gdi32.dll shell32.dll ole32.dll oleaut32.dll winmm.dll comctl32.dll
-  comdlg32.dll advapi32.dll msvcrt.dll shlwapi.dll version.dll ws2_32.dll)
+  comdlg32.dll advapi32.dll msvcrt.dll shlwapi.dll version.dll ws2_32.dll hid.dll)
 
 # check_exe EXE TRIPLE FORMAT: fails unless the exe is a GUI program for that machine that
 # imports from system DLLs only and is stripped.

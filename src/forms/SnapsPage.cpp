@@ -113,16 +113,31 @@ void SnapsPage::PreviewListKeyDown(WORD& key) {
 }
 
 void SnapsPage::DeleteSelectedSnaps() {
+  if (deleting_.Busy()) return;  // one delete at a time; its status is in the bar
   const std::vector<int> selected = PreviewList.SelectedIndices();
   if (selected.empty()) return;
   const std::string folder = WithTrailingBackslash(SnapFolder());
   std::vector<std::string> paths;
   for (int item : selected) paths.push_back(folder + PreviewList.Item(item));
-  const SnapDeleteOutcome outcome =
-      DeleteSnaps(host_.Owner(), paths, [this](const std::string& question, bool forGood) {
-        const UINT flags = MB_YESNO | (forGood ? MB_ICONWARNING | MB_DEFBUTTON2 : MB_ICONQUESTION);
-        return vcl::Application().ShowMessageBox(question, flags, host_.Owner()) == IDYES;
-      });
+  ConfirmedSnapDelete confirmed = ConfirmSnapDelete(paths, [this](const std::string& question, bool forGood) {
+    const UINT flags = MB_YESNO | (forGood ? MB_ICONWARNING | MB_DEFBUTTON2 : MB_ICONQUESTION);
+    return vcl::Application().ShowMessageBox(question, flags, host_.Owner()) == IDYES;
+  });
+  if (confirmed.toRecycleBin.empty() && confirmed.forGood.empty()) {
+    host_.SetStatus(SnapDeleteOutcomeText(confirmed.unmoved));
+    return;
+  }
+  // The shell moves the files on a thread of its own: captures are saved meanwhile.
+  const std::size_t count = confirmed.toRecycleBin.size() + confirmed.forGood.size();
+  host_.SetStatus("Deleting " + std::to_string(count) + (count == 1 ? " screenshot..." : " screenshots..."));
+  deleting_.Start([owner = host_.Owner(), confirmed = std::move(confirmed)](const std::atomic<bool>&) {
+    return CarryOutSnapDelete(owner, confirmed);
+  });
+}
+
+void SnapsPage::SnapsDeleted() {
+  SnapDeleteOutcome outcome;
+  if (!deleting_.Take(outcome)) return;
   FolderChanged();
   AllSheetShow();
   previewDecode_.Cancel();

@@ -9,6 +9,7 @@
 #include "forms/SnapMapCommand.h"
 #include "imaging/BackgroundDecode.h"
 #include "position/AirportTable.h"
+#include "util/SnapDeletePlan.h"
 #include "vcl/Control.h"
 #include "vcl/Image.h"
 #include "vcl/ListBox.h"
@@ -48,6 +49,8 @@ class SnapsPage {
   void PreviewListKeyDown(WORD& key);
   void PreviewImgDblClick();
   void DeleteSelectedSnaps();
+  // The delete's worker is done: the list read again and what was done in the status bar.
+  void SnapsDeleted();
   void SaveMapButtonClick();
   void SnapMapEnded(const std::string& status);
   // The full path of an item of PreviewList, in the folder as it is set now.
@@ -67,6 +70,8 @@ class SnapsPage {
   bool SnapListCurrent = false;
   int previewListUnits_;  // the list's width in 96-DPI units, as the splitter leaves it
   WindowTask<vcl::TBitmap> previewDecode_{[this] { PreviewDecoded(); }, CapturePausing::Pauses};
+  // Delete: the shell's work on the selected files, off the window thread.
+  WindowTask<SnapDeleteOutcome> deleting_{[this] { SnapsDeleted(); }, CapturePausing::GoesOn};
   // "Save map...": reads the files off the window thread, then asks where to save.
   SnapMapCommand snapMap_{[this](const std::string& status) { SnapMapEnded(status); }};
 };

@@ -261,46 +261,59 @@ std::vector<RecycleResult> MoveToRecycleBin(HWND owner, const std::vector<std::s
   return RecycleBySHFileOperation(owner, paths);
 }
 
-SnapDeleteOutcome DeleteSnaps(HWND owner, const std::vector<std::string>& paths,
-                              const std::function<bool(const std::string& question, bool forGood)>& ask) {
-  const SnapDeletePlan plan = PlanSnapDelete(
+ConfirmedSnapDelete ConfirmSnapDelete(
+    const std::vector<std::string>& paths,
+    const std::function<bool(const std::string& question, bool forGood)>& ask) {
+  SnapDeletePlan plan = PlanSnapDelete(
       paths, [](const std::string& path) { return vcl::FromWide(VolumeRoot(vcl::ToWide(path))); },
       [](const std::string& root) { return VolumeRootHasRecycleBin(vcl::ToWide(root)); });
-  SnapDeleteOutcome outcome;
-  outcome.refused = static_cast<int>(plan.refused.size());
+  ConfirmedSnapDelete confirmed;
+  confirmed.unmoved.refused = static_cast<int>(plan.refused.size());
   if (!plan.toRecycleBin.empty()) {
-    if (!ask(RecycleQuestion(plan.toRecycleBin), false)) {
-      outcome.kept += static_cast<int>(plan.toRecycleBin.size());
-    } else {
-      for (const RecycleResult result : MoveToRecycleBin(owner, plan.toRecycleBin)) {
-        switch (result) {
-          case RecycleResult::Recycled:
-            ++outcome.recycled;
-            break;
-          case RecycleResult::Deleted:
-            ++outcome.deleted;
-            break;
-          case RecycleResult::Kept:
-            ++outcome.kept;
-            break;
-          case RecycleResult::Failed:
-            ++outcome.failed;
-            break;
-        }
-      }
-    }
+    if (ask(RecycleQuestion(plan.toRecycleBin), false))
+      confirmed.toRecycleBin = std::move(plan.toRecycleBin);
+    else
+      confirmed.unmoved.kept += static_cast<int>(plan.toRecycleBin.size());
   }
   if (!plan.forGood.empty()) {
-    if (!ask(DeleteForGoodQuestion(plan.forGood), true)) {
-      outcome.kept += static_cast<int>(plan.forGood.size());
-    } else {
-      for (const std::string& path : plan.forGood) {
-        if (DeleteFileW(vcl::ToWide(path).c_str()))
+    if (ask(DeleteForGoodQuestion(plan.forGood), true))
+      confirmed.forGood = std::move(plan.forGood);
+    else
+      confirmed.unmoved.kept += static_cast<int>(plan.forGood.size());
+  }
+  return confirmed;
+}
+
+SnapDeleteOutcome CarryOutSnapDelete(HWND owner, const ConfirmedSnapDelete& confirmed) {
+  SnapDeleteOutcome outcome = confirmed.unmoved;
+  if (!confirmed.toRecycleBin.empty()) {
+    for (const RecycleResult result : MoveToRecycleBin(owner, confirmed.toRecycleBin)) {
+      switch (result) {
+        case RecycleResult::Recycled:
+          ++outcome.recycled;
+          break;
+        case RecycleResult::Deleted:
           ++outcome.deleted;
-        else
+          break;
+        case RecycleResult::Kept:
+          ++outcome.kept;
+          break;
+        case RecycleResult::Failed:
           ++outcome.failed;
+          break;
       }
     }
   }
+  for (const std::string& path : confirmed.forGood) {
+    if (DeleteFileW(vcl::ToWide(path).c_str()))
+      ++outcome.deleted;
+    else
+      ++outcome.failed;
+  }
   return outcome;
+}
+
+SnapDeleteOutcome DeleteSnaps(HWND owner, const std::vector<std::string>& paths,
+                              const std::function<bool(const std::string& question, bool forGood)>& ask) {
+  return CarryOutSnapDelete(owner, ConfirmSnapDelete(paths, ask));
 }

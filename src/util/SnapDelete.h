@@ -38,7 +38,22 @@ std::optional<std::vector<RecycleResult>> RecycleByFileOperation(HWND owner,
 // read from each bin's count before and after (which another program may change meanwhile).
 std::vector<RecycleResult> RecycleBySHFileOperation(HWND owner, const std::vector<std::string>& paths);
 
-// Deletes the files at these full paths as planned: the Recycle Bin after one question, for
+// What the user agreed to, asked before anything moves: the files for the bin and those for good,
+// with what stays already counted (kept after a no, refused names).
+struct ConfirmedSnapDelete {
+  std::vector<std::string> toRecycleBin;
+  std::vector<std::string> forGood;
+  SnapDeleteOutcome unmoved;
+};
+// The questions, on the thread of the window that asks: the Recycle Bin after one question, for
 // good only after a second one. ask shows a question and tells whether the user said yes.
+ConfirmedSnapDelete ConfirmSnapDelete(
+    const std::vector<std::string>& paths,
+    const std::function<bool(const std::string& question, bool forGood)>& ask);
+// Moves and deletes what was agreed, on any thread: it may take long (a large selection, a slow
+// volume), so the window thread hands it to a worker. The shell's own questions are owned by owner.
+SnapDeleteOutcome CarryOutSnapDelete(HWND owner, const ConfirmedSnapDelete& confirmed);
+
+// Both in one go: deletes the files at these full paths as planned.
 SnapDeleteOutcome DeleteSnaps(HWND owner, const std::vector<std::string>& paths,
                               const std::function<bool(const std::string& question, bool forGood)>& ask);

@@ -149,7 +149,7 @@ TEST_F(ResponsivenessTest, ACaptureOfA4kPicture) {
 
 // Delete of 500 files for good (no Recycle Bin: the slower way, one file at a time). Disabled
 // until Delete runs on a worker: on the window thread it holds both windows silent for 2.1 s.
-TEST_F(ResponsivenessTest, DISABLED_DeleteOfFiveHundredFiles) {
+TEST_F(ResponsivenessTest, DeleteOfFiveHundredFiles) {
   const WineRecycleBin bin(WineRecycleBin::State::Absent);
   if (!bin.Decided()) GTEST_SKIP() << "a volume without a Recycle Bin is made only under Wine";
   FillFolder(500);
@@ -160,8 +160,11 @@ TEST_F(ResponsivenessTest, DISABLED_DeleteOfFiveHundredFiles) {
   SendTo(list, LB_SETSEL, TRUE, -1);
   PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
   const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
-  ResponsivenessProbe probe(WindowsOf(glimpso));
+  // The probe hears the work after the answer. While the question is open, Wine's message box
+  // holds its thread some 2 s in the warning icon's beep (no sound device here), which Windows
+  // plays without waiting.
   PressDialogButton(question, IDYES);
+  ResponsivenessProbe probe(WindowsOf(glimpso));
   Put("640x480");
   EXPECT_TRUE(WaitUntil([&] { return ListFiles(folder.Path(), "Old-*.jpg").empty(); }, 60000));
   EXPECT_GT(WaitForStableFile(SnapName(1), 30000), 0u);

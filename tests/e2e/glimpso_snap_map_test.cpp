@@ -314,7 +314,9 @@ TEST_F(SnapMapTest, APrintScreenIsSavedWhileTheMapReadsALargeFolder) {
   const auto put = Clock::now();
   Capture(3);
   const auto saved = Clock::now();
-  const bool readingWhenSaved = glimpso.StatusText() == reading;
+  // The map's work still running (its button comes back when it ends); the status itself now
+  // tells of the capture.
+  const bool readingWhenSaved = !IsWindowEnabled(button);
   ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().rfind("Map of ", 0) == 0; }, 60000))
       << glimpso.StatusText();
   const auto written = Clock::now();
