@@ -72,7 +72,10 @@ step "fuzzing: every parser of outside input, a few seconds each"
 # (GLIMPSO_FUZZ_SEED=1 bash scripts/fuzz.sh 60), so the answer does not change from run to run.
 GLIMPSO_FUZZ_SEED=1 nice -n 10 bash scripts/fuzz.sh 5
 step "tests: native under sanitizers"
-nice -n 10 ctest --preset native-asan
+# Their temporary files stay in the build folder: nothing of the machine's /tmp is read or left,
+# and two runs on one machine never meet there. (Under Wine each prefix has its own.)
+mkdir -p build/tmp
+TMPDIR=$root/build/tmp nice -n 10 ctest --preset native-asan
 step "tests: Windows on desktops of several monitors"
 bash scripts/multimonitor-tests.sh
 step "release: the zips, the installer and the manifests; the 64-bit exe and the installer under Wine"
