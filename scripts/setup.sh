@@ -10,7 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 nasm
   wine64 xvfb xdotool x11-utils xauth imagemagick fonts-liberation xserver-xephyr libimage-exiftool-perl tzdata
-  gpsbabel
+  gpsbabel libfaketime
   dpkg-dev nsis python3-yaml ccache
 )
 

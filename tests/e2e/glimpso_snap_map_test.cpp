@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,11 @@
 #include "e2e/support/FakeSimProcess.h"
 #include "e2e/support/FakeXPlaneProcess.h"
 #include "e2e/support/GlimpsoProcess.h"
+#include "e2e/support/MovableWallClock.h"
 #include "e2e/support/PictureFiles.h"
 #include "e2e/support/TestFiles.h"
 #include "imaging/Jpegvclglue.h"
+#include "track/Flights.h"
 #include "track/TrackFile.h"
 #include "track/TrackRecorder.h"
 #include "track/UtcTime.h"
@@ -126,6 +129,22 @@ class SnapMapTest : public ::testing::Test {
     return dialog;
   }
 
+  // "Save map..." as GPX under the name in the snapshot folder; true once the status names it.
+  bool SaveAsGpx(GlimpsoProcess& glimpso, const std::string& name) {
+    const HWND dialog = OpenSaveDialog(glimpso);
+    if (!dialog) return false;
+    SendTo(GetDlgItem(dialog, kFileTypeCombo), CB_SETCURSEL, 1);
+    SendTo(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE),
+           reinterpret_cast<LPARAM>(GetDlgItem(dialog, kFileTypeCombo)));
+    // Windows' dialog changes the name's extension with the type; Wine's keeps the default one for
+    // a name typed without one, so the name is typed whole.
+    SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(vcl::ToWide(name).c_str()));
+    PressDialogButton(dialog, IDOK);
+    const bool saved = WaitUntil([&] { return glimpso.StatusText().find(name) != std::string::npos; }, 10000);
+    if (!saved) ADD_FAILURE() << "status: " << glimpso.StatusText();
+    return saved;
+  }
+
   TempFolder folder;
   TempFolder scratch;
 };
@@ -173,18 +192,9 @@ TEST_F(SnapMapTest, ThreeCapturesGoOnTheMapInTheOrderTheyWereTaken) {
       << "the overlay, escaped once for the balloon's HTML, in a CDATA section";
 
   // GPX, chosen as the type and named so; nothing else in the folder but the map files.
-  dialog = OpenSaveDialog(glimpso);
-  ASSERT_TRUE(dialog);
-  SendTo(GetDlgItem(dialog, kFileTypeCombo), CB_SETCURSEL, 1);
-  SendTo(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE),
-         reinterpret_cast<LPARAM>(GetDlgItem(dialog, kFileTypeCombo)));
-  // Windows' dialog changes the name's extension with the type; Wine's keeps the default one for a
-  // name typed without one, so the name is typed whole.
-  SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Flight.gpx"));
-  PressDialogButton(dialog, IDOK);
+  ASSERT_TRUE(SaveAsGpx(glimpso, "Flight.gpx"));
   const std::string gpx = folder.File("Flight.gpx");
-  ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find("Flight.gpx;") != std::string::npos; }, 10000))
-      << glimpso.StatusText();
+  ASSERT_NE(glimpso.StatusText().find("Flight.gpx;"), std::string::npos) << glimpso.StatusText();
   const std::string gpxText = FileText(gpx);
   EXPECT_EQ(Elements(gpxText, "ele").size(), 6u) << gpxText;  // three waypoints, three track points
   EXPECT_NE(gpxText.find("<link href=\"" + names[1] + "\">"), std::string::npos);
@@ -378,15 +388,7 @@ TEST_F(SnapMapTest, TheRecordedFlightIsTheMapsPath) {
   EXPECT_NE(inFolder.find("-002.jpg</name>"), std::string::npos);
   EXPECT_NE(inFolder.find("B738 PH-BXA"), std::string::npos) << "the aircraft in the snap's balloon";
 
-  dialog = OpenSaveDialog(glimpso);
-  ASSERT_TRUE(dialog);
-  SendTo(GetDlgItem(dialog, kFileTypeCombo), CB_SETCURSEL, 1);
-  SendTo(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE),
-         reinterpret_cast<LPARAM>(GetDlgItem(dialog, kFileTypeCombo)));
-  SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Flight.gpx"));
-  PressDialogButton(dialog, IDOK);
-  ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find("Flight.gpx") != std::string::npos; }, 10000))
-      << glimpso.StatusText();
+  ASSERT_TRUE(SaveAsGpx(glimpso, "Flight.gpx"));
   const std::string gpx = FileText(folder.File("Flight.gpx"));
   EXPECT_EQ(Elements(gpx, "trk").size(), 1u) << gpx;
   const std::vector<std::string> times = Elements(gpx, "time");
@@ -399,4 +401,63 @@ TEST_F(SnapMapTest, TheRecordedFlightIsTheMapsPath) {
     EXPECT_TRUE(CopyFileA(folder.File("Geo-map.kml").c_str(), (std::string(keep) + ".kml").c_str(), FALSE));
     EXPECT_TRUE(CopyFileA(track.c_str(), (std::string(keep) + ".csv").c_str(), FALSE));
   }
+}
+
+// A simulator that stops answering mid-flight and answers again eleven minutes later ends the
+// flight: nothing is written while it is silent, and the map shows two flights, split at the gap.
+// The eleven minutes pass on Glimpso's wall clock alone (libfaketime, MovableWallClock.h).
+TEST_F(SnapMapTest, ASimulatorSilentForElevenMinutesEndsTheFlight) {
+  constexpr std::int64_t kSilence = 11 * 60;
+  if (UtcSecondsNow() % 86400 > 86400 - kSilence - 120)
+    GTEST_SKIP() << "the moved clock would pass midnight, and the files their day";
+  MovableWallClock clock;
+  GlimpsoRegistry::Set("Simulator", "fsuipc");
+  GlimpsoRegistry::Set("TrackCheck", "true");
+  std::optional<FakeSimProcess> simulator(std::in_place, std::vector<std::string>{"--circuit", "120"});
+  GlimpsoProcess glimpso(clock.StartGlimpso());
+  const std::string track = folder.File(TrackFileName(UtcSecondsNow()));
+  std::vector<TrackFix> fixes;
+  const auto FixesWhenThere = [&](std::size_t count) {
+    return WaitUntil([&] { return (fixes = ReadTrackFile(track, std::nullopt)).size() >= count; }, 20000);
+  };
+  const auto Capture = [&](int number) {
+    EXPECT_EQ(RunClipput({"--bmp", scratch.File("picture.bmp")}).exitCode, 0u);
+    EXPECT_GT(WaitForStableFile(folder.File("Geo-" + UtcDate() + "-00" + std::to_string(number) + ".jpg")),
+              0u);
+  };
+  ASSERT_TRUE(FixesWhenThere(3)) << track;
+  Capture(1);
+  ASSERT_TRUE(FixesWhenThere(fixes.size() + 1));
+
+  simulator->Stop();
+  Sleep(1500);  // a reading under way when it went
+  const std::size_t beforeSilence = ReadTrackFile(track, std::nullopt).size();
+  Sleep(3000);
+  EXPECT_EQ(ReadTrackFile(track, std::nullopt).size(), beforeSilence) << "fixes written while silent";
+
+  clock.SetOffset(kSilence);
+  simulator.emplace(std::vector<std::string>{"--circuit", "120"});
+  ASSERT_TRUE(FixesWhenThere(beforeSilence + 3)) << "no fixes once it answers again";
+  EXPECT_GT(fixes[beforeSilence].utcSeconds - fixes[beforeSilence - 1].utcSeconds, kLongestTrackGapSeconds);
+  Capture(2);
+
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 2; }, 10000));
+  ASSERT_TRUE(SaveAsGpx(glimpso, "Flights.gpx"));
+  EXPECT_EQ(glimpso.StatusText().rfind("Map of 2 snaps and 2 flights saved to ", 0), 0u)
+      << glimpso.StatusText();
+  const std::string gpx = FileText(folder.File("Flights.gpx"));
+  const std::vector<std::string> flights = Elements(gpx, "trk");
+  ASSERT_EQ(flights.size(), 2u) << gpx;
+  // Each flight's last point, then the other's first: the gap lies between them.
+  const std::vector<std::string> first = Elements(flights[0], "time"), second = Elements(flights[1], "time");
+  ASSERT_FALSE(first.empty() || second.empty());
+  const std::optional<std::int64_t> end = ParseIsoUtcText(first.back()),
+                                    start = ParseIsoUtcText(second.front());
+  ASSERT_TRUE(end && start) << first.back() << " " << second.front();
+  EXPECT_GT(*start - *end, kLongestTrackGapSeconds);
+  for (const std::string& flight : flights)
+    EXPECT_EQ(Elements(flight, "name").at(0).rfind("EHAM to EHAM, ", 0), 0u) << flight;
+  EXPECT_EQ(glimpso.Unload(), 0u);
 }

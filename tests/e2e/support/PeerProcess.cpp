@@ -127,6 +127,19 @@ PeerProcess PeerProcess::Create(const std::string& program, const std::vector<st
   return started;
 }
 
+PeerProcess PeerProcess::Adopt(DWORD processId, const std::string& name) {
+  PeerProcess adopted;
+  adopted.process_.reset(
+      OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_SET_QUOTA | PROCESS_QUERY_LIMITED_INFORMATION,
+                  FALSE, processId));
+  if (!adopted.process_) throw vcl::Win32Error("PeerProcess: OpenProcess " + name);
+  if (!AssignProcessToJobObject(TestJob(), adopted.process_.get()))
+    throw vcl::Win32Error("PeerProcess: AssignProcessToJobObject " + name);
+  adopted.id_ = processId;
+  adopted.name_ = name;
+  return adopted;
+}
+
 PeerProcess::~PeerProcess() {
   if (process_ && Running()) Kill();
 }

@@ -35,6 +35,9 @@ class PeerProcess {
   // Made but not yet run: Resume() lets it go, so that several can start at the same moment.
   static PeerProcess StartSuspended(const std::string& program, const std::vector<std::string>& args);
   void Resume();
+  // A program started elsewhere, by its process id: joined to the test's programs (ended with
+  // the test, killed by the destructor).
+  static PeerProcess Adopt(DWORD processId, const std::string& name);
   PeerProcess() = default;
   PeerProcess(PeerProcess&&) = default;
   PeerProcess& operator=(PeerProcess&&) = default;

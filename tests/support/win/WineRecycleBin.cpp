@@ -6,24 +6,17 @@
 
 #include "base/Exception.h"
 #include "support/win/FolderTree.h"
+#include "support/win/WineUnixPath.h"
 #include "vcl/WideText.h"
 
 namespace {
 
 const wchar_t kVariable[] = L"XDG_DATA_HOME";
 
-// Wine's own converter from a Windows path to the host's; null on Windows.
-using UnixFileName = char*(CDECL*)(const wchar_t*);
-UnixFileName WineUnixFileName() {
-  return reinterpret_cast<UnixFileName>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
-}
-
 }  // namespace
 
 WineRecycleBin::WineRecycleBin(State state) {
-  const UnixFileName unixFileName = WineUnixFileName();
-  if (!unixFileName) return;
+  if (!HostPathsKnown()) return;
   static int made = 0;
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
@@ -34,10 +27,9 @@ WineRecycleBin::WineRecycleBin(State state) {
   if (state == State::Present && !CreateDirectoryW(wideHome.c_str(), nullptr)) {
     throw vcl::Exception("WineRecycleBin: cannot make " + dataHome_);
   }
-  char* const unixPath = unixFileName(wideHome.c_str());
+  const std::optional<std::string> unixPath = WineUnixPath(wideHome);
   if (!unixPath) throw vcl::Exception("WineRecycleBin: no host path for " + dataHome_);
-  const std::wstring value = vcl::ToWide(unixPath);
-  HeapFree(GetProcessHeap(), 0, unixPath);
+  const std::wstring value = vcl::ToWide(*unixPath);
 
   std::vector<wchar_t> previous(32768);
   const DWORD length =
