@@ -1,7 +1,8 @@
 // Glimpso.exe end to end: captures at three positions of the stand-in simulator, then "Save
 // map..." on the "All snaps" page through the standard save dialog, driven from this process
 // through the dialog's own controls, and the KML and GPX files it writes. GLIMPSO_KEEP_MAP, when
-// set, names a file to keep the GPX in.
+// set, names a file to keep the GPX in; GLIMPSO_KEEP_FLIGHT one for the recorded flight's GPX,
+// with its KML and track file beside it (gpsbabel_flight.py reads them).
 
 #include <windows.h>
 
