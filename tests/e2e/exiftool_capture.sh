@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # exiftool's reading of a capture that Glimpso.exe wrote under Wine while the stand-in simulator
 # served a position near Amsterdam (the geotag end-to-end test keeps its file for this): the time,
-# the program, the overlay and the GPS tags, with no error or warning.
+# the program, the overlay and the GPS tags, with no error or warning; and of one taken while the
+# stand-in X-Plane flew its circuit: the heading, track and speed.
 #   exiftool_capture.sh <e2e_tests.exe>     (inside a Wine session)
 set -euo pipefail
 tests=$1
@@ -50,6 +51,28 @@ djpeg=$(cd "$(dirname "$0")/../.." && pwd)/build/deps/x86_64-w64-mingw32/bin/djp
 "$WINE64" "$djpeg" -outfile "Z:${work//\//\\}\\djpeg.ppm" "Z:${work//\//\\}\\capture.jpg" \
   2>"$work/djpeg.err" && [ ! -s "$work/djpeg.err" ] || fail "djpeg: $(cat "$work/djpeg.err")"
 cmp -s "$work/magick.ppm" "$work/djpeg.ppm" || fail "ImageMagick and djpeg decode different pixels"
+
+# A capture while the stand-in X-Plane flies its circuit around Schiphol at 120 knots (the track
+# test keeps it): heading, track and speed as the stand-in flew them, within a degree and a knot.
+GLIMPSO_KEEP_CAPTURE="Z:${work//\//\\}\\circuit.jpg" "$WINE64" "$tests" \
+  --gtest_filter=TrackTest.XPlanesHeadingTrackSpeedAndAircraftInTheTrackAndTheTags >"$work/circuit.log" 2>&1 ||
+  { cat "$work/circuit.log"; fail "the circuit test failed"; }
+[ -s "$work/circuit.jpg" ] || fail "the circuit test kept no file"
+exiftool -a -G1 -S -n -validate -all "$work/circuit.jpg" >"$work/tags.txt" || fail "exiftool cannot read the circuit's capture"
+[ "$(tag ExifTool Validate)" = "0 0 0" ] || fail "exiftool's validation of the circuit's capture: $(tag ExifTool Validate)"
+[ "$(tag IFD0 Model)" = "B738 PH-BXA" ] || fail "Model is '$(tag IFD0 Model)'"
+[ "$(tag GPS GPSImgDirectionRef)$(tag GPS GPSTrackRef)$(tag GPS GPSSpeedRef)" = TTN ] ||
+  fail "references $(tag GPS GPSImgDirectionRef) $(tag GPS GPSTrackRef) $(tag GPS GPSSpeedRef)"
+# The circuit's track where the aircraft is (tools/common/CircuitRoute.h): a quarter turn clockwise
+# from the bearing out of the centre, in the circuit's plane; the nose 5 degrees left of it.
+track=$(awk -v lat="$(tag Composite GPSLatitude)" -v lon="$(tag Composite GPSLongitude)" 'BEGIN {
+  pi = atan2(0, -1); north = lat - 52.308052; east = (lon - 4.764167) * cos(52.308052 * pi / 180)
+  t = atan2(east, north) * 180 / pi + 90; while (t >= 360) t -= 360; while (t < 0) t += 360; print t }')
+apart() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; while (d > 180) d -= 360; while (d < -180) d += 360; print (d < 0 ? -d : d) }'; }
+near "$(apart "$(tag GPS GPSTrack)" "$track")" 0 1 || fail "GPSTrack $(tag GPS GPSTrack), the circuit's $track"
+near "$(apart "$(tag GPS GPSImgDirection)" "$track")" 5 1 ||
+  fail "GPSImgDirection $(tag GPS GPSImgDirection), the circuit's heading $track - 5"
+near "$(tag GPS GPSSpeed)" 120 1 || fail "GPSSpeed $(tag GPS GPSSpeed)"
 
 echo "exiftool's reading of the capture:"
 exiftool -a -G1 -EXIF:all -Composite:GPSPosition -Composite:GPSDateTime "$work/capture.jpg"

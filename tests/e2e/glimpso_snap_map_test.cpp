@@ -460,5 +460,16 @@ TEST_F(SnapMapTest, ASimulatorSilentForElevenMinutesEndsTheFlight) {
   EXPECT_GT(*start - *end, kLongestTrackGapSeconds);
   for (const std::string& flight : flights)
     EXPECT_EQ(Elements(flight, "name").at(0).rfind("EHAM to EHAM, ", 0), 0u) << flight;
+
+  // In KML a folder each, each holding its snap.
+  const HWND dialog = OpenSaveDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  PressDialogButton(dialog, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find("Geo-map.kml") != std::string::npos; }, 10000))
+      << glimpso.StatusText();
+  const std::vector<std::string> folders = Elements(FileText(folder.File("Geo-map.kml")), "Folder");
+  ASSERT_EQ(folders.size(), 2u);
+  EXPECT_NE(folders[0].find("-001.jpg</name>"), std::string::npos) << folders[0];
+  EXPECT_NE(folders[1].find("-002.jpg</name>"), std::string::npos) << folders[1];
   EXPECT_EQ(glimpso.Unload(), 0u);
 }

@@ -1,11 +1,13 @@
 // Glimpso.exe end to end: the flight's track recorded while a stand-in simulator flies a circuit
 // around Schiphol at 120 knots, and the heading, track and speed in a capture's GPS tags.
+// GLIMPSO_KEEP_CAPTURE names a file to keep X-Plane's capture in.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -91,16 +93,21 @@ TEST_F(TrackTest, XPlanesHeadingTrackSpeedAndAircraftInTheTrackAndTheTags) {
     }
   }
 
-  const ExifSnapFacts facts = ReadJpegFileExif(Capture());
+  const std::string capture = Capture();
+  const ExifSnapFacts facts = ReadJpegFileExif(capture);
   ASSERT_TRUE(facts.gps);
   EXPECT_EQ(facts.model, "B738 PH-BXA");
   ASSERT_TRUE(facts.motion.headingDegrees && facts.motion.trackDegrees && facts.motion.groundSpeedKnots);
-  EXPECT_LT(
-      AngleBetween(*facts.motion.trackDegrees, CircuitTrackAt(facts.gps->latitude, facts.gps->longitude)),
-      1.0);
+  const double track = CircuitTrackAt(facts.gps->latitude, facts.gps->longitude);
+  EXPECT_LT(AngleBetween(*facts.motion.trackDegrees, track), 1.0);
+  EXPECT_LT(AngleBetween(*facts.motion.headingDegrees, track - kCircuitCrabDegrees), 1.0);
   EXPECT_LT(AngleBetween(*facts.motion.headingDegrees + kCircuitCrabDegrees, *facts.motion.trackDegrees),
             0.1);
   EXPECT_NEAR(*facts.motion.groundSpeedKnots, 120.0, 1.0);
+  // exiftool_capture.sh reads the same tags.
+  if (const char* keep = std::getenv("GLIMPSO_KEEP_CAPTURE")) {
+    EXPECT_TRUE(CopyFileA(capture.c_str(), keep, FALSE));
+  }
 }
 
 // FSUIPC tells neither: the track and the speed come from consecutive fixes, and no heading.
