@@ -409,6 +409,7 @@ TEST_F(SnapMapTest, TheRecordedFlightIsTheMapsPath) {
 // The eleven minutes pass on Glimpso's wall clock alone (libfaketime, MovableWallClock.h).
 TEST_F(SnapMapTest, ASimulatorSilentForElevenMinutesEndsTheFlight) {
   constexpr std::int64_t kSilence = 11 * 60;
+  if (!RunningUnderWine()) GTEST_SKIP() << "Glimpso's wall clock is moved under Wine only";
   if (UtcSecondsNow() % 86400 > 86400 - kSilence - 120)
     GTEST_SKIP() << "the moved clock would pass midnight, and the files their day";
   MovableWallClock clock;
