@@ -13,6 +13,7 @@
 #include "capture/CaptureExif.h"
 #include "capture/Monitors.h"
 #include "capture/ScreenGrab.h"
+#include "capture/SessionEndSave.h"
 #include "util/Folders.h"
 #include "util/RecoveryFolder.h"
 #include "vcl/Application.h"
@@ -218,16 +219,37 @@ void TScreenGlimpso::SaveUnsavedForTheSessionsEnd() {
   if (unsaved.empty()) return;
   CaptureSettings settings = host_.CurrentCaptureSettings();
   settings.sounds = false;
-  if (!DirectoryExists(settings.folder)) settings.folder = RecoveryFolder();
+  const SessionEndFolders folders{settings.folder, DirectoryExists(settings.folder), RecoveryFolder()};
   const auto noMessage = [](const std::string&) {};
-  for (TakenPicture& taken : unsaved) {
-    // Windows may end the process any moment after this message: each picture is saved alone,
-    // and one that fails leaves the others to go on.
-    try {
-      ForceDirectories(settings.folder);
-      pipeline_.Process(taken.picture, settings, taken.taken, noMessage);
-    } catch (const std::exception&) {
-      // No one is left to read an error box.
-    }
-  }
+  // Windows may end the process any moment after WM_ENDSESSION returns, and ends one that takes
+  // too long. So the order is: first the record that all of them are unsaved (one registry
+  // value, cheap), then each picture, oldest first, settled in the folder or the recovery
+  // folder before the next is begun, the record lowered after each. An end that comes midway
+  // leaves the earlier pictures saved and the rest counted for the next start to tell. A
+  // picture is cropped and drawn once; a second folder only writes it again.
+  enum class Step { Taken, Prepared, Refused };
+  std::vector<Step> steps(unsaved.size(), Step::Taken);
+  std::vector<ExifFacts> facts(unsaved.size());
+  const int lostBefore = LostAtTheSessionsEnd();
+  SaveAtTheSessionsEnd(
+      unsaved.size(), folders,
+      [&](std::size_t i, const std::string& folder) {
+        CaptureSettings into = settings;
+        if (unsaved[i].ofOneMonitor) into.monitorIndex = 0;
+        into.folder = folder;
+        try {
+          if (steps[i] == Step::Refused) return false;  // no folder can take it
+          if (steps[i] == Step::Taken) {
+            steps[i] = Step::Refused;
+            facts[i] = pipeline_.Prepare(unsaved[i].picture, into, unsaved[i].taken, noMessage);
+            steps[i] = Step::Prepared;
+          }
+          ForceDirectories(folder);
+          pipeline_.WriteSnapFile(unsaved[i].picture, into, facts[i]);
+          return true;
+        } catch (const std::exception&) {
+          return false;  // no one is left to read an error box
+        }
+      },
+      [&](int stillUnsaved) { RecordLostAtTheSessionsEnd(lostBefore + stillUnsaved); });
 }

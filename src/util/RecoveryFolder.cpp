@@ -7,7 +7,14 @@
 
 #include <memory>
 
+#include "util/Reg.h"
 #include "vcl/WideText.h"
+
+namespace {
+
+const char kLostValue[] = "LostAtSessionsEnd";
+
+}  // namespace
 
 std::string RecoveryFolder() {
   PWSTR path = nullptr;
@@ -16,4 +23,19 @@ std::string RecoveryFolder() {
   const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owned(path, &CoTaskMemFree);
   if (FAILED(result) || !path) return {};
   return vcl::FromWide(path) + "\\Glimpso\\Recovered";
+}
+
+int LostAtTheSessionsEnd() {
+  const int lost = Reg::GetInt(kLostValue, 0);
+  return lost > 0 ? lost : 0;  // anyone may have written anything there
+}
+
+void RecordLostAtTheSessionsEnd(int lost) {
+  Reg::SetInt(kLostValue, lost);
+}
+
+int TakeLostAtTheSessionsEnd() {
+  const int lost = LostAtTheSessionsEnd();
+  if (lost > 0) RecordLostAtTheSessionsEnd(0);
+  return lost;
 }
