@@ -221,12 +221,14 @@ void TScreenGlimpso::SaveUnsavedForTheSessionsEnd() {
   settings.sounds = false;
   const SessionEndFolders folders{settings.folder, DirectoryExists(settings.folder), RecoveryFolder()};
   const auto noMessage = [](const std::string&) {};
-  // Windows may end the process any moment after WM_ENDSESSION returns, and ends one that takes
-  // too long. So the order is: first the record that all of them are unsaved (one registry
-  // value, cheap), then each picture, oldest first, settled in the folder or the recovery
-  // folder before the next is begun, the record lowered after each. An end that comes midway
-  // leaves the earlier pictures saved and the rest counted for the next start to tell. A
-  // picture is cropped and drawn once; a second folder only writes it again.
+  // Windows may end the process any moment after WM_ENDSESSION returns, and one that takes more
+  // than 5 s over it is ended anyway when it has no visible window (Glimpso in the tray); the
+  // question before it is no place for slow work, since the session may yet go on. So, here:
+  // first the record that all of them are unsaved (one registry value, cheap), then each
+  // picture, oldest first, settled in the folder or the recovery folder before the next is
+  // begun, the record lowered after each. An end that comes midway leaves the earlier pictures
+  // saved and the rest counted for the next start to tell. A picture is cropped and drawn once;
+  // a second folder only writes it again.
   enum class Step { Taken, Prepared, Refused };
   std::vector<Step> steps(unsaved.size(), Step::Taken);
   std::vector<ExifFacts> facts(unsaved.size());
