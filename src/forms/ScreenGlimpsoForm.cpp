@@ -208,7 +208,8 @@ void TScreenGlimpso::Capture(TakenPicture& taken) {
   if (!host_.EnsureFolderExists() || sessionEnding_) return;
 
   const auto showMessage = [](const std::string& text) { vcl::Application().ShowMessageBox(text, MB_OK); };
-  const std::string saved = pipeline_.Process(taken.picture, settings, taken.taken, showMessage);
+  if (!taken.prepared) taken.prepared = pipeline_.Prepare(taken.picture, settings, taken.taken, showMessage);
+  const std::string saved = pipeline_.WriteSnapFile(taken.picture, settings, *taken.prepared);
   host_.SnapSaved(saved, pipeline_.Thumbnail(), settings.simulatorLine ? taken.taken.position.line : "");
   if (settings.sounds) PlaySoundResource(L"TRANSPORT");
 }
@@ -229,25 +230,24 @@ void TScreenGlimpso::SaveUnsavedForTheSessionsEnd() {
   // begun, the record lowered after each. An end that comes midway leaves the earlier pictures
   // saved and the rest counted for the next start to tell. A picture is cropped and drawn once;
   // a second folder only writes it again.
-  enum class Step { Taken, Prepared, Refused };
-  std::vector<Step> steps(unsaved.size(), Step::Taken);
-  std::vector<ExifFacts> facts(unsaved.size());
+  std::vector<bool> refused(unsaved.size(), false);
   const int lostBefore = LostAtTheSessionsEnd();
   SaveAtTheSessionsEnd(
       unsaved.size(), folders,
       [&](std::size_t i, const std::string& folder) {
+        TakenPicture& taken = unsaved[i];
         CaptureSettings into = settings;
-        if (unsaved[i].ofOneMonitor) into.monitorIndex = 0;
+        if (taken.ofOneMonitor) into.monitorIndex = 0;
         into.folder = folder;
         try {
-          if (steps[i] == Step::Refused) return false;  // no folder can take it
-          if (steps[i] == Step::Taken) {
-            steps[i] = Step::Refused;
-            facts[i] = pipeline_.Prepare(unsaved[i].picture, into, unsaved[i].taken, noMessage);
-            steps[i] = Step::Prepared;
+          if (refused[i]) return false;  // no folder can take it
+          if (!taken.prepared) {
+            refused[i] = true;  // unless Prepare returns
+            taken.prepared = pipeline_.Prepare(taken.picture, into, taken.taken, noMessage);
+            refused[i] = false;
           }
           ForceDirectories(folder);
-          pipeline_.WriteSnapFile(unsaved[i].picture, into, facts[i]);
+          pipeline_.WriteSnapFile(taken.picture, into, *taken.prepared);
           return true;
         } catch (const std::exception&) {
           return false;  // no one is left to read an error box

@@ -26,8 +26,10 @@ std::string RecoveryFolder() {
 }
 
 int LostAtTheSessionsEnd() {
+  // Anyone may have written anything there; a count is added to, so it is kept far from overflow.
+  constexpr int kMostCounted = 1000000;
   const int lost = Reg::GetInt(kLostValue, 0);
-  return lost > 0 ? lost : 0;  // anyone may have written anything there
+  return lost < 0 ? 0 : lost > kMostCounted ? kMostCounted : lost;
 }
 
 void RecordLostAtTheSessionsEnd(int lost) {
