@@ -15,7 +15,8 @@ at_exit rm -rf "$work"
 GLIMPSO_SCREEN=${size}x24 wine_session_begin "$root/build/wineprefix" private-x
 set -E
 trap 'echo "bench-capture: $size: line $LINENO failed (status $?): $BASH_COMMAND" >&2' ERR
-source "$root/scripts/lib/glimpso.sh"  # winpath
+source "$root/scripts/lib/glimpso.sh"  # winpath, the settings' key
+source "$root/bench/capture-glimpso.sh"
 fail() {
   echo "bench-capture: $*" >&2
   exit 1
@@ -42,34 +43,10 @@ echo "== $size: pipeline (capturebench, $repetitions repetitions)"
 echo "== $size: end to end ($pictures pictures, Glimpso and the bare reader alternately)"
 snaps=$work/snaps
 mkdir -p "$snaps"
-cat >"$work/settings.reg" <<EOF
-REGEDIT4
-
-[HKEY_CURRENT_USER\\Software\\Glimpso]
-"Folder"="$(winpath "$snaps" | sed 's/\\/\\\\/g')"
-"Prefix"="bench"
-"SoundsCheck"="false"
-"FsimEnable"="false"
-"FsimLatLon"="false"
-"ClickShotCheck"="false"
-"SaveHalfSize"="false"
-"JpgQuality"="90"
-"Monitor"="0"
-"Overlay"="Glimpso capture benchmark"
-EOF
-# The Wine prefix is the tests' one: its own settings of Glimpso come back at the end.
-key='HKCU\Software\Glimpso'
-"$WINE64" reg.exe export "$key" "$(winpath "$work/saved.reg")" /y >/dev/null 2>&1 || true
-restore_settings() {
-  "$WINE64" reg.exe delete "$key" /f >/dev/null 2>&1 || true
-  if [ -f "$work/saved.reg" ]; then "$WINE64" reg.exe import "$(winpath "$work/saved.reg")" >/dev/null 2>&1; fi
-}
-"$WINE64" reg.exe import "$(winpath "$work/settings.reg")" >/dev/null 2>&1 || fail "reg import failed"
-"$WINE64" "$bin/clipput.exe" --text "bench-capture" >/dev/null
-
-"$WINE64" "$bin/Glimpso.exe" >"$work/glimpso.out" 2>&1 &
-glimpso_job=$!
-"$WINE64" "$bin/glimpsoctl.exe" wait --timeout 60000 || fail "Glimpso did not start"
+bench_settings "$work" "Folder=$(winpath "$snaps")" Prefix=bench SoundsCheck=false FsimEnable=false FsimLatLon=false \
+  ClickShotCheck=false SaveHalfSize=false JpgQuality=90 Monitor=0 "Overlay=Glimpso capture benchmark" ||
+  fail "reg import failed"
+bench_start_glimpso "$bin" "$work" "bench-capture" || fail "Glimpso did not start"
 find_linux_pid "$bin/Glimpso.exe"
 glimpso_pid=$linux_pid
 
@@ -165,9 +142,9 @@ glimpso_hwm=$(vmhwm_kb "$glimpso_pid")
 
 exit_line=$("$WINE64" "$bin/glimpsoctl.exe" unload --timeout 30000 | tr -d '\r') || fail "unloading Glimpso failed"
 status=0
-wait $glimpso_job || status=$?
+wait "$bench_glimpso_job" || status=$?
 echo "unload $size ${exit_line#exit } $status" | tee -a "$results/e2e.txt"
-restore_settings
+bench_restore_settings "$work"
 
 # Under Wine every bitmap that a process reads from another process's clipboard stays in its
 # memory, so the reader's peak is taken once it has read as many pictures as Glimpso, the

@@ -110,6 +110,11 @@ void CapturePipeline::DrawPositionLine(vcl::TBitmap& capture, const std::string&
 
 std::string CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSettings& settings,
                                      const TakenAt& taken, const ShowMessage& showMessage) {
+  return WriteSnapFile(capture, settings, Prepare(capture, settings, taken, showMessage));
+}
+
+ExifFacts CapturePipeline::Prepare(vcl::TBitmap& capture, const CaptureSettings& settings,
+                                   const TakenAt& taken, const ShowMessage& showMessage) {
   ExifFacts facts = CaptureExifFacts(taken.moment, settings.overlay);
   Refuse(PrefixFault(settings.prefix));
   Monitors::CropToMonitor(capture, settings.monitorIndex, showMessage);
@@ -125,7 +130,7 @@ std::string CapturePipeline::Process(vcl::TBitmap& capture, const CaptureSetting
       facts.model = taken.position.aircraft;
     }
   }
-  return WriteSnapFile(capture, settings, std::move(facts));
+  return facts;
 }
 
 std::string CapturePipeline::WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings,

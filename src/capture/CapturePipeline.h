@@ -29,12 +29,19 @@ class CapturePipeline {
   std::string Process(vcl::TBitmap& capture, const CaptureSettings& settings, const TakenAt& taken,
                       const ShowMessage& showMessage);
 
+  // Process in its two steps, for a picture that may have to be written into a second folder
+  // when the first refuses it: Prepare crops and draws once (the picture is changed) and gives
+  // the EXIF facts; WriteSnapFile writes the prepared picture into the settings' folder, and may
+  // be called again with another folder. Each raises as Process does.
+  ExifFacts Prepare(vcl::TBitmap& capture, const CaptureSettings& settings, const TakenAt& taken,
+                    const ShowMessage& showMessage);
+  std::string WriteSnapFile(vcl::TBitmap& prepared, const CaptureSettings& settings, ExifFacts facts);
+
   // A quarter of the cropped capture, made by the latest Process. A caller may swap it out:
   // the pipeline then draws the next thumbnail into the memory it gets back.
   vcl::TBitmap& Thumbnail() { return thumbnail_; }
 
  private:
-  std::string WriteSnapFile(vcl::TBitmap& capture, const CaptureSettings& settings, ExifFacts facts);
   // The overlay text at the top left, 14 px from the left and top pixels from the top, in its
   // style over a black shadow; blanks and control characters around the text are dropped, and a
   // text of nothing else draws nothing.

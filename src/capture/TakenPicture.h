@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "base/Bitmap.h"
 #include "capture/PositionStamp.h"
 #include "imaging/ExifBlock.h"
@@ -24,4 +26,7 @@ struct TakenPicture {
   TakenAt taken;
   // Taken straight from the screen, of the chosen monitor alone: no crop is due.
   bool ofOneMonitor = false;
+  // Once cropped and drawn on (CapturePipeline::Prepare), the facts for its file: a save that
+  // comes after a failed one (the session's end, after an error box) only writes it.
+  std::optional<ExifFacts> prepared = std::nullopt;
 };

@@ -13,6 +13,7 @@
 #include "capture/ScreenGrab.h"
 #include "forms/RecoveredPictures.h"
 #include "forms/ScreenGlimpsoForm.h"
+#include "forms/UnloadAnswer.h"
 #include "forms/UnloadRequest.h"
 #include "settings/SettingsStore.h"
 #include "util/SystemSettings.h"
@@ -59,6 +60,7 @@ TMain::TMain(const InstanceGuard& anotherInstanceRunning)
 }
 
 TMain::~TMain() {
+  snapsPage_.FinishDelete();  // while this window still answers its shell dialogs
   if (settingsLoaded_) SaveSettings();
   if (Main == this) Main = nullptr;
 }
@@ -109,7 +111,9 @@ LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   // The installer and the uninstaller end a running Glimpso this way before they touch its files.
   if (msg != 0 && msg == UnloadRequestMessage() && settingsLoaded_) {
-    if (UnsavedPictures() > 0 || vcl::Application().OpenMessageBoxes() > 0) return kUnloadRequestDeclined;
+    if (!TakesUnloadRequest(
+            {UnsavedPictures(), vcl::Application().OpenMessageBoxes(), snapsPage_.Deleting()}))
+      return kUnloadRequestDeclined;
     ExitButtonClick();
     return kUnloadRequestAccepted;
   }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "capture/SessionEndSave.h"
 #include "util/Files.h"
 #include "util/Folders.h"
 #include "util/RecoveryFolder.h"
@@ -26,6 +27,10 @@ std::string FreeNameIn(const std::string& folder, const std::string& name) {
 
 void OfferRecoveredPictures(const std::string& folder, const std::function<bool()>& ensureFolder) {
   const std::string recovery = RecoveryFolder();
+  // Taken before it is told: a second session's end meanwhile adds to a cleared count.
+  if (const int lost = TakeLostAtTheSessionsEnd(); lost > 0)
+    vcl::Application().ShowMessageBox(LostAtTheSessionsEndText(lost, recovery), MB_OK | MB_ICONWARNING,
+                                      nullptr, "Lost pictures");
   if (recovery.empty() || !DirectoryExists(recovery)) return;
   TFiles found;
   found.AddFiles(recovery, "*.jpg", false, false);

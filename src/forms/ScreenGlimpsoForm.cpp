@@ -13,6 +13,7 @@
 #include "capture/CaptureExif.h"
 #include "capture/Monitors.h"
 #include "capture/ScreenGrab.h"
+#include "capture/SessionEndSave.h"
 #include "util/Folders.h"
 #include "util/RecoveryFolder.h"
 #include "vcl/Application.h"
@@ -207,7 +208,8 @@ void TScreenGlimpso::Capture(TakenPicture& taken) {
   if (!host_.EnsureFolderExists() || sessionEnding_) return;
 
   const auto showMessage = [](const std::string& text) { vcl::Application().ShowMessageBox(text, MB_OK); };
-  const std::string saved = pipeline_.Process(taken.picture, settings, taken.taken, showMessage);
+  if (!taken.prepared) taken.prepared = pipeline_.Prepare(taken.picture, settings, taken.taken, showMessage);
+  const std::string saved = pipeline_.WriteSnapFile(taken.picture, settings, *taken.prepared);
   host_.SnapSaved(saved, pipeline_.Thumbnail(), settings.simulatorLine ? taken.taken.position.line : "");
   if (settings.sounds) PlaySoundResource(L"TRANSPORT");
 }
@@ -218,16 +220,38 @@ void TScreenGlimpso::SaveUnsavedForTheSessionsEnd() {
   if (unsaved.empty()) return;
   CaptureSettings settings = host_.CurrentCaptureSettings();
   settings.sounds = false;
-  if (!DirectoryExists(settings.folder)) settings.folder = RecoveryFolder();
+  const SessionEndFolders folders{settings.folder, DirectoryExists(settings.folder), RecoveryFolder()};
   const auto noMessage = [](const std::string&) {};
-  for (TakenPicture& taken : unsaved) {
-    // Windows may end the process any moment after this message: each picture is saved alone,
-    // and one that fails leaves the others to go on.
-    try {
-      ForceDirectories(settings.folder);
-      pipeline_.Process(taken.picture, settings, taken.taken, noMessage);
-    } catch (const std::exception&) {
-      // No one is left to read an error box.
-    }
-  }
+  // Windows may end the process any moment after WM_ENDSESSION returns, and one that takes more
+  // than 5 s over it is ended anyway when it has no visible window (Glimpso in the tray); the
+  // question before it is no place for slow work, since the session may yet go on. So, here:
+  // first the record that all of them are unsaved (one registry value, cheap), then each
+  // picture, oldest first, settled in the folder or the recovery folder before the next is
+  // begun, the record lowered after each. An end that comes midway leaves the earlier pictures
+  // saved and the rest counted for the next start to tell. A picture is cropped and drawn once;
+  // a second folder only writes it again.
+  std::vector<bool> refused(unsaved.size(), false);
+  const int lostBefore = LostAtTheSessionsEnd();
+  SaveAtTheSessionsEnd(
+      unsaved.size(), folders,
+      [&](std::size_t i, const std::string& folder) {
+        TakenPicture& taken = unsaved[i];
+        CaptureSettings into = settings;
+        if (taken.ofOneMonitor) into.monitorIndex = 0;
+        into.folder = folder;
+        try {
+          if (refused[i]) return false;  // no folder can take it
+          if (!taken.prepared) {
+            refused[i] = true;  // unless Prepare returns
+            taken.prepared = pipeline_.Prepare(taken.picture, into, taken.taken, noMessage);
+            refused[i] = false;
+          }
+          ForceDirectories(folder);
+          pipeline_.WriteSnapFile(taken.picture, into, *taken.prepared);
+          return true;
+        } catch (const std::exception&) {
+          return false;  // no one is left to read an error box
+        }
+      },
+      [&](int stillUnsaved) { RecordLostAtTheSessionsEnd(lostBefore + stillUnsaved); });
 }

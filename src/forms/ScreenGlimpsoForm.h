@@ -24,7 +24,8 @@ class TScreenGlimpso : public vcl::TForm {
   // Pictures taken but not saved yet: behind a question, or the one it is asked for.
   int UnsavedPictures() const { return pending_.Unsaved(); }
   // The session ends with no one left to ask: what waits goes into the folder when it exists,
-  // else into the recovery folder. Captures end with it.
+  // else (or when the folder refuses it) into the recovery folder; what neither takes is
+  // counted for the next start to tell. Captures end with it.
   void SaveUnsavedForTheSessionsEnd();
 
  protected:

@@ -1,6 +1,9 @@
 #include "forms/SnapsPage.h"
 
+#include <windows.h>
+
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -133,6 +136,16 @@ void SnapsPage::DeleteSelectedSnaps() {
   deleting_.Start([owner = host_.Owner(), confirmed = std::move(confirmed)](const std::atomic<bool>&) {
     return CarryOutSnapDelete(owner, confirmed);
   });
+}
+
+void SnapsPage::FinishDelete() {
+  while (deleting_.Busy() && !deleting_.Task().Wait(std::chrono::milliseconds(0))) {
+    // Any message sent to this thread ends the wait; peeking delivers it (PM_QS_SENDMESSAGE:
+    // the sent ones only, the posted stay queued).
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_SENDMESSAGE);
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
 }
 
 void SnapsPage::SnapsDeleted() {

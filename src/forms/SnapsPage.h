@@ -31,6 +31,13 @@ class SnapsPage {
   // The airports that name where the geotagged snapshots were taken in "Save map...".
   void UseAirports(const AirportTable& airports) { airports_ = &airports; }
 
+  // A Delete's shell work is under way on its worker.
+  bool Deleting() const { return deleting_.Busy(); }
+  // Waits until a Delete under way has ended, answering meanwhile the messages other threads send
+  // to this thread's windows: the shell's dialogs on the worker are owned by the main window, and
+  // they cannot end while its thread waits without answering. Before the windows go.
+  void FinishDelete();
+
   // Places the list, the button, the splitter and the preview on the page at the given DPI.
   void Layout(int dpi);
 

@@ -6,8 +6,8 @@
 // Glimpso to end as "Unload Glimpso" ends it, settings saved: it sends this registered message
 // ("Glimpso.Unload") to the main window, found as the single-instance guard finds it. The main
 // window answers kUnloadRequestAccepted, so that the sender knows it reached Glimpso, then ends.
-// It declines (kUnloadRequestDeclined) while pictures wait to be saved or a question of its own
-// is open: ending then would lose them, and the installer reports Glimpso as in use.
+// It declines (kUnloadRequestDeclined) while pictures wait to be saved, a question of its own is
+// open or a Delete runs (TakesUnloadRequest), and the installer reports Glimpso as in use.
 // 0 when the message could not be registered.
 UINT UnloadRequestMessage();
 

@@ -25,7 +25,12 @@ long long RecycleBinItems(const std::wstring& root) {
 }
 
 // COM in a single-threaded apartment for the scope, unless the thread has it already (the GUI
-// thread holds OLE for the whole run). IFileOperation works in such an apartment only.
+// thread holds OLE for the whole run; a nested entry answers S_FALSE and is left as it was
+// entered). IFileOperation works in such an apartment only, and the shell extensions that a
+// delete may load (copy hooks, the bin's own) expect one, SHFileOperation's as well. An
+// apartment's thread owes COM a message loop: a worker has none, but it keeps the apartment only
+// for the operation, during which the shell's own dialogs run theirs, and every object of the
+// apartment is released before it is left.
 class ComApartment {
  public:
   ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
@@ -256,6 +261,7 @@ std::vector<RecycleResult> RecycleBySHFileOperation(HWND owner, const std::vecto
 }
 
 std::vector<RecycleResult> MoveToRecycleBin(HWND owner, const std::vector<std::string>& paths) {
+  const ComApartment com;  // for either way, the fallback's shell extensions too
   if (std::optional<std::vector<RecycleResult>> reported = RecycleByFileOperation(owner, paths))
     return *reported;
   return RecycleBySHFileOperation(owner, paths);

@@ -51,7 +51,10 @@ ConfirmedSnapDelete ConfirmSnapDelete(
     const std::vector<std::string>& paths,
     const std::function<bool(const std::string& question, bool forGood)>& ask);
 // Moves and deletes what was agreed, on any thread: it may take long (a large selection, a slow
-// volume), so the window thread hands it to a worker. The shell's own questions are owned by owner.
+// volume), so the window thread hands it to a worker, which then holds a single-threaded COM
+// apartment for the shell's work. The shell's own questions (a file too large for the bin, one in
+// use) are owned by owner, which may be a window of another thread: that thread must go on
+// answering the messages sent to its windows until this returns (never a bare wait or join).
 SnapDeleteOutcome CarryOutSnapDelete(HWND owner, const ConfirmedSnapDelete& confirmed);
 
 // Both in one go: deletes the files at these full paths as planned.

@@ -34,6 +34,16 @@ class EndingsTest : public ::testing::Test {
   void TearDown() override {
     GlimpsoRegistry::Clear();
     RemoveFolderTree(RecoveryFolderOfThisUser());
+    DeleteFileA(RecoveryFolderOfThisUser().c_str());  // a file where the folder should be
+  }
+  // The session's end as Windows brings it: the question, then the end itself, which returns once
+  // the waiting pictures have been dealt with.
+  static void EndTheSession(HWND mainWindow) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
+                        &answer);
+    EXPECT_TRUE(SendMessageTimeoutW(mainWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                                    20000, &answer));
   }
   static void Put(const std::vector<std::string>& clipputArgs) {
     ASSERT_EQ(RunClipput(clipputArgs).exitCode, 0u);
@@ -126,11 +136,7 @@ TEST_F(EndingsTest, AtTheSessionsEndWaitingPicturesAreKeptAndOfferedNextTime) {
   {
     GlimpsoProcess glimpso;
     ASSERT_TRUE(ThreePicturesBehindTheFolderQuestion(glimpso));
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(glimpso.MainWindow(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
-                        5000, &answer);
-    EXPECT_TRUE(SendMessageTimeoutW(glimpso.MainWindow(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF,
-                                    SMTO_ABORTIFHUNG, 20000, &answer));
+    EndTheSession(glimpso.MainWindow());
     EXPECT_EQ(ListFiles(recovery, "*.jpg").size(), 3u) << recovery;
     EXPECT_EQ(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES) << "no folder made unasked";
   }  // Windows ends the process
@@ -144,6 +150,69 @@ TEST_F(EndingsTest, AtTheSessionsEndWaitingPicturesAreKeptAndOfferedNextTime) {
   EXPECT_TRUE(WaitUntil([&] { return SavedPictures() == 3; }, 10000));
   EXPECT_TRUE(ListFiles(recovery, "*.jpg").empty());
   EXPECT_EQ(again.Unload(), 0u);
+}
+
+// A folder that exists but takes no file, /sys of the host as Wine shows it (access denied even
+// to root, whom a folder's permissions would not stop): the first picture's save fails with an
+// error box, two more wait behind it, and at the session's end all three go to the recovery
+// folder instead, none told lost.
+TEST_F(EndingsTest, PicturesTheFolderRefusesAtTheSessionsEndGoToTheRecoveryFolder) {
+  const std::string recovery = RecoveryFolderOfThisUser();
+  const std::string refusing = "Z:\\sys";
+  const DWORD attributes = GetFileAttributesA(refusing.c_str());
+  const HANDLE probe =
+      CreateFileA((refusing + "\\x").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      probe != INVALID_HANDLE_VALUE)
+    GTEST_SKIP() << refusing << " is no folder that refuses files here";
+  PresetQuietSettings(refusing, "Desk");
+  {
+    GlimpsoProcess glimpso;
+    Put({"--picture", "64x48", "--as", "ddb"});
+    ASSERT_TRUE(WaitForMessageBox("Glimpso", glimpso.Process().Id())) << "the first save's error";
+    for (const char* size : {"32x24", "48x36"}) {
+      Put({"--picture", size, "--as", "ddb"});
+      Sleep(500);
+    }
+    EndTheSession(glimpso.MainWindow());
+    EXPECT_EQ(ListFiles(recovery, "*.jpg").size(), 3u) << recovery;
+  }
+  GlimpsoProcess again;
+  ASSERT_TRUE(WaitForMessageBox("Recovered pictures", again.Process().Id()));
+  EXPECT_EQ(FindTopLevelWindow({"#32770", "Lost pictures", again.Process().Id()}), nullptr);
+}
+
+// Neither the folder (missing) nor the recovery folder (a file stands in its place) takes the
+// pictures: the next start says how many were lost, once.
+TEST_F(EndingsTest, PicturesNoFolderTakesAtTheSessionsEndAreToldLostAtTheNextStart) {
+  const std::string recovery = RecoveryFolderOfThisUser();
+  const std::string glimpsoData = recovery.substr(0, recovery.rfind('\\'));
+  CreateDirectoryA(glimpsoData.c_str(), nullptr);
+  const HANDLE blocker = CreateFileA(recovery.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(blocker, INVALID_HANDLE_VALUE) << recovery;
+  CloseHandle(blocker);
+  {
+    GlimpsoProcess glimpso;
+    ASSERT_TRUE(ThreePicturesBehindTheFolderQuestion(glimpso));
+    EndTheSession(glimpso.MainWindow());
+  }
+  {
+    GlimpsoProcess again;
+    const HWND told = WaitForMessageBox("Lost pictures", again.Process().Id());
+    ASSERT_TRUE(told);
+    EXPECT_EQ(MessageBoxText(told),
+              "3 pictures could not be saved when Windows ended, neither into the folder nor into\r\n\r\n" +
+                  recovery + "\r\n\r\nThey are lost.");
+    PressDialogButton(told, IDOK);
+    Sleep(1000);
+    EXPECT_EQ(FindTopLevelWindow({"#32770", "Recovered pictures", again.Process().Id()}), nullptr);
+    EXPECT_EQ(again.Unload(), 0u);
+  }
+  GlimpsoProcess third;
+  Sleep(2000);
+  EXPECT_EQ(FindTopLevelWindow({"#32770", "Lost pictures", third.Process().Id()}), nullptr) << "told once";
+  EXPECT_EQ(third.Unload(), 0u);
 }
 
 }  // namespace
