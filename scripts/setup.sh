@@ -3,6 +3,7 @@
 # Idempotent: installs only what is missing. Needs root (apt only).
 set -euo pipefail
 source "$(dirname "$0")/lib/runs-32bit.sh"
+source "$(dirname "$0")/lib/apt-packages.sh"
 
 packages=(
   cmake ninja-build g++ pkg-config python3
@@ -14,20 +15,7 @@ packages=(
   dpkg-dev nsis python3-yaml ccache
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "setup: need root to install: ${missing[*]}" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_missing_packages setup "${packages[@]}" || exit 1
 
 # Wine's 32-bit loader, for the tests of the 32-bit build, where the machine runs 32-bit programs:
 # it makes wine64 start a 32-bit exe in a 64-bit prefix. Its packages come from the i386

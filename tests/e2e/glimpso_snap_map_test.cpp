@@ -1,8 +1,8 @@
 // Glimpso.exe end to end: captures at three positions of the stand-in simulator, then "Save
 // map..." on the "All snaps" page through the standard save dialog, driven from this process
-// through the dialog's own controls, and the KML and GPX files it writes. GLIMPSO_KEEP_MAP, when
-// set, names a file to keep the GPX in; GLIMPSO_KEEP_FLIGHT one for the recorded flight's GPX,
-// with its KML and track file beside it (gpsbabel_flight.py reads them).
+// through the dialog's own controls, and the KML and GPX files it writes. GLIMPSO_KEEP_FLIGHT,
+// when set, names a file to keep the recorded flight's GPX in, with its KML and track file beside
+// it (gpsbabel_flight.py reads them).
 
 #include <windows.h>
 
@@ -225,11 +225,6 @@ TEST_F(SnapMapTest, ThreeCapturesGoOnTheMapInTheOrderTheyWereTaken) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(ListFiles(folder.Path()), expected) << "no temporary file left behind";
   EXPECT_EQ(glimpso.Unload(), 0u);
-
-  // The README's picture is drawn from this map (tools/map_picture.py).
-  if (const char* keep = std::getenv("GLIMPSO_KEEP_MAP")) {
-    EXPECT_TRUE(CopyFileA(gpx.c_str(), keep, FALSE));
-  }
 }
 
 // The dialog comes first, from the click; the reading after it finds no position and writes nothing.

@@ -3,6 +3,7 @@
 //   fakexplane                                       aircraft near Schiphol at 3500 ft, port 49000
 //   fakexplane --port 49010 --lat 40.6413 --lon -73.7781 --alt 12345
 //   fakexplane --circuit 120 --type B738 --tail PH-BXA   circles Schiphol at 120 knots
+//   fakexplane --fly-to 51.4707,-0.4599 --knots 450      flies from Schiphol to Heathrow
 //
 // It listens on 127.0.0.1 (loopback only) at the given port for RREF requests ("RREF" and a
 // zero, frequency, index, dataref name in 400 bytes) and sends each subscriber, at the asked

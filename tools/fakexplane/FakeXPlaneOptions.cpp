@@ -1,11 +1,14 @@
 #include "FakeXPlaneOptions.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "common/CommandLine.h"
 
 const char kFakeXPlaneUsage[] =
     "usage: fakexplane [--port N] [--reply-port N] [--lat DEG] [--lon DEG] [--alt FEET] [--silent] [--late "
     "MS]\n"
-    "                  [--circuit KNOTS] [--type ICAO] [--tail TEXT]\n"
+    "                  [--circuit KNOTS] [--fly-to LAT,LON] [--knots KNOTS] [--type ICAO] [--tail TEXT]\n"
     "                  [--garbage header|short|truncated|oversized|index|nan|inf|range|address]\n"
     "                  [--log FILE] [--ready EVENT] [--quit EVENT] [--lifetime SECONDS]\n";
 
@@ -46,6 +49,17 @@ FakeXPlaneOptions ParseFakeXPlaneOptions(const std::vector<std::string>& argumen
       options.Altitude = line.DoubleValue();
     } else if (option == "--circuit") {
       options.CircuitKnots = line.DoubleValue();
+    } else if (option == "--fly-to") {
+      const std::string& value = line.Value();
+      LegEnd to{};
+      char end = 0;
+      if (std::sscanf(value.c_str(), "%lf,%lf%c", &to.latitude, &to.longitude, &end) != 2 ||
+          !(std::abs(to.latitude) <= 90 && std::abs(to.longitude) <= 180))
+        line.Refuse("--fly-to: LAT,LON in degrees, not " + value);
+      options.FlyTo = to;
+    } else if (option == "--knots") {
+      options.LegKnots = line.DoubleValue();
+      if (!(options.LegKnots > 0)) line.Refuse("--knots: more than 0");
     } else if (option == "--type") {
       options.AircraftType = line.Value();
     } else if (option == "--tail") {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/LegRoute.h"
+
 // What the stand-in sends before each sound answer, to see that the program ignores it. Each
 // spoiled packet carries values the program must never show (latitude and longitude 0, 0 ft)
 // unless the spoiling is the value itself.
@@ -32,6 +34,9 @@ struct FakeXPlaneOptions {
   // Flies a circuit around the position at this speed (CircuitRoute.h); 0: stands still there,
   // heading 0, track 0, ground speed 0.
   double CircuitKnots = 0;
+  // Flies from the position straight (a great circle) to this one at LegKnots, and stands there.
+  std::optional<LegEnd> FlyTo;
+  double LegKnots = 120;
   std::string AircraftType = "C172";
   std::string TailNumber = "PH-GLM";
   bool Silent = false;       // no sound answer ever (a spoiled one still goes out with --garbage)

@@ -63,7 +63,9 @@ float CharOf(const std::string& dataref, const std::string& array, const std::st
 float FakeXPlaneServer::ValueOf(const std::string& dataref, std::uint64_t nowMs) const {
   const double seconds = static_cast<double>(nowMs - startMs_) / 1000.0;
   const CircuitPoint at =
-      options_.CircuitKnots > 0
+      options_.FlyTo
+          ? LegAt(seconds, {options_.Latitude, options_.Longitude}, *options_.FlyTo, options_.LegKnots)
+      : options_.CircuitKnots > 0
           ? CircuitAt(seconds, options_.Latitude, options_.Longitude, options_.CircuitKnots)
           : CircuitPoint{options_.Latitude, options_.Longitude, 0, 0, 0};
   if (dataref == "sim/cockpit2/gauges/indicators/altitude_ft_pilot")

@@ -2,6 +2,7 @@
 //   glimpsoctl wait [--timeout MS]     waits until Glimpso's main window is up and answers
 //   glimpsoctl unload [--timeout MS]   clicks "Unload Glimpso", waits until the program has
 //                                      ended and prints "exit <its exit code>"
+//   glimpsoctl savemap NAME            "Save map..." to NAME in the snapshot folder; prints the status
 // Exit code 0 on success, 1 when Glimpso is not found or does not react in time, 2 for usage.
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "common/CommandLine.h"
+#include "glimpsoctl/GlimpsoSaveMap.h"
 #include "glimpsoctl/GlimpsoWindow.h"
 
 namespace {
@@ -19,7 +21,11 @@ const char kUsage[] =
     "usage: glimpsoctl wait|unload [--timeout MS]\n"
     "       glimpsoctl page N      selects page N of the main window (0 Last snap, 1 Settings, 2 All snaps)\n"
     "       glimpsoctl select N    makes item N of the All snaps list current, as a click does\n"
-    "       glimpsoctl view        opens the current item at actual size, as a double click does\n";
+    "       glimpsoctl view        opens the current item at actual size, as a double click does\n"
+    "       glimpsoctl savemap NAME [--timeout MS]\n"
+    "                              \"Save map...\" as NAME (.kml, .gpx, .kmz) in the snapshot folder, "
+    "through\n"
+    "                              the save dialog; prints the status bar's text once the map is written\n";
 
 int Run(const std::vector<std::string>& args) {
   tools::CommandLine line("glimpsoctl", args);
@@ -36,6 +42,11 @@ int Run(const std::vector<std::string>& args) {
     ViewGlimpsoSnap();
     return 0;
   }
+  std::string mapName;
+  if (command == "savemap") {
+    if (line.Done()) line.Refuse("savemap: which file name?");
+    mapName = line.Next();
+  }
   DWORD timeoutMs = 30000;
   while (!line.Done()) {
     const std::string option = line.Next();
@@ -45,6 +56,10 @@ int Run(const std::vector<std::string>& args) {
   if (command == "wait") return WaitUntilGlimpsoIdle(timeoutMs) ? 0 : 1;
   if (command == "unload") {
     std::printf("exit %lu\n", static_cast<unsigned long>(UnloadGlimpso(timeoutMs)));
+    return 0;
+  }
+  if (command == "savemap") {
+    std::printf("%s\n", SaveGlimpsoMap(mapName, timeoutMs).c_str());
     return 0;
   }
   line.Refuse("unknown command '" + command + "'");
