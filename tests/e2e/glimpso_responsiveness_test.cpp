@@ -6,7 +6,9 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <psapi.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -18,24 +20,21 @@
 #include "e2e/support/DesktopWindows.h"
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/ResponsivenessProbe.h"
+#include "e2e/support/SaveDialogWindows.h"
+#include "e2e/support/SnapFolderTest.h"
 #include "e2e/support/TestFiles.h"
+#include "imaging/ExifBlock.h"
 #include "imaging/Jpegvclglue.h"
+#include "maps/SnapMapFile.h"
+#include "pictures/HandMadeExif.h"
 #include "support/win/WineRecycleBin.h"
 
 using namespace e2e;
 
 namespace {
 
-class ResponsivenessTest : public ::testing::Test {
+class ResponsivenessTest : public SnapFolderTest {
  protected:
-  void SetUp() override { PresetQuietSettings(folder.Path(), "Desk"); }
-  void TearDown() override { GlimpsoRegistry::Clear(); }
-
-  std::string SnapName(int number) const {
-    char text[32];
-    std::snprintf(text, sizeof text, "-%03d.jpg", number);
-    return folder.File("Desk-" + UtcDate() + text);
-  }
   static std::vector<ResponsivenessProbe::Window> WindowsOf(GlimpsoProcess& glimpso) {
     const HWND clipboard = FindTopLevelWindow({"TScreenGlimpso", "", glimpso.Process().Id()});
     EXPECT_TRUE(clipboard);
@@ -64,8 +63,6 @@ class ResponsivenessTest : public ::testing::Test {
     for (int i = 1; i < count; ++i)
       std::ofstream(folder.File("Old-" + std::to_string(i) + ".jpg"), std::ios::binary) << bytes;
   }
-
-  TempFolder folder;
 };
 
 // The probe itself: a window whose thread sleeps 400 ms is heard going silent that long.
@@ -144,6 +141,73 @@ TEST_F(ResponsivenessTest, ACaptureOfA4kPicture) {
   EXPECT_GT(WaitForStableFile(SnapName(2), 60000), 0u);
   ExpectAnswering(probe, "a capture of 3840 x 2160");
   EXPECT_EQ(ListFiles(folder.Path(), "*.jpg").size(), 2u);
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// "Save map..." of 1,000 files of 66 KB, each with a position and a description of 64,846 '&'
+// (Glimpso itself writes at most 4,000 bytes), with three pictures put on the clipboard 0.5, 1.1
+// and 1.7 s after Save: the reading and writing go on beside the window thread, each description
+// is cut to 4,000 bytes and escaped once, and every picture is saved.
+TEST_F(ResponsivenessTest, SaveMapOfAThousandOverlongDescriptions) {
+  constexpr int kFiles = 1000;
+  for (int i = 0; i < kFiles; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Crafted-%04d.jpg", i);
+    std::ofstream(folder.File(name), std::ios::binary) << testsupport::JpegWithHandMadeExif(
+        testsupport::kLongestHandMadeDescription, '&', 52.0 + i * 0.001, 4.5 + i * 0.001);
+  }
+  GlimpsoProcess glimpso;
+  ShowAllSnaps(glimpso);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == kFiles; }, 60000))
+      << SendTo(list, LB_GETCOUNT);
+  const HWND button = glimpso.Control("Button", "Save &map...");
+  // Under Wine on a display without a window manager, hiding the dialog holds its thread 2 s:
+  // the X11 driver waits for a withdrawal that only a window manager confirms (Windows hides at
+  // once). The probe of the dialog's life is printed; Save counts from the dialog's end.
+  {
+    ResponsivenessProbe dialogProbe(WindowsOf(glimpso));
+    const HWND dialog = OpenSaveMapDialog(glimpso);
+    ASSERT_TRUE(dialog);
+    PressDialogButton(dialog, IDOK);
+    std::printf("[ probe    ] the save dialog, opened and closed: longest silence %s\n",
+                dialogProbe.Report().c_str());
+  }
+  ResponsivenessProbe probe(WindowsOf(glimpso));
+  const auto saved = std::chrono::steady_clock::now();
+  for (const int ms : {500, 1100, 1700}) {
+    std::this_thread::sleep_until(saved + std::chrono::milliseconds(ms));
+    Put("640x480");
+  }
+  int pictures = 0;
+  for (int n = 1; n <= 3; ++n) pictures += WaitForStableFile(SnapName(n), 30000) > 0;
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(button) != FALSE; }, 120000)) << glimpso.StatusText();
+  const std::string status = glimpso.StatusText();
+  const double mappedSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - saved).count();
+  ExpectAnswering(probe, "after Save of the map of 1,000 overlong descriptions");
+
+  std::ifstream in(folder.File("Desk-map.kml"), std::ios::binary);
+  const std::string kml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  GetProcessMemoryInfo(glimpso.Process().Handle(), &memory, sizeof memory);
+  std::printf(
+      "[ measured ] %d of 3 pictures saved; the map written after %.1f s, %.1f MB; Glimpso's peak "
+      "working set %.0f MB; status \"%s\"\n",
+      pictures, mappedSeconds, kml.size() / 1e6, memory.PeakWorkingSetSize / 1048576.0, status.c_str());
+  EXPECT_EQ(pictures, 3);
+  EXPECT_LE(kml.size(), kMostMapBytes);
+  std::size_t placemarks = 0;
+  for (std::size_t at = kml.find("<name>Crafted-"); at != std::string::npos;
+       at = kml.find("<name>Crafted-", at + 1))
+    ++placemarks;
+  EXPECT_EQ(placemarks, static_cast<std::size_t>(kFiles)) << status;
+  std::string cut;
+  for (std::size_t i = 0; i < kLongestDescription; ++i) cut += "&amp;";
+  const std::size_t first = kml.find("<p>" + cut + "</p>");
+  EXPECT_NE(first, std::string::npos) << "each description cut to 4,000 bytes, escaped once";
+  EXPECT_EQ(kml.find("&amp;amp;"), std::string::npos) << "escaped twice";
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 
