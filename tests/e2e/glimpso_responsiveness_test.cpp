@@ -175,16 +175,30 @@ TEST_F(ResponsivenessTest, SaveMapOfAThousandOverlongDescriptions) {
   }
   ResponsivenessProbe probe(WindowsOf(glimpso));
   const auto saved = std::chrono::steady_clock::now();
+  // The map's end, seen as the button enabled again after the command disabled it: its time
+  // and the status text then, before a capture's own text replaces it.
+  double mappedSeconds = -1;
+  std::string status;
+  std::thread mapWatch([&] {
+    bool disabled = false;
+    while (std::chrono::steady_clock::now() - saved < std::chrono::minutes(2)) {
+      const bool enabled = IsWindowEnabled(button) != FALSE;
+      if (disabled && enabled) {
+        mappedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - saved).count();
+        status = glimpso.StatusText();
+        return;
+      }
+      disabled = disabled || !enabled;
+      Sleep(5);
+    }
+  });
   for (const int ms : {500, 1100, 1700}) {
     std::this_thread::sleep_until(saved + std::chrono::milliseconds(ms));
     Put("640x480");
   }
   int pictures = 0;
   for (int n = 1; n <= 3; ++n) pictures += WaitForStableFile(SnapName(n), 30000) > 0;
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(button) != FALSE; }, 120000)) << glimpso.StatusText();
-  const std::string status = glimpso.StatusText();
-  const double mappedSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - saved).count();
+  mapWatch.join();
   ExpectAnswering(probe, "after Save of the map of 1,000 overlong descriptions");
 
   std::ifstream in(folder.File("Desk-map.kml"), std::ios::binary);
@@ -193,10 +207,11 @@ TEST_F(ResponsivenessTest, SaveMapOfAThousandOverlongDescriptions) {
   memory.cb = sizeof memory;
   GetProcessMemoryInfo(glimpso.Process().Handle(), &memory, sizeof memory);
   std::printf(
-      "[ measured ] %d of 3 pictures saved; the map written after %.1f s, %.1f MB; Glimpso's peak "
+      "[ measured ] %d of 3 pictures saved; the map written %.2f s after Save, %.1f MB; Glimpso's peak "
       "working set %.0f MB; status \"%s\"\n",
       pictures, mappedSeconds, kml.size() / 1e6, memory.PeakWorkingSetSize / 1048576.0, status.c_str());
   EXPECT_EQ(pictures, 3);
+  EXPECT_EQ(status.rfind("Map of 1000 snaps saved to ", 0), 0u) << status;
   EXPECT_LE(kml.size(), kMostMapBytes);
   std::size_t placemarks = 0;
   for (std::size_t at = kml.find("<name>Crafted-"); at != std::string::npos;
