@@ -239,9 +239,9 @@ TEST_F(ResponsivenessTest, DeleteOfFiveHundredFiles) {
   SendTo(list, LB_SETSEL, TRUE, -1);
   PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
   const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
-  // The probe hears the work after the answer. While the question is open, Wine's message box
-  // holds its thread some 2 s in the warning icon's beep (no sound device here), which Windows
-  // plays without waiting.
+  // The probe hears the work after the answer. The message box's close holds its thread 2 s
+  // under Wine on a display without a window manager, as the save dialog's does (see the map's
+  // case below); Windows hides it at once.
   PressDialogButton(question, IDYES);
   ResponsivenessProbe probe(WindowsOf(glimpso));
   Put("640x480");
