@@ -241,7 +241,7 @@ TEST_F(ResponsivenessTest, DeleteOfFiveHundredFiles) {
   const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
   // The probe hears the work after the answer. The message box's close holds its thread 2 s
   // under Wine on a display without a window manager, as the save dialog's does (see the map's
-  // case below); Windows hides it at once.
+  // case above); Windows hides it at once.
   PressDialogButton(question, IDYES);
   ResponsivenessProbe probe(WindowsOf(glimpso));
   Put("640x480");
