@@ -211,7 +211,9 @@ TEST_F(ResponsivenessTest, SaveMapOfAThousandOverlongDescriptions) {
       "working set %.0f MB; status \"%s\"\n",
       pictures, mappedSeconds, kml.size() / 1e6, memory.PeakWorkingSetSize / 1048576.0, status.c_str());
   EXPECT_EQ(pictures, 3);
-  EXPECT_EQ(status.rfind("Map of 1000 snaps saved to ", 0), 0u) << status;
+  // A capture saved in the few milliseconds before the text was read may have replaced it.
+  if (status.rfind("Screenshot saved: ", 0) != 0)
+    EXPECT_EQ(status.rfind("Map of 1000 snaps saved to ", 0), 0u) << status;
   EXPECT_LE(kml.size(), kMostMapBytes);
   std::size_t placemarks = 0;
   for (std::size_t at = kml.find("<name>Crafted-"); at != std::string::npos;
