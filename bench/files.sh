@@ -5,17 +5,11 @@
 # of a 3840x2160 snapshot in 600x450 against a full decode and halving (target: ratio <= 0.35).
 # Exit code 1 when a target is missed.
 #   bash bench/files.sh [files] [repetitions]    (default 10000 and 15)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+source "$(dirname "$0")/lib/wine-bench.sh"
 files=${1:-10000}
 repetitions=${2:-15}
 
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target listbench >/dev/null
-
-source scripts/lib/wine.sh
-wine_session_begin "$root/build/wineprefix" private-x
-out=$("$WINE64" build/win64/bin/listbench.exe "$files" "$repetitions")
+wine_bench_begin listbench
+out=$(wine_bench_run listbench "$files" "$repetitions")
 wine_session_end
 python3 bench/files-report.py "$out"

@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
-# "Save map..." of the "All snaps" page under Wine: a folder of many snapshots, half of them
-# geotagged, read, ordered and written as KML and as GPX (target: at most 1 s each), with the
-# memory it takes beyond the program before it (target: within 64 MB, bounded by the listing).
+# "Save map..." of the "All snaps" page under Wine, from Save to the status text, as the command
+# runs it on its worker: a folder of many snapshots, half of them geotagged; then as many, all
+# geotagged along 30 hours of recorded track at one fix a second, so that the map holds the
+# flight too. Each read, ordered and written as KML and as GPX (target: at most 1 s each), with
+# the memory it takes beyond the program with the listing (target: within 64 MB).
 # Exit code 1 when a target is missed.
 #   bash bench/map.sh [files] [repetitions]    (default 10000 and 5)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+source "$(dirname "$0")/lib/wine-bench.sh"
 files=${1:-10000}
 repetitions=${2:-5}
 
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target mapbench >/dev/null
-
-source scripts/lib/wine.sh
-wine_session_begin "$root/build/wineprefix" private-x
-out=$("$WINE64" build/win64/bin/mapbench.exe "$files" "$repetitions")
+wine_bench_begin mapbench
+snaps=$(wine_bench_run mapbench "$files" "$repetitions")
+flight=$(wine_bench_run mapbench "$files" "$repetitions" 30)
 wine_session_end
-python3 bench/map-report.py "$out"
+status=0
+python3 bench/map-report.py "$snaps" || status=1
+python3 bench/map-report.py "$flight" || status=1
+exit $status

@@ -38,18 +38,9 @@ bool ReadHead(HANDLE file, std::size_t limit, std::string& head) {
   return true;
 }
 
-// What the work needs, all of it its own: the window it came from may go first.
-struct MapWork {
-  std::string folder;
-  std::vector<std::string> names;
-  AirportTable airports;
-  bool latLon = false;
-  SaveMapChoice choice;
-};
+}  // namespace
 
-// Reads the files, makes the map and writes it; the status text, or empty when stopped before
-// the writing began.
-std::string MakeAndWriteSnapMap(const MapWork& work, const std::atomic<bool>& stopReading,
+std::string MakeAndWriteSnapMap(const SnapMapWork& work, const std::atomic<bool>& stopReading,
                                 const std::atomic<bool>& cancel) {
   bool stop = false;
   const std::string base = WithTrailingBackslash(work.folder);
@@ -75,8 +66,6 @@ std::string MakeAndWriteSnapMap(const MapWork& work, const std::atomic<bool>& st
   WriteFileReplacing(work.choice.path, WriteSnapMap(map, format, title), kOperation, &cancel);
   return SnapMapSavedText(map, work.choice.path);
 }
-
-}  // namespace
 
 ExifSnapFacts ReadSnapExif(const std::string& path) {
   const vcl::UniqueFile file(CreateFileW(vcl::ToWide(path).c_str(), GENERIC_READ,
@@ -104,9 +93,9 @@ std::string SnapMapCommand::Start(SnapMapRequest request) {
     End({});
     return {};
   }
-  auto work = std::make_shared<MapWork>(MapWork{std::move(request.folder), std::move(request.names),
-                                                request.airports ? *request.airports : AirportTable(),
-                                                request.latLon, *choice});
+  auto work = std::make_shared<SnapMapWork>(SnapMapWork{std::move(request.folder), std::move(request.names),
+                                                        request.airports ? *request.airports : AirportTable(),
+                                                        request.latLon, *choice});
   stopReading_ = std::make_shared<std::atomic<bool>>(false);
   work_.Start([work, stop = stopReading_](const std::atomic<bool>& cancel) {
     return MakeAndWriteSnapMap(*work, *stop, cancel);

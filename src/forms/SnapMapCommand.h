@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "background/WindowTask.h"
+#include "forms/SaveMapDialog.h"
 #include "imaging/ExifGpsReader.h"
 #include "maps/FlightMap.h"
 #include "maps/SnapMap.h"
@@ -64,6 +65,22 @@ class SnapMapCommand {
   // from the first file. Gives the status text.
   WindowTask<std::string> work_{[this] { Done(); }, CapturePausing::GoesOn};
 };
+
+// What the map's work needs once the place is chosen, all of it its own: the window it came
+// from may go first.
+struct SnapMapWork {
+  std::string folder;
+  std::vector<std::string> names;
+  AirportTable airports;
+  bool latLon = false;
+  SaveMapChoice choice;
+};
+
+// The work from Save to the status text, as the command runs it on its worker: the listed
+// files read, the map made with the flights of the folder's track, written to the chosen place.
+// The status text, or empty when stopped before the writing began.
+std::string MakeAndWriteSnapMap(const SnapMapWork& work, const std::atomic<bool>& stopReading,
+                                const std::atomic<bool>& cancel);
 
 // What the EXIF block of a snapshot tells, read as ReadJpegFileExif reads it, with one open and
 // one read of the first bytes (under Wine each file call is a trip to its server); all empty

@@ -15,6 +15,7 @@
 #include "support/FakeSimProcess.h"
 #include "support/GlimpsoProcess.h"
 #include "support/PictureFiles.h"
+#include "support/SnapFolderTest.h"
 #include "support/TestFiles.h"
 #include "vcl/Handles.h"
 #include "vcl/WideText.h"
@@ -23,16 +24,8 @@ using namespace e2e;
 
 namespace {
 
-class CaptureTest : public ::testing::Test {
+class CaptureTest : public SnapFolderTest {
  protected:
-  void SetUp() override { PresetQuietSettings(folder.Path(), "Desk"); }
-  void TearDown() override { GlimpsoRegistry::Clear(); }
-
-  std::string SnapName(int number) const {
-    char text[32];
-    std::snprintf(text, sizeof text, "-%03d.jpg", number);
-    return folder.File("Desk-" + UtcDate() + text);
-  }
   static void Put(const std::vector<std::string>& clipputArgs) {
     ASSERT_EQ(RunClipput(clipputArgs).exitCode, 0u);
   }
@@ -84,7 +77,6 @@ class CaptureTest : public ::testing::Test {
     std::fclose(f);
   }
 
-  TempFolder folder;
   TempFolder scratch;
 };
 

@@ -6,7 +6,9 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <psapi.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -18,24 +20,21 @@
 #include "e2e/support/DesktopWindows.h"
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/ResponsivenessProbe.h"
+#include "e2e/support/SaveDialogWindows.h"
+#include "e2e/support/SnapFolderTest.h"
 #include "e2e/support/TestFiles.h"
+#include "imaging/ExifBlock.h"
 #include "imaging/Jpegvclglue.h"
+#include "maps/SnapMapFile.h"
+#include "pictures/HandMadeExif.h"
 #include "support/win/WineRecycleBin.h"
 
 using namespace e2e;
 
 namespace {
 
-class ResponsivenessTest : public ::testing::Test {
+class ResponsivenessTest : public SnapFolderTest {
  protected:
-  void SetUp() override { PresetQuietSettings(folder.Path(), "Desk"); }
-  void TearDown() override { GlimpsoRegistry::Clear(); }
-
-  std::string SnapName(int number) const {
-    char text[32];
-    std::snprintf(text, sizeof text, "-%03d.jpg", number);
-    return folder.File("Desk-" + UtcDate() + text);
-  }
   static std::vector<ResponsivenessProbe::Window> WindowsOf(GlimpsoProcess& glimpso) {
     const HWND clipboard = FindTopLevelWindow({"TScreenGlimpso", "", glimpso.Process().Id()});
     EXPECT_TRUE(clipboard);
@@ -64,8 +63,6 @@ class ResponsivenessTest : public ::testing::Test {
     for (int i = 1; i < count; ++i)
       std::ofstream(folder.File("Old-" + std::to_string(i) + ".jpg"), std::ios::binary) << bytes;
   }
-
-  TempFolder folder;
 };
 
 // The probe itself: a window whose thread sleeps 400 ms is heard going silent that long.
@@ -147,6 +144,90 @@ TEST_F(ResponsivenessTest, ACaptureOfA4kPicture) {
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 
+// "Save map..." of 1,000 files of 66 KB, each with a position and a description of 64,846 '&'
+// (Glimpso itself writes at most 4,000 bytes), with three pictures put on the clipboard 0.5, 1.1
+// and 1.7 s after Save: the reading and writing go on beside the window thread, each description
+// is cut to 4,000 bytes and escaped once, and every picture is saved.
+TEST_F(ResponsivenessTest, SaveMapOfAThousandOverlongDescriptions) {
+  constexpr int kFiles = 1000;
+  for (int i = 0; i < kFiles; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Crafted-%04d.jpg", i);
+    std::ofstream(folder.File(name), std::ios::binary) << testsupport::JpegWithHandMadeExif(
+        testsupport::kLongestHandMadeDescription, '&', 52.0 + i * 0.001, 4.5 + i * 0.001);
+  }
+  GlimpsoProcess glimpso;
+  ShowAllSnaps(glimpso);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == kFiles; }, 60000))
+      << SendTo(list, LB_GETCOUNT);
+  const HWND button = glimpso.Control("Button", "Save &map...");
+  // Under Wine on a display without a window manager, hiding the dialog holds its thread 2 s:
+  // the X11 driver waits for a withdrawal that only a window manager confirms (Windows hides at
+  // once). The probe of the dialog's life is printed; Save counts from the dialog's end.
+  {
+    ResponsivenessProbe dialogProbe(WindowsOf(glimpso));
+    const HWND dialog = OpenSaveMapDialog(glimpso);
+    ASSERT_TRUE(dialog);
+    PressDialogButton(dialog, IDOK);
+    std::printf("[ probe    ] the save dialog, opened and closed: longest silence %s\n",
+                dialogProbe.Report().c_str());
+  }
+  ResponsivenessProbe probe(WindowsOf(glimpso));
+  const auto saved = std::chrono::steady_clock::now();
+  // The map's end, seen as the button enabled again after the command disabled it: its time
+  // and the status text then, before a capture's own text replaces it.
+  double mappedSeconds = -1;
+  std::string status;
+  std::thread mapWatch([&] {
+    bool disabled = false;
+    while (std::chrono::steady_clock::now() - saved < std::chrono::minutes(2)) {
+      const bool enabled = IsWindowEnabled(button) != FALSE;
+      if (disabled && enabled) {
+        mappedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - saved).count();
+        status = glimpso.StatusText();
+        return;
+      }
+      disabled = disabled || !enabled;
+      Sleep(5);
+    }
+  });
+  for (const int ms : {500, 1100, 1700}) {
+    std::this_thread::sleep_until(saved + std::chrono::milliseconds(ms));
+    Put("640x480");
+  }
+  int pictures = 0;
+  for (int n = 1; n <= 3; ++n) pictures += WaitForStableFile(SnapName(n), 30000) > 0;
+  mapWatch.join();
+  ExpectAnswering(probe, "after Save of the map of 1,000 overlong descriptions");
+
+  std::ifstream in(folder.File("Desk-map.kml"), std::ios::binary);
+  const std::string kml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  GetProcessMemoryInfo(glimpso.Process().Handle(), &memory, sizeof memory);
+  std::printf(
+      "[ measured ] %d of 3 pictures saved; the map written %.2f s after Save, %.1f MB; Glimpso's peak "
+      "working set %.0f MB; status \"%s\"\n",
+      pictures, mappedSeconds, kml.size() / 1e6, memory.PeakWorkingSetSize / 1048576.0, status.c_str());
+  EXPECT_EQ(pictures, 3);
+  // A capture saved in the few milliseconds before the text was read may have replaced it.
+  if (status.rfind("Screenshot saved: ", 0) != 0)
+    EXPECT_EQ(status.rfind("Map of 1000 snaps saved to ", 0), 0u) << status;
+  EXPECT_LE(kml.size(), kMostMapBytes);
+  std::size_t placemarks = 0;
+  for (std::size_t at = kml.find("<name>Crafted-"); at != std::string::npos;
+       at = kml.find("<name>Crafted-", at + 1))
+    ++placemarks;
+  EXPECT_EQ(placemarks, static_cast<std::size_t>(kFiles)) << status;
+  std::string cut;
+  for (std::size_t i = 0; i < kLongestDescription; ++i) cut += "&amp;";
+  const std::size_t first = kml.find("<p>" + cut + "</p>");
+  EXPECT_NE(first, std::string::npos) << "each description cut to 4,000 bytes, escaped once";
+  EXPECT_EQ(kml.find("&amp;amp;"), std::string::npos) << "escaped twice";
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
 // Delete of 500 files for good (no Recycle Bin: the slower way, one file at a time). Disabled
 // until Delete runs on a worker: on the window thread it holds both windows silent for 2.1 s.
 TEST_F(ResponsivenessTest, DeleteOfFiveHundredFiles) {
@@ -160,9 +241,9 @@ TEST_F(ResponsivenessTest, DeleteOfFiveHundredFiles) {
   SendTo(list, LB_SETSEL, TRUE, -1);
   PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
   const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
-  // The probe hears the work after the answer. While the question is open, Wine's message box
-  // holds its thread some 2 s in the warning icon's beep (no sound device here), which Windows
-  // plays without waiting.
+  // The probe hears the work after the answer. The message box's close holds its thread 2 s
+  // under Wine on a display without a window manager, as the save dialog's does (see the map's
+  // case above); Windows hides it at once.
   PressDialogButton(question, IDYES);
   ResponsivenessProbe probe(WindowsOf(glimpso));
   Put("640x480");

@@ -26,6 +26,7 @@
 #include "e2e/support/GlimpsoProcess.h"
 #include "e2e/support/MovableWallClock.h"
 #include "e2e/support/PictureFiles.h"
+#include "e2e/support/SaveDialogWindows.h"
 #include "e2e/support/TestFiles.h"
 #include "imaging/Jpegvclglue.h"
 #include "track/Flights.h"
@@ -37,52 +38,6 @@
 using namespace e2e;
 
 namespace {
-
-constexpr int kFileNameEdit = 0x480;   // edt1 of the common file dialogs
-constexpr int kFileNameCombo = 0x47C;  // cmb13, which holds it in newer layouts
-constexpr int kFileTypeCombo = 0x470;  // cmb1: "Save as type"
-constexpr int kMessageBoxText = 0xFFFF;
-
-// The file name box of a save dialog: an edit, or the edit of a ComboBoxEx (Wine's layout).
-HWND FileNameBox(HWND dialog) {
-  if (const HWND edit = GetDlgItem(dialog, kFileNameEdit)) return edit;
-  if (const HWND combo = GetDlgItem(dialog, kFileNameCombo))
-    return reinterpret_cast<HWND>(SendTo(combo, CBEM_GETEDITCONTROL));
-  return nullptr;
-}
-
-struct DialogSearch {
-  DWORD processId;
-  bool messageBox;
-  HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND window, LPARAM lParam) {
-  auto& s = *reinterpret_cast<DialogSearch*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  char name[16] = {};
-  GetClassNameA(window, name, sizeof name);
-  if (pid != s.processId || std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
-  if ((GetDlgItem(window, kMessageBoxText) != nullptr) != s.messageBox) return TRUE;
-  if (!s.messageBox && !FileNameBox(window)) return TRUE;
-  s.found = window;
-  return FALSE;
-}
-
-// A dialog window of the process: the save dialog, or a message box over it.
-HWND FindDialog(DWORD processId, bool messageBox) {
-  DialogSearch search{processId, messageBox, nullptr};
-  EnumWindows(&MatchDialog, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-HWND WaitForDialog(DWORD processId, bool messageBox) {
-  HWND found = nullptr;
-  EXPECT_TRUE(WaitUntil([&] { return (found = FindDialog(processId, messageBox)) != nullptr; }, 10000))
-      << (messageBox ? "no message box" : "no save dialog");
-  return found;
-}
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -120,19 +75,9 @@ class SnapMapTest : public ::testing::Test {
     return name;
   }
 
-  // Clicks "Save map..." and waits for the save dialog.
-  HWND OpenSaveDialog(GlimpsoProcess& glimpso) {
-    const HWND button = glimpso.Control("Button", "Save &map...");
-    EXPECT_TRUE(button);
-    PostMessageW(button, BM_CLICK, 0, 0);  // the dialog is modal: not sent, or this would wait
-    const HWND dialog = WaitForDialog(glimpso.Process().Id(), false);
-    if (!dialog) ADD_FAILURE() << "status: " << glimpso.StatusText();
-    return dialog;
-  }
-
   // "Save map..." as GPX under the name in the snapshot folder; true once the status names it.
   bool SaveAsGpx(GlimpsoProcess& glimpso, const std::string& name) {
-    const HWND dialog = OpenSaveDialog(glimpso);
+    const HWND dialog = OpenSaveMapDialog(glimpso);
     if (!dialog) return false;
     SendTo(GetDlgItem(dialog, kFileTypeCombo), CB_SETCURSEL, 1);
     SendTo(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE),
@@ -167,7 +112,7 @@ TEST_F(SnapMapTest, ThreeCapturesGoOnTheMapInTheOrderTheyWereTaken) {
   ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 4; }, 10000));
 
   // Proposed as <prefix>-map.kml in the snapshot folder.
-  HWND dialog = OpenSaveDialog(glimpso);
+  HWND dialog = OpenSaveMapDialog(glimpso);
   ASSERT_TRUE(dialog);
   EXPECT_EQ(WindowText(dialog), "Save map");
   EXPECT_EQ(WindowText(FileNameBox(dialog)), "Geo-map.kml");
@@ -204,7 +149,7 @@ TEST_F(SnapMapTest, ThreeCapturesGoOnTheMapInTheOrderTheyWereTaken) {
   // The dialog's own question guards an existing file: No keeps it and the dialog open.
   const std::string before = FileText(kml);
   std::ofstream(kml, std::ios::binary) << "old";
-  dialog = OpenSaveDialog(glimpso);
+  dialog = OpenSaveMapDialog(glimpso);
   ASSERT_TRUE(dialog);
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
@@ -235,7 +180,7 @@ TEST_F(SnapMapTest, AFolderWithoutAPositionSaysSoAndWritesNothing) {
   SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
   const HWND list = glimpso.Control("ListBox", "");
   ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
-  const HWND dialog = OpenSaveDialog(glimpso);
+  const HWND dialog = OpenSaveMapDialog(glimpso);
   ASSERT_TRUE(dialog);
   PressDialogButton(dialog, IDOK);
   EXPECT_TRUE(WaitUntil(
@@ -254,7 +199,7 @@ TEST_F(SnapMapTest, TheDialogOpensInTheSnapshotFolderAfterAMapSavedElsewhere) {
   const HWND list = glimpso.Control("ListBox", "");
   ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
 
-  HWND dialog = OpenSaveDialog(glimpso);
+  HWND dialog = OpenSaveMapDialog(glimpso);
   ASSERT_TRUE(dialog);
   const std::string away = scratch.File("Away.kml");
   SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(vcl::ToWide(away).c_str()));
@@ -266,7 +211,7 @@ TEST_F(SnapMapTest, TheDialogOpensInTheSnapshotFolderAfterAMapSavedElsewhere) {
   ASSERT_NE(link, std::string::npos) << awayText;
   EXPECT_NE(awayText.find("/" + name + "\"", link), std::string::npos) << awayText.substr(link, 200);
 
-  dialog = OpenSaveDialog(glimpso);
+  dialog = OpenSaveMapDialog(glimpso);
   ASSERT_TRUE(dialog);
   EXPECT_EQ(WindowText(FileNameBox(dialog)), "Geo-map.kml");
   PressDialogButton(dialog, IDOK);
@@ -310,7 +255,7 @@ TEST_F(SnapMapTest, APrintScreenIsSavedWhileTheMapReadsALargeFolder) {
   Capture(2);
   const long long aloneMs = Ms(Clock::now() - alone);
 
-  HWND dialog = OpenSaveDialog(glimpso);
+  HWND dialog = OpenSaveMapDialog(glimpso);
   ASSERT_TRUE(dialog);
   const auto chosen = Clock::now();
   PressDialogButton(dialog, IDOK);
@@ -334,7 +279,7 @@ TEST_F(SnapMapTest, APrintScreenIsSavedWhileTheMapReadsALargeFolder) {
   EXPECT_TRUE(IsWindowEnabled(button));
 
   // Leaving the page stops the reading: the button comes back, nothing is written.
-  dialog = OpenSaveDialog(glimpso);
+  dialog = OpenSaveMapDialog(glimpso);
   ASSERT_TRUE(dialog);
   SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Stopped.kml"));
   PressDialogButton(dialog, IDOK);
@@ -368,7 +313,7 @@ TEST_F(SnapMapTest, TheRecordedFlightIsTheMapsPath) {
   ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 2; }, 10000))
       << "the track file is no snap";
 
-  HWND dialog = OpenSaveDialog(glimpso);
+  HWND dialog = OpenSaveMapDialog(glimpso);
   ASSERT_TRUE(dialog);
   PressDialogButton(dialog, IDOK);
   ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find("Geo-map.kml") != std::string::npos; }, 10000))
@@ -458,7 +403,7 @@ TEST_F(SnapMapTest, ASimulatorSilentForElevenMinutesEndsTheFlight) {
     EXPECT_EQ(Elements(flight, "name").at(0).rfind("EHAM to EHAM, ", 0), 0u) << flight;
 
   // In KML a folder each, each holding its snap.
-  const HWND dialog = OpenSaveDialog(glimpso);
+  const HWND dialog = OpenSaveMapDialog(glimpso);
   ASSERT_TRUE(dialog);
   PressDialogButton(dialog, IDOK);
   ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find("Geo-map.kml") != std::string::npos; }, 10000))

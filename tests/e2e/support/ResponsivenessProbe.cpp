@@ -16,7 +16,7 @@ long long MsBetween(Clock::time_point from, Clock::time_point to) {
 
 }  // namespace
 
-ResponsivenessProbe::ResponsivenessProbe(std::vector<Window> windows) {
+ResponsivenessProbe::ResponsivenessProbe(std::vector<Window> windows) : started_(Clock::now()) {
   for (Window& window : windows) {
     auto pinger = std::make_unique<Pinger>();
     pinger->window = std::move(window);
@@ -38,7 +38,10 @@ void ResponsivenessProbe::Ping(Pinger& pinger) {
         SendMessageTimeoutW(pinger.window.handle, WM_NULL, 0, 0, SMTO_NORMAL, kPingTimeoutMs, &result) != 0;
     const Clock::time_point now = Clock::now();
     const long long silence = MsBetween(lastAnswer, now);
-    if (silence > pinger.worstMs) pinger.worstMs = silence;
+    if (silence > pinger.worstMs) {
+      pinger.worstMs = silence;
+      pinger.worstFromMs = MsBetween(started_, lastAnswer);
+    }
     if (answered) {
       lastAnswer = now;
       Sleep(5);
@@ -60,7 +63,8 @@ std::string ResponsivenessProbe::Report() {
   const std::vector<long long> worst = Stop();
   std::string report;
   for (std::size_t i = 0; i < pingers_.size(); ++i)
-    report += (i ? ", " : "") + pingers_[i]->window.name + " " + std::to_string(worst[i]) + " ms";
+    report += (i ? ", " : "") + pingers_[i]->window.name + " " + std::to_string(worst[i]) + " ms (from " +
+              std::to_string(pingers_[i]->worstFromMs) + " ms)";
   return report;
 }
 

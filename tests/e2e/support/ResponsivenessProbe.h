@@ -32,17 +32,20 @@ class ResponsivenessProbe {
   // Stops the pinging (once) and gives, per window, the longest silence in milliseconds, in the
   // order of the windows given.
   std::vector<long long> Stop();
-  // "main window 12 ms, clipboard window 8 ms", for the test's output.
+  // "main window 12 ms (from 310 ms), clipboard window 8 ms (from 40 ms)": each window's longest
+  // silence and when it began, counted from the probe's start, for the test's output.
   std::string Report();
 
  private:
   struct Pinger {
     Window window;
     std::atomic<long long> worstMs{0};
+    std::atomic<long long> worstFromMs{0};
     std::thread thread;
   };
   void Ping(Pinger& pinger);
 
+  const std::chrono::steady_clock::time_point started_;
   std::atomic<bool> stop_{false};
   std::vector<std::unique_ptr<Pinger>> pingers_;
   std::vector<long long> worst_;
