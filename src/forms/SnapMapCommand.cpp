@@ -7,6 +7,7 @@
 
 #include "forms/SaveMapDialog.h"
 #include "imaging/ExifGpsReader.h"
+#include "maps/KmzArchive.h"
 #include "maps/SnapMapFile.h"
 #include "util/FileReplacing.h"
 #include "util/Files.h"
@@ -36,6 +37,13 @@ bool ReadHead(HANDLE file, std::size_t limit, std::string& head) {
     return false;
   head.resize(read);
   return true;
+}
+
+// Now, as the entries of a zip file keep their time: local.
+ArchiveTime LocalArchiveTime() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
 // What the work needs, all of it its own: the window it came from may go first.
@@ -70,6 +78,13 @@ std::string MakeAndWriteSnapMap(const MapWork& work, const std::atomic<bool>& st
   if (stopReading || cancel) return {};
   const MapFormat format = MapFormatOf(work.choice.path, work.choice.type);
   const std::string title = TitleOf(work.choice.path);
+  if (format == MapFormat::Kmz) {
+    FitKmzArchive(map, base, title);
+    ReplacingFile archive(work.choice.path, kOperation);
+    if (!WriteKmzArchive(archive, map, title, base, LocalArchiveTime(), kOperation, &cancel)) return {};
+    archive.Commit();
+    return SnapMapSavedText(map, work.choice.path);
+  }
   map.pictureLinks = PictureLinksFor(work.folder, work.choice.path);
   FitSnapMap(map, format, title);
   WriteFileReplacing(work.choice.path, WriteSnapMap(map, format, title), kOperation, &cancel);

@@ -1,7 +1,8 @@
 #pragma once
 
 // "Save map..." of the "All snaps" page: the listed snapshots that carry a position, saved as a
-// Google Earth (KML) or GPS exchange (GPX) file chosen in the standard save dialog.
+// Google Earth (KML) or GPS exchange (GPX) file, or as a Google Earth archive (KMZ) holding the
+// pictures too, chosen in the standard save dialog.
 
 #include <windows.h>
 
