@@ -79,7 +79,7 @@ std::string MakeAndWriteSnapMap(const MapWork& work, const std::atomic<bool>& st
   const MapFormat format = MapFormatOf(work.choice.path, work.choice.type);
   const std::string title = TitleOf(work.choice.path);
   if (format == MapFormat::Kmz) {
-    FitKmzArchive(map, base, title);
+    if (!FitKmzArchive(map, base, title, kMostArchiveBytes, &cancel)) return {};
     ReplacingFile archive(work.choice.path, kOperation);
     if (!WriteKmzArchive(archive, map, title, base, LocalArchiveTime(), kOperation, &cancel)) return {};
     archive.Commit();

@@ -152,13 +152,15 @@ zip_fileinfo InfoAt(const ArchiveTime& time) {
 
 }  // namespace
 
-void FitKmzArchive(SnapMap& map, const std::string& folder, std::string_view title, std::uint64_t mostBytes) {
+bool FitKmzArchive(SnapMap& map, const std::string& folder, std::string_view title, std::uint64_t mostBytes,
+                   const std::atomic<bool>* cancel) {
   map.pictureLinks = kKmzPictureFolder;
   FitSnapMap(map, MapFormat::Kml, title);
   // The KML as it is now: leaving snaps or pictures out only shortens it.
   std::uint64_t total = WriteKml(map, title).size() + EntryBytes(kKmzDocument) + kDirectoryEndBytes;
   std::size_t kept = 0, pictures = 0;
   for (MapSnap& snap : map.snaps) {
+    if (cancel && *cancel) return false;
     const imaging::StdioFile picture = imaging::OpenForReading(folder + snap.fileName);
     const std::optional<std::uint64_t> size = picture ? imaging::StreamSize(picture.get()) : std::nullopt;
     if (!size) {
@@ -173,6 +175,7 @@ void FitKmzArchive(SnapMap& map, const std::string& folder, std::string_view tit
   }
   map.beyondArchiveLimit += map.snaps.size() - kept;
   map.snaps.resize(kept);
+  return true;
 }
 
 bool WriteKmzArchive(SeekableOutput& out, SnapMap& map, std::string_view title, const std::string& folder,

@@ -30,9 +30,10 @@ inline constexpr std::size_t kMostArchivePictures = 65000;
 // its size: one that cannot be opened stays on the map without its picture (picturesLeftOut);
 // from the snap whose picture would take the archive past mostBytes (or past the most pictures)
 // on, the snaps are left out
-// (beyondArchiveLimit), so that the map goes as far as its pictures do.
-void FitKmzArchive(SnapMap& map, const std::string& folder, std::string_view title,
-                   std::uint64_t mostBytes = kMostArchiveBytes);
+// (beyondArchiveLimit), so that the map goes as far as its pictures do. Stops and gives false
+// when cancel is set between two pictures.
+bool FitKmzArchive(SnapMap& map, const std::string& folder, std::string_view title,
+                   std::uint64_t mostBytes = kMostArchiveBytes, const std::atomic<bool>* cancel = nullptr);
 
 // When the entries were written, as the zip format keeps it: the local civil time.
 struct ArchiveTime {

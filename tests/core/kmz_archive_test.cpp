@@ -225,6 +225,8 @@ TEST_F(KmzArchiveTest, AFailingOutputOrReadRaisesAndCancelStops) {
   const std::atomic<bool> cancel = true;
   MemoryOutput out;
   EXPECT_FALSE(WriteKmzArchive(out, map, "Flight", Folder(), kWritten, "Save map", &cancel));
+  SnapMap unfitted = Map();
+  EXPECT_FALSE(FitKmzArchive(unfitted, Folder(), "Flight", kMostArchiveBytes, &cancel));
 #ifndef _WIN32
   // A folder opens as a file here, and fails once read: the map is not written half.
   fs::create_directory(folder_ / "folder.jpg");
