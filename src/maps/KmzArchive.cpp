@@ -54,9 +54,10 @@ extern "C" {
 voidpf ZCALLBACK OpenOutput(voidpf opaque, const void*, int) {
   return opaque;
 }
+// An archive is made here, never read.
 uLong ZCALLBACK ReadOutput(voidpf, voidpf, void*, uLong) {
   return 0;
-}  // an archive made, never read
+}
 uLong ZCALLBACK WriteOutput(voidpf opaque, voidpf, const void* bytes, uLong size) {
   auto& calls = *static_cast<OutputCalls*>(opaque);
   const bool written = calls.Guard([&] {
