@@ -7,8 +7,6 @@
 // before it; the folder is removed afterwards.
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "base/ApplicationTitle.h"
+#include "common/BenchSupport.h"
 #include "forms/SnapMapCommand.h"
 #include "imaging/ExifBlock.h"
 #include "maps/KmzArchive.h"
@@ -29,34 +27,10 @@
 
 namespace {
 
-double NowMs() {
-  LARGE_INTEGER now{}, frequency{};
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-std::string Marker(unsigned char code, const std::string& payload) {
-  const std::size_t length = payload.size() + 2;
-  return std::string{'\xFF', static_cast<char>(code), static_cast<char>(length >> 8),
-                     static_cast<char>(length & 0xFF)} +
-         payload;
-}
-
 // A capture as Glimpso writes it, geotagged: JFIF, the EXIF block, then bytes standing for the
 // tables and the picture, of no pattern a zip could shrink.
 std::string SnapshotBytes(int number, std::size_t bytes) {
-  ExifFacts facts;
-  facts.width = 2560;
-  facts.height = 1440;
-  facts.software = "Glimpso";
-  facts.description = "Flight of the benchmark";
-  facts.localTime = {2026, 12, 16, 10 + number / 3600 % 12, number / 60 % 60, number % 60};
-  facts.utcOffsetMinutes = 60;
-  facts.utcTime = facts.localTime;
-  facts.gps = GpsFix{40.0 + number * 0.001, -120.0 + number * 0.002, 3000.0 + number % 1000};
-  std::string picture = "\xFF\xD8" + Marker(0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14)) +
-                        Marker(0xE1, MakeExifBlock(facts));
+  std::string picture = bench::SnapshotHead(number, true);
   unsigned state = 2463534242u + static_cast<unsigned>(number);
   while (picture.size() < bytes) {
     state ^= state << 13;
@@ -65,11 +39,6 @@ std::string SnapshotBytes(int number, std::size_t bytes) {
     picture += static_cast<char>(state);
   }
   return picture;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The system's part alone: every picture's bytes copied into one file, 256 KB at a time.
@@ -94,20 +63,10 @@ std::uint64_t BareCopy(const std::string& folder, const std::vector<std::string>
   return total;
 }
 
-double PeakMb() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.PeakWorkingSetSize / (1024.0 * 1024.0);
-}
-
 }  // namespace
 
-// The replacing file keeps its temporary file's name under the program's key meanwhile.
-const char kTitle[] = "GlimpsoKmzBench";
-
 int main(int argc, char** argv) {
-  vcl::SetApplicationTitle(kTitle);
+  const bench::BenchProgram program("GlimpsoKmzBench");
   const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
   const std::size_t pictureBytes = (argc > 2 ? std::atoi(argv[2]) : 400) * std::size_t{1024};
   const int repetitions = argc > 3 ? std::atoi(argv[3]) : 3;
@@ -124,29 +83,30 @@ int main(int argc, char** argv) {
     names.push_back(name);
     std::ofstream(base + name, std::ios::binary) << SnapshotBytes(i, pictureBytes);
   }
-  const AirportTable airports(ParseAirportTable(ReadAll(GLIMPSO_SOURCE_DIR "/src/resources/Airports.txt")));
-  const double idleMb = PeakMb();
+  const AirportTable airports(
+      ParseAirportTable(bench::ReadAll(GLIMPSO_SOURCE_DIR "/src/resources/Airports.txt")));
+  const double idleMb = bench::PeakMb();
 
   double archiveMs = 1e300, bareMs = 1e300, collectMs = 0, fitMs = 0;
   std::uint64_t archiveBytes = 0, pictureTotal = 0;
   std::size_t mapped = 0, pictures = 0;
   const std::string path = base + "map.kmz";
   for (int r = 0; r < 2 * repetitions; ++r) {
-    const double start = NowMs();
+    const double start = bench::NowMs();
     if ((r % 2 == 0) == (r / 2 % 2 == 0)) {
       SnapMap map = CollectSnapMap(
           names, [&](const std::string& name) { return ReadSnapExif(base + name); }, airports, false);
-      const double collected = NowMs();
+      const double collected = bench::NowMs();
       FitKmzArchive(map, base, "map");
-      const double fitted = NowMs();
+      const double fitted = bench::NowMs();
       ReplacingFile archive(path, "Save map");
       WriteKmzArchive(archive, map, "map", base, ArchiveTime{2026, 12, 16, 12, 0, 0}, "Save map");
       archive.Commit();
-      if (NowMs() - start < archiveMs) {
+      if (bench::NowMs() - start < archiveMs) {
         collectMs = collected - start;
         fitMs = fitted - collected;
       }
-      archiveMs = std::min(archiveMs, NowMs() - start);
+      archiveMs = std::min(archiveMs, bench::NowMs() - start);
       mapped = map.snaps.size();
       pictures = map.snaps.size() - map.picturesLeftOut;
       WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -155,13 +115,12 @@ int main(int argc, char** argv) {
       DeleteFileW(vcl::ToWide(path).c_str());
     } else {
       pictureTotal = BareCopy(base, names, base + "copy.bin");
-      bareMs = std::min(bareMs, NowMs() - start);
+      bareMs = std::min(bareMs, bench::NowMs() - start);
     }
   }
-  const double peakMb = PeakMb();
+  const double peakMb = bench::PeakMb();
   for (const std::string& name : names) DeleteFileW(vcl::ToWide(base + name).c_str());
   RemoveDirectoryW(vcl::ToWide(folder).c_str());
-  RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\") + kTitle).c_str());
   if (mapped != static_cast<std::size_t>(count) || pictures != mapped) {
     std::fprintf(stderr, "kmzbench: %zu of %d snapshots on the map, %zu pictures\n", mapped, count, pictures);
     return 1;
