@@ -12,7 +12,7 @@ pictures_mb = int(values["pictures_bytes"]) / 1e6
 print(f"Archive of {values['snaps']} snaps with their pictures ({pictures_mb:.0f} MB of pictures, "
       f"{int(values['archive_bytes']) / 1e6:.1f} MB archive): {ms:.0f} ms, against {bare:.0f} ms for the bare copy "
       f"of the pictures' bytes: ratio {ratio:.2f} (target <= {target_ratio:.1f}: {'ok' if ratio <= target_ratio else 'OVER'})")
-print(f"  of which reading the EXIF blocks {float(values['collect_ms']):.0f} ms, sizing the pictures "
+print(f"  of which reading the EXIF blocks {float(values['collect_ms']):.0f} ms, fitting the map to its bound "
       f"{float(values['fit_ms']):.0f} ms; the rest is the archive's writing with the pictures' CRC-32")
 extra = float(values["peak_mb"]) - float(values["idle_mb"])
 print(f"Memory beyond the program: {extra:.1f} MB (target <= {target_mb:.0f} MB: {'ok' if extra <= target_mb else 'OVER'})")

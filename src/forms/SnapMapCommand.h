@@ -7,8 +7,10 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,5 +70,5 @@ class SnapMapCommand {
 
 // What the EXIF block of a snapshot tells, read as ReadJpegFileExif reads it, with one open and
 // one read of the first bytes (under Wine each file call is a trip to its server); all empty
-// when the file cannot be read.
-ExifSnapFacts ReadSnapExif(const std::string& path);
+// when the file cannot be read. fileBytes, when given, gets the file's size from the same open.
+ExifSnapFacts ReadSnapExif(const std::string& path, std::optional<std::uint64_t>* fileBytes = nullptr);

@@ -30,12 +30,24 @@ std::string PictureEntry(const MapSnap& snap) {
   return kKmzPictureFolder + snap.fileName;
 }
 
-// minizip's file functions over the output. An error of the output is kept for the caller to
-// raise once minizip has returned: no exception passes through minizip's C frames.
+// minizip's file functions over the output. minizip writes in pieces of 64 KB and less; they
+// reach the output a megabyte at a time (under Wine each write is a trip to the system). An
+// error of the output is kept for the caller to raise once minizip has returned: no exception
+// passes through minizip's C frames.
 struct OutputCalls {
+  static constexpr std::size_t kPendingBytes = 1 << 20;
+
   SeekableOutput& out;
   std::uint64_t end = 0;  // of what was written, for minizip's seek from the end
   std::exception_ptr error;
+  std::string pending;  // written at the output's position, not yet handed to it
+
+  std::uint64_t Position() const { return out.Position() + pending.size(); }
+  void Flush() {
+    if (pending.empty()) return;
+    out.Write(pending);
+    pending.clear();
+  }
 
   template <typename F>
   bool Guard(F f) {
@@ -61,20 +73,25 @@ uLong ZCALLBACK ReadOutput(voidpf, voidpf, void*, uLong) {
 uLong ZCALLBACK WriteOutput(voidpf opaque, voidpf, const void* bytes, uLong size) {
   auto& calls = *static_cast<OutputCalls*>(opaque);
   const bool written = calls.Guard([&] {
-    calls.out.Write(std::string_view(static_cast<const char*>(bytes), size));
-    calls.end = std::max(calls.end, calls.out.Position());
+    calls.pending.append(static_cast<const char*>(bytes), size);
+    if (calls.pending.size() >= OutputCalls::kPendingBytes) calls.Flush();
+    calls.end = std::max(calls.end, calls.Position());
   });
   return written ? size : 0;
 }
 ZPOS64_T ZCALLBACK TellOutput(voidpf opaque, voidpf) {
-  return static_cast<OutputCalls*>(opaque)->out.Position();
+  return static_cast<OutputCalls*>(opaque)->Position();
 }
 long ZCALLBACK SeekOutput(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
   auto& calls = *static_cast<OutputCalls*>(opaque);
   std::uint64_t to = offset;
-  if (origin == ZLIB_FILEFUNC_SEEK_CUR) to += calls.out.Position();
+  if (origin == ZLIB_FILEFUNC_SEEK_CUR) to += calls.Position();
   if (origin == ZLIB_FILEFUNC_SEEK_END) to += calls.end;
-  return calls.Guard([&] { calls.out.Seek(to); }) ? 0 : -1;
+  const bool moved = calls.Guard([&] {
+    calls.Flush();
+    calls.out.Seek(to);
+  });
+  return moved ? 0 : -1;
 }
 int ZCALLBACK CloseOutput(voidpf, voidpf) {
   return 0;
@@ -87,7 +104,8 @@ int ZCALLBACK OutputError(voidpf opaque, voidpf) {
 // The zip file being written; closed without its central directory when abandoned.
 class ZipWriter {
  public:
-  ZipWriter(SeekableOutput& out, const std::string& operation) : calls_{out, 0, {}}, operation_(operation) {
+  ZipWriter(SeekableOutput& out, const std::string& operation)
+      : calls_{out, 0, {}, {}}, operation_(operation) {
     zlib_filefunc64_def functions{};
     functions.zopen64_file = OpenOutput;
     functions.zread_file = ReadOutput;
@@ -123,6 +141,7 @@ class ZipWriter {
     const int result = zipClose(zip_, nullptr);
     zip_ = nullptr;
     Check(result, "the archive's directory");
+    if (!calls_.Guard([&] { calls_.Flush(); })) Fail(ZIP_ERRNO, "the archive's directory");
   }
 
  private:
@@ -153,17 +172,15 @@ zip_fileinfo InfoAt(const ArchiveTime& time) {
 
 }  // namespace
 
-bool FitKmzArchive(SnapMap& map, const std::string& folder, std::string_view title, std::uint64_t mostBytes,
-                   const std::atomic<bool>* cancel) {
+void FitKmzArchive(SnapMap& map, std::string_view title, const PictureBytes& pictureBytes,
+                   std::uint64_t mostBytes) {
   map.pictureLinks = kKmzPictureFolder;
   FitSnapMap(map, MapFormat::Kml, title);
   // The KML as it is now: leaving snaps or pictures out only shortens it.
   std::uint64_t total = WriteKml(map, title).size() + EntryBytes(kKmzDocument) + kDirectoryEndBytes;
   std::size_t kept = 0, pictures = 0;
   for (MapSnap& snap : map.snaps) {
-    if (cancel && *cancel) return false;
-    const imaging::StdioFile picture = imaging::OpenForReading(folder + snap.fileName);
-    const std::optional<std::uint64_t> size = picture ? imaging::StreamSize(picture.get()) : std::nullopt;
+    const std::optional<std::uint64_t> size = pictureBytes(snap.fileName);
     if (!size) {
       snap.withPicture = false;
       ++map.picturesLeftOut;
@@ -176,7 +193,6 @@ bool FitKmzArchive(SnapMap& map, const std::string& folder, std::string_view tit
   }
   map.beyondArchiveLimit += map.snaps.size() - kept;
   map.snaps.resize(kept);
-  return true;
 }
 
 bool WriteKmzArchive(SeekableOutput& out, SnapMap& map, std::string_view title, const std::string& folder,

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,14 +28,14 @@ inline constexpr std::uint64_t kMostArchiveBytes = std::uint64_t{2} << 30;
 inline constexpr std::size_t kMostArchivePictures = 65000;
 
 // Readies the map for the archive: its links point into files/, its KML kept within the map
-// file's bound (FitSnapMap). Then each snap's picture (folder + its name) is opened once for
-// its size: one that cannot be opened stays on the map without its picture (picturesLeftOut);
-// from the snap whose picture would take the archive past mostBytes (or past the most pictures)
-// on, the snaps are left out
-// (beyondArchiveLimit), so that the map goes as far as its pictures do. Stops and gives false
-// when cancel is set between two pictures.
-bool FitKmzArchive(SnapMap& map, const std::string& folder, std::string_view title,
-                   std::uint64_t mostBytes = kMostArchiveBytes, const std::atomic<bool>* cancel = nullptr);
+// file's bound (FitSnapMap). Then each snap's picture takes its size (pictureBytes of its file
+// name, known from the read of its EXIF block): one of no size known stays on the map without
+// its picture (picturesLeftOut); from the snap whose picture would take the archive past
+// mostBytes (or past the most pictures) on, the snaps are left out (beyondArchiveLimit), so that
+// the map goes as far as its pictures do.
+using PictureBytes = std::function<std::optional<std::uint64_t>(const std::string& fileName)>;
+void FitKmzArchive(SnapMap& map, std::string_view title, const PictureBytes& pictureBytes,
+                   std::uint64_t mostBytes = kMostArchiveBytes);
 
 // When the entries were written, as the zip format keeps it: the local civil time.
 struct ArchiveTime {
@@ -45,8 +47,8 @@ struct ArchiveTime {
 // picture of each snap that has one, read from folder + its name and stored as it is (JPEG data
 // does not shrink). A picture that cannot be opened by now (deleted since) is left out and
 // counted in picturesLeftOut. Stops and gives false when cancel is set between two chunks: what
-// the output holds then is no archive, to be thrown away. Raises vcl::Exception "<operation>: ..." when a
-// picture fails while it is read or the output cannot be written.
+// the output holds then is no archive, to be thrown away. Raises vcl::Exception
+// "<operation>: ..." when a picture fails while it is read or the output cannot be written.
 bool WriteKmzArchive(SeekableOutput& out, SnapMap& map, std::string_view title, const std::string& folder,
                      const ArchiveTime& time, const std::string& operation,
                      const std::atomic<bool>* cancel = nullptr);

@@ -67,9 +67,18 @@ class KmzArchiveTest : public testing::Test {
   void Picture(const std::string& name, const std::string& bytes) {
     std::ofstream(fs::u8path(Folder() + name), std::ios::binary) << bytes;
   }
-  std::string PictureBytes(const std::string& name) const {
+  std::string FileBytes(const std::string& name) const {
     std::ifstream in(fs::u8path(Folder() + name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The pictures' sizes as the files have them; none for one that is not there.
+  PictureBytes OnDisk() const {
+    return [folder = folder_](const std::string& name) -> std::optional<std::uint64_t> {
+      std::error_code error;
+      const std::uintmax_t size = fs::file_size(folder / fs::u8path(name), error);
+      if (error) return std::nullopt;
+      return size;
+    };
   }
   std::string Folder() const { return folder_.string() + "/"; }  // an ASCII path
 
@@ -104,7 +113,7 @@ class KmzArchiveTest : public testing::Test {
 
 TEST_F(KmzArchiveTest, TheKmlComesFirstThenEachPictureStoredWhole) {
   SnapMap map = Map();
-  FitKmzArchive(map, Folder(), "Flight");
+  FitKmzArchive(map, "Flight", OnDisk());
   const std::vector<ZipEntry> entries = Archive(map);
   ASSERT_EQ(Names(entries), (std::vector<std::string>{"doc.kml", "files/Geo-001.jpg", "files/Полёт 2.jpg",
                                                       "files/Geo-003.jpg"}));
@@ -112,7 +121,7 @@ TEST_F(KmzArchiveTest, TheKmlComesFirstThenEachPictureStoredWhole) {
   for (std::size_t i = 1; i < entries.size(); ++i) {
     SCOPED_TRACE(entries[i].name);
     EXPECT_EQ(entries[i].method, 0) << "a JPEG stored as it is";
-    EXPECT_EQ(entries[i].bytes, PictureBytes(entries[i].name.substr(6)));
+    EXPECT_EQ(entries[i].bytes, FileBytes(entries[i].name.substr(6)));
   }
   for (const ZipEntry& entry : entries) {
     EXPECT_TRUE(entry.utf8Name) << entry.name;
@@ -133,7 +142,7 @@ TEST_F(KmzArchiveTest, TheKmlComesFirstThenEachPictureStoredWhole) {
 TEST_F(KmzArchiveTest, PythonsZipfileReadsTheSameEntries) {
   if (std::system("python3 -c 'import zipfile' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
   SnapMap map = Map();
-  FitKmzArchive(map, Folder(), "Flight");
+  FitKmzArchive(map, "Flight", OnDisk());
   Archive(map);
   const std::string script = (folder_ / "list.py").string();
   std::ofstream(script)
@@ -155,12 +164,12 @@ TEST_F(KmzArchiveTest, PythonsZipfileReadsTheSameEntries) {
 }
 #endif
 
-// One gone before the archive is readied stays on the map without its picture; one gone by the
-// time it is copied is left out of the archive; the status tells of both.
+// One of no known size stays on the map without its picture; one gone by the time it is copied
+// is left out of the archive; the status tells of both.
 TEST_F(KmzArchiveTest, APictureThatCannotBeReadIsLeftOutAndTheMapStillWritten) {
   SnapMap map = Map();
   fs::remove(folder_ / "Geo-001.jpg");
-  FitKmzArchive(map, Folder(), "Flight");
+  FitKmzArchive(map, "Flight", OnDisk());
   ASSERT_EQ(map.snaps.size(), 3u);
   EXPECT_FALSE(map.snaps[0].withPicture);
   fs::remove(folder_ / "Geo-003.jpg");
@@ -183,7 +192,7 @@ TEST_F(KmzArchiveTest, AnArchiveIsCutToItsBoundAndSaysSo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bound);
     SnapMap map = Map();
-    FitKmzArchive(map, Folder(), "Flight", c.bound);
+    FitKmzArchive(map, "Flight", OnDisk(), c.bound);
     EXPECT_EQ(map.snaps.size(), c.kept);
     EXPECT_EQ(map.beyondArchiveLimit, 3 - c.kept);
     MemoryOutput out;
@@ -191,7 +200,7 @@ TEST_F(KmzArchiveTest, AnArchiveIsCutToItsBoundAndSaysSo) {
     EXPECT_LE(out.Bytes().size(), c.bound);
   }
   SnapMap map = Map();
-  FitKmzArchive(map, Folder(), "Flight", 700 * 1024);
+  FitKmzArchive(map, "Flight", OnDisk(), 700 * 1024);
   EXPECT_EQ(
       SnapMapSavedText(map, "m.kmz"),
       "Map of 1 snap saved to m.kmz; 2 snaps after them left out: an archive holds at most 2 GB or 65000 "
@@ -211,12 +220,14 @@ TEST_F(KmzArchiveTest, AFailingOutputOrReadRaisesAndCancelStops) {
     }
   };
   SnapMap map = Map();
-  FitKmzArchive(map, Folder(), "Flight");
+  FitKmzArchive(map, "Flight", OnDisk());
   MemoryOutput counting;
   ASSERT_EQ(ErrorOf(map, counting), "no error");
   const std::vector<std::size_t>& writes = counting.Writes();
-  const int inPicture = static_cast<int>(std::find(writes.begin(), writes.end(), 64 * 1024) - writes.begin());
-  ASSERT_LT(inPicture, static_cast<int>(writes.size())) << "minizip writes a picture in 64 KB pieces";
+  const int inPicture = static_cast<int>(
+      std::find_if(writes.begin(), writes.end(), [](std::size_t n) { return n > 300 * 1024; }) -
+      writes.begin());
+  ASSERT_LT(inPicture, static_cast<int>(writes.size())) << "no write of the first picture's bytes";
   for (const int failAt : {inPicture, static_cast<int>(writes.size()) - 1}) {
     SCOPED_TRACE(failAt);
     MemoryOutput out(failAt);
@@ -225,13 +236,11 @@ TEST_F(KmzArchiveTest, AFailingOutputOrReadRaisesAndCancelStops) {
   const std::atomic<bool> cancel = true;
   MemoryOutput out;
   EXPECT_FALSE(WriteKmzArchive(out, map, "Flight", Folder(), kWritten, "Save map", &cancel));
-  SnapMap unfitted = Map();
-  EXPECT_FALSE(FitKmzArchive(unfitted, Folder(), "Flight", kMostArchiveBytes, &cancel));
 #ifndef _WIN32
   // A folder opens as a file here, and fails once read: the map is not written half.
   fs::create_directory(folder_ / "folder.jpg");
   SnapMap withFolder = Map({"Geo-001.jpg", "folder.jpg"});
-  FitKmzArchive(withFolder, Folder(), "Flight");
+  FitKmzArchive(withFolder, "Flight", [](const std::string&) { return std::uint64_t{4096}; });
   MemoryOutput unread;
   EXPECT_EQ(ErrorOf(withFolder, unread), "Save map: cannot read '" + Folder() + "folder.jpg'");
 #endif

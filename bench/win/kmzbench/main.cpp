@@ -1,5 +1,5 @@
 // Times the Google Earth archive of a folder of geotagged snapshots, as "Save map..." makes it
-// once the file is chosen: every file's EXIF block read, the map made, each picture sized, the
+// once the file is chosen: every file's EXIF block read, the map made, each picture sized from that read, the
 // archive written through a temporary file and renamed into place; against the bare copy of
 // the same pictures' bytes into one file. Alternates the two sides.
 //   kmzbench [snaps] [kilobytes a picture] [repetitions]    (default 1000, 400 and 3)
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/BenchSupport.h"
@@ -94,10 +95,18 @@ int main(int argc, char** argv) {
   for (int r = 0; r < 2 * repetitions; ++r) {
     const double start = bench::NowMs();
     if ((r % 2 == 0) == (r / 2 % 2 == 0)) {
+      std::unordered_map<std::string, std::uint64_t> sizes;
       SnapMap map = CollectSnapMap(
-          names, [&](const std::string& name) { return ReadSnapExif(base + name); }, airports, false);
+          names,
+          [&](const std::string& name) {
+            std::optional<std::uint64_t> bytes;
+            ExifSnapFacts facts = ReadSnapExif(base + name, &bytes);
+            if (bytes) sizes.emplace(name, *bytes);
+            return facts;
+          },
+          airports, false);
       const double collected = bench::NowMs();
-      FitKmzArchive(map, base, "map");
+      FitKmzArchive(map, "map", [&](const std::string& name) { return std::optional(sizes.at(name)); });
       const double fitted = bench::NowMs();
       ReplacingFile archive(path, "Save map");
       WriteKmzArchive(archive, map, "map", base, ArchiveTime{2026, 12, 16, 12, 0, 0}, "Save map");
