@@ -11,10 +11,19 @@ if(WIN32)
   add_link_options(-static -static-libgcc -static-libstdc++)
   find_package(libjpeg-turbo CONFIG REQUIRED)
   set(GLIMPSO_JPEG_LIB libjpeg-turbo::jpeg-static)
+  # The archives by their file names: MinGW's zlib has an import library beside its archive,
+  # which would make Glimpso.exe need zlib1.dll.
+  find_library(GLIMPSO_MINIZIP_LIB NAMES libminizip.a REQUIRED)
+  find_library(GLIMPSO_ZLIB_LIB NAMES libz.a REQUIRED)
 else()
   find_package(JPEG REQUIRED)
   set(GLIMPSO_JPEG_LIB JPEG::JPEG)
+  find_library(GLIMPSO_MINIZIP_LIB NAMES minizip REQUIRED)
+  find_package(ZLIB REQUIRED)
+  set(GLIMPSO_ZLIB_LIB ZLIB::ZLIB)
 endif()
+# minizip writes the map's Google Earth archive (maps/KmzArchive).
+find_path(GLIMPSO_MINIZIP_INCLUDE minizip/zip.h REQUIRED)
 
 if(GLIMPSO_SANITIZE AND NOT WIN32)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -33,7 +42,8 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/GlimpsoVersion.h.in ${PROJECT_BINARY_
 target_include_directories(glimpso_core PUBLIC ${PROJECT_BINARY_DIR}/generated)
 # The JPEG coding runs on a pool of threads.
 find_package(Threads REQUIRED)
-target_link_libraries(glimpso_core PUBLIC ${GLIMPSO_JPEG_LIB} Threads::Threads)
+target_link_libraries(glimpso_core PUBLIC ${GLIMPSO_JPEG_LIB} ${GLIMPSO_MINIZIP_LIB} ${GLIMPSO_ZLIB_LIB} Threads::Threads)
+target_include_directories(glimpso_core PUBLIC ${GLIMPSO_MINIZIP_INCLUDE})
 
 if(WIN32)
   add_library(glimpso_shell STATIC)

@@ -8,7 +8,7 @@
 #                                      package manager manifests, from the templates in
 #                                      packaging/ with the version and the checksums filled in
 # Each archive holds Glimpso.exe (static, stripped), README.txt (which ends with the version of
-# libjpeg-turbo linked in, as Debian's source package names it), NOTICE and LICENSE. The version
+# libjpeg-turbo, minizip and zlib linked in, as Debian's packages name them), NOTICE and LICENSE. The version
 # is that of project(Glimpso VERSION ...) in CMakeLists.txt, read back from the generated
 # GlimpsoVersion.h. Before packing, each exe's PE header must show the right machine, the GUI
 # subsystem and imports from Windows' own DLLs only; otherwise the script stops with the reason.
@@ -95,7 +95,11 @@ for target in "win64 x86_64-w64-mingw32 pei-x86-64 64-bit" "win32 i686-w64-mingw
   # The libjpeg-turbo linked in: the Debian source version that scripts/deps.sh built it from.
   libjpeg=$(cat "build/deps/$triple/libjpeg-turbo.version") || fail "no libjpeg-turbo version in build/deps/$triple"
   echo "release: $arch built with libjpeg-turbo $libjpeg"
-  sed "s/@VERSION@/$version/; s/@ARCH@/$bits/; s/@LIBJPEG@/$libjpeg/" packaging/README.txt >"$dir/README.in"
+  # minizip as scripts/deps.sh built it, over the static zlib of Debian's MinGW package.
+  minizip=$(cat "build/deps/$triple/minizip.version") || fail "no minizip version in build/deps/$triple"
+  zlib=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev) || fail "libz-mingw-w64-dev is not installed"
+  sed "s/@VERSION@/$version/; s/@ARCH@/$bits/; s/@LIBJPEG@/$libjpeg/; s/@MINIZIP@/$minizip/; s/@ZLIB@/$zlib/" \
+    packaging/README.txt >"$dir/README.in"
   crlf "$dir/README.in" "$dir/README.txt"
   crlf NOTICE "$dir/NOTICE"
   crlf LICENSE "$dir/LICENSE"

@@ -7,9 +7,10 @@ source "$(dirname "$0")/lib/apt-packages.sh"
 
 packages=(
   cmake ninja-build g++ pkg-config python3
-  googletest libgtest-dev libbenchmark-dev libjpeg62-turbo-dev
+  googletest libgtest-dev libbenchmark-dev libjpeg62-turbo-dev libminizip-dev
   clang-14 libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 nasm
+  libz-mingw-w64-dev
   wine64 xvfb xdotool x11-utils xauth imagemagick fonts-liberation xserver-xephyr libimage-exiftool-perl tzdata
   gpsbabel libfaketime
   dpkg-dev nsis python3-yaml ccache
@@ -34,7 +35,7 @@ if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok 
   fi
 fi
 
-# libjpeg-turbo's source for the MinGW builds comes from Debian's source package.
+# libjpeg-turbo's and minizip's sources for the MinGW builds come from Debian's source packages.
 if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
     sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >/etc/apt/sources.list.d/debian-src.sources

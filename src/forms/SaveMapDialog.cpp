@@ -42,8 +42,10 @@ std::optional<SaveMapChoice> AskWhereToSaveMap(HWND owner, const std::string& fo
                          dialog.Out()),
         "the save dialog");
   static const COMDLG_FILTERSPEC kTypes[] = {{L"Google Earth (*.kml)", L"*.kml"},
-                                             {L"GPS exchange (*.gpx)", L"*.gpx"}};
-  Check(dialog->SetFileTypes(2, kTypes), "the save dialog's types");
+                                             {L"GPS exchange (*.gpx)", L"*.gpx"},
+                                             {L"Google Earth archive (*.kmz)", L"*.kmz"}};
+  static const MapFormat kTypeFormats[] = {MapFormat::Kml, MapFormat::Gpx, MapFormat::Kmz};
+  Check(dialog->SetFileTypes(ARRAYSIZE(kTypes), kTypes), "the save dialog's types");
   Check(dialog->SetFileTypeIndex(1), "the save dialog's type");
   Check(dialog->SetDefaultExtension(L"kml"), "the save dialog's extension");
   Check(dialog->SetTitle(L"Save map"), "the save dialog's title");
@@ -65,7 +67,8 @@ std::optional<SaveMapChoice> AskWhereToSaveMap(HWND owner, const std::string& fo
   Check(dialog->GetResult(chosen.Slot()), "the save dialog's answer");
   ShellText path;
   Check(chosen->GetDisplayName(SIGDN_FILESYSPATH, path.Out()), "the chosen file's path");
-  UINT type = 1;
+  UINT type = 1;  // one-based
   dialog->GetFileTypeIndex(&type);
-  return SaveMapChoice{path.Utf8(), type == 2 ? MapFormat::Gpx : MapFormat::Kml};
+  return SaveMapChoice{
+      path.Utf8(), type >= 1 && type <= ARRAYSIZE(kTypeFormats) ? kTypeFormats[type - 1] : MapFormat::Kml};
 }

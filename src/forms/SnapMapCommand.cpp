@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "forms/SaveMapDialog.h"
 #include "imaging/ExifGpsReader.h"
+#include "maps/KmzArchive.h"
 #include "maps/SnapMapFile.h"
 #include "util/FileReplacing.h"
 #include "util/Files.h"
@@ -38,19 +40,32 @@ bool ReadHead(HANDLE file, std::size_t limit, std::string& head) {
   return true;
 }
 
+// Now, as the entries of a zip file keep their time: local.
+ArchiveTime LocalArchiveTime() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
 }  // namespace
 
 std::string MakeAndWriteSnapMap(const SnapMapWork& work, const std::atomic<bool>& stopReading,
                                 const std::atomic<bool>& cancel) {
   bool stop = false;
   const std::string base = WithTrailingBackslash(work.folder);
+  const MapFormat format = MapFormatOf(work.choice.path, work.choice.type);
   std::vector<ExifSnapFacts> times;  // each snapshot's time and position: the flights it overlaps
   times.reserve(work.names.size());
+  // For an archive, each picture's size, learnt from the open that reads its EXIF block.
+  std::unordered_map<std::string, std::uint64_t> pictureBytes;
   SnapMap map = CollectSnapMap(
       work.names,
       [&](const std::string& name) {
         if (stopReading || cancel) stop = true;
-        ExifSnapFacts facts = stop ? ExifSnapFacts{} : ReadSnapExif(base + name);
+        std::optional<std::uint64_t> bytes;
+        ExifSnapFacts facts =
+            stop ? ExifSnapFacts{} : ReadSnapExif(base + name, format == MapFormat::Kmz ? &bytes : nullptr);
+        if (bytes && facts.gps) pictureBytes.emplace(name, *bytes);
         times.push_back({facts.gps, facts.taken, facts.takenOffset, {}, {}, {}});
         return facts;
       },
@@ -59,19 +74,30 @@ std::string MakeAndWriteSnapMap(const SnapMapWork& work, const std::atomic<bool>
   if (map.snaps.empty()) return kNoSnapMapText;
   AddMapFlights(map, ReadMapFlights(base, times, stopReading), work.airports);
   if (stopReading || cancel) return {};
-  const MapFormat format = MapFormatOf(work.choice.path, work.choice.type);
   const std::string title = TitleOf(work.choice.path);
+  if (format == MapFormat::Kmz) {
+    FitKmzArchive(map, title, [&](const std::string& name) -> std::optional<std::uint64_t> {
+      const auto found = pictureBytes.find(name);
+      return found == pictureBytes.end() ? std::nullopt : std::optional(found->second);
+    });
+    ReplacingFile archive(work.choice.path, kOperation);
+    if (!WriteKmzArchive(archive, map, title, base, LocalArchiveTime(), kOperation, &cancel)) return {};
+    archive.Commit();
+    return SnapMapSavedText(map, work.choice.path);
+  }
   map.pictureLinks = PictureLinksFor(work.folder, work.choice.path);
   FitSnapMap(map, format, title);
   WriteFileReplacing(work.choice.path, WriteSnapMap(map, format, title), kOperation, &cancel);
   return SnapMapSavedText(map, work.choice.path);
 }
 
-ExifSnapFacts ReadSnapExif(const std::string& path) {
+ExifSnapFacts ReadSnapExif(const std::string& path, std::optional<std::uint64_t>* fileBytes) {
   const vcl::UniqueFile file(CreateFileW(vcl::ToWide(path).c_str(), GENERIC_READ,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) return {};
+  LARGE_INTEGER size{};
+  if (fileBytes && GetFileSizeEx(file.get(), &size)) *fileBytes = static_cast<std::uint64_t>(size.QuadPart);
   std::string head;
   head.reserve(kExifFirstBytes);
   if (!ReadHead(file.get(), kExifFirstBytes, head)) return {};

@@ -1,13 +1,16 @@
 #pragma once
 
 // "Save map..." of the "All snaps" page: the listed snapshots that carry a position, saved as a
-// Google Earth (KML) or GPS exchange (GPX) file chosen in the standard save dialog.
+// Google Earth (KML) or GPS exchange (GPX) file, or as a Google Earth archive (KMZ) holding the
+// pictures too, chosen in the standard save dialog.
 
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,5 +87,5 @@ std::string MakeAndWriteSnapMap(const SnapMapWork& work, const std::atomic<bool>
 
 // What the EXIF block of a snapshot tells, read as ReadJpegFileExif reads it, with one open and
 // one read of the first bytes (under Wine each file call is a trip to its server); all empty
-// when the file cannot be read.
-ExifSnapFacts ReadSnapExif(const std::string& path);
+// when the file cannot be read. fileBytes, when given, gets the file's size from the same open.
+ExifSnapFacts ReadSnapExif(const std::string& path, std::optional<std::uint64_t>* fileBytes = nullptr);

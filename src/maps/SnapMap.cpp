@@ -227,7 +227,8 @@ void AppendKmlSnap(std::string& out, const MapSnap& snap, const std::string& pic
   std::string html;
   for (const std::string* line : {&snap.positionLine, &snap.aircraft, &snap.overlay})
     if (!line->empty()) html += "<p>" + XmlText(*line) + "</p>";
-  html += "<img src=\"" + pictureLinks + RelativeLink(snap.fileName) + "\" width=\"480\"/>";
+  if (snap.withPicture)
+    html += "<img src=\"" + pictureLinks + RelativeLink(snap.fileName) + "\" width=\"480\"/>";
   // The HTML escaped once, in a CDATA section it cannot end: XmlText leaves no '>' in it.
   AppendElement(out, inner, "description", "<![CDATA[" + html + "]]>");
   if (snap.utcSeconds)
@@ -277,10 +278,13 @@ std::string WriteGpx(const SnapMap& map, std::string_view title) {
     AppendElement(out, "    ", "name", XmlText(snap.fileName));
     const std::string description = DescriptionLines(snap, "\n");
     if (!description.empty()) AppendElement(out, "    ", "desc", XmlText(description));
-    out += "    <link href=\"" + map.pictureLinks + RelativeLink(snap.fileName) + "\">\n";
-    AppendElement(out, "      ", "text", XmlText(snap.fileName));
-    AppendElement(out, "      ", "type", "image/jpeg");
-    out += "    </link>\n  </wpt>\n";
+    if (snap.withPicture) {
+      out += "    <link href=\"" + map.pictureLinks + RelativeLink(snap.fileName) + "\">\n";
+      AppendElement(out, "      ", "text", XmlText(snap.fileName));
+      AppendElement(out, "      ", "type", "image/jpeg");
+      out += "    </link>\n";
+    }
+    out += "  </wpt>\n";
   }
   AppendGpxFlights(out, map);
   if (!map.snaps.empty() && map.flights.empty()) {
@@ -308,6 +312,7 @@ MapFormat MapFormatOf(std::string_view fileName, MapFormat chosenType) {
                  [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
   if (extension == ".gpx") return MapFormat::Gpx;
   if (extension == ".kml") return MapFormat::Kml;
+  if (extension == ".kmz") return MapFormat::Kmz;
   return chosenType;
 }
 
@@ -320,5 +325,12 @@ std::string SnapMapSavedText(const SnapMap& map, const std::string& path) {
   if (map.withoutPosition > 0) text += "; " + snaps(map.withoutPosition) + " without a position left out";
   if (map.beyondSizeLimit > 0)
     text += "; " + snaps(map.beyondSizeLimit) + " after them left out: a map file holds at most 64 MB";
+  if (map.beyondArchiveLimit > 0)
+    text += "; " + snaps(map.beyondArchiveLimit) +
+            " after them left out: an archive holds at most 2 GB or 65000 pictures";
+  if (map.picturesLeftOut > 0)
+    text += "; " + std::to_string(map.picturesLeftOut) +
+            (map.picturesLeftOut == 1 ? " picture left out: it" : " pictures left out: they") +
+            " could not be read";
   return text;
 }

@@ -28,19 +28,26 @@ struct MapSnap {
   std::string positionLine;                // the simulator line, as the capture drew it
   std::string overlay;                     // the picture's description: its overlay text
   std::string aircraft;                    // the picture's Model: "B738 PH-BXA"
+  bool withPicture = true;                 // linked in its balloon: false for one an archive lacks
 };
 
 struct SnapMap {
   std::vector<MapSnap> snaps;       // in the order they were taken
   std::size_t withoutPosition = 0;  // listed snapshots left out: no position, or a false one
   std::size_t beyondSizeLimit = 0;  // the last ones, left out to keep the file within its bound
-  std::string pictureLinks;         // before each picture's link: empty beside the map, else a folder's URL
+  // In a Google Earth archive (KmzArchive.h): the last ones, left out to keep it within its
+  // bound, and those on the map whose picture could not be read.
+  std::size_t beyondArchiveLimit = 0;
+  std::size_t picturesLeftOut = 0;
+  std::string pictureLinks;  // before each picture's link: empty beside the map, else a folder's URL
   // The recorded flights the snapshots' time overlaps (FlightMap.h); without them the path runs
   // through the snapshots.
   std::vector<MapFlight> flights;
 };
 
-enum class MapFormat { Kml, Gpx };
+// Kmz: the KML and the pictures in one Google Earth archive (KmzArchive.h); its document is
+// the KML, which WriteSnapMap and FitSnapMap make for it.
+enum class MapFormat { Kml, Gpx, Kmz };
 
 // Seconds since 1970 in UTC of an EXIF time ("2026:12:16 23:10:05") and its offset ("+01:00");
 // nothing when either is missing or no sound time: a calendar date from 1970 to 2199, a clock
@@ -63,7 +70,7 @@ std::string WriteKml(const SnapMap& map, std::string_view title);
 std::string WriteGpx(const SnapMap& map, std::string_view title);
 std::string WriteSnapMap(const SnapMap& map, MapFormat format, std::string_view title);
 
-// The format of a map file: by the name's extension, ".kml" or ".gpx" in any case; for another
+// The format of a map file: by the name's extension, ".kml", ".gpx" or ".kmz" in any case; for another
 // extension, the type chosen in the save dialog.
 MapFormat MapFormatOf(std::string_view fileName, MapFormat chosenType);
 
@@ -75,7 +82,9 @@ std::string RelativeLink(std::string_view fileName);
 
 // The status bar's report: "Map of 38 snaps saved to <path>; 4 snaps without a position left out",
 // with flights "Map of 38 snaps and 2 flights saved to <path>", and, for a map cut to its bound,
-// "; 120 snaps after them left out: a map file holds at most 64 MB".
+// "; 120 snaps after them left out: a map file holds at most 64 MB"; for an archive, also
+// "; 3 snaps after them left out: an archive holds at most 2 GB or 65000 pictures" and
+// "; 2 pictures left out: they could not be read".
 std::string SnapMapSavedText(const SnapMap& map, const std::string& path);
 
 // The report when no listed snapshot has a position, and nothing is written.

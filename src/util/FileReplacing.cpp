@@ -14,25 +14,6 @@ namespace {
 // The registry value that names a temporary file while it exists.
 const char kTemporaryValue[] = "MapTemporaryFile";
 
-// Deletes the temporary file unless it was put in place, and forgets its name.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::wstring path) : path_(std::move(path)) {
-    Reg::SetString(kTemporaryValue, vcl::FromWide(path_));
-  }
-  ~TemporaryFile() {
-    if (!path_.empty()) DeleteFileW(path_.c_str());
-    Reg::SetString(kTemporaryValue, "");
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const std::wstring& Path() const { return path_; }
-  void Placed() { path_.clear(); }
-
- private:
-  std::wstring path_;
-};
-
 // Puts the temporary file in the target's place; the error of the last try, or 0.
 DWORD PutInPlace(const std::wstring& temporary, const std::wstring& target) {
   DWORD error = 0;
@@ -64,34 +45,62 @@ bool RetryReplace(DWORD error, int attempt) {
          error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
 }
 
+ReplacingFile::ReplacingFile(const std::string& path, const std::string& operation)
+    : failing_(operation + ": cannot write '" + path + "'"), target_(vcl::ToWide(path)) {
+  // A name of this process and moment beside the target, so that the replace stays on its volume.
+  temporary_ = target_ + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::to_wstring(GetTickCount64()) + L".tmp";
+  Reg::SetString(kTemporaryValue, vcl::FromWide(temporary_));
+  file_.reset(
+      CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file_) {
+    const DWORD error = GetLastError();
+    Reg::SetString(kTemporaryValue, "");  // not made: nothing of ours to delete
+    throw vcl::Win32Error(failing_, error);
+  }
+}
+
+ReplacingFile::~ReplacingFile() {
+  file_.reset();  // closed before it is deleted
+  if (!placed_) DeleteFileW(temporary_.c_str());
+  Reg::SetString(kTemporaryValue, "");
+}
+
+void ReplacingFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+    DWORD written = 0;
+    if (!WriteFile(file_.get(), bytes.data(), chunk, &written, nullptr) || written == 0)
+      throw vcl::Win32Error(failing_);
+    bytes.remove_prefix(written);
+    position_ += written;
+  }
+}
+
+void ReplacingFile::Seek(std::uint64_t offset) {
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(file_.get(), to, nullptr, FILE_BEGIN)) throw vcl::Win32Error(failing_);
+  position_ = offset;
+}
+
+void ReplacingFile::Commit() {
+  if (!FlushFileBuffers(file_.get())) throw vcl::Win32Error(failing_);
+  file_.reset();
+  if (const DWORD error = PutInPlace(temporary_, target_)) throw vcl::Win32Error(failing_, error);
+  placed_ = true;
+}
+
 void WriteFileReplacing(const std::string& path, const std::string& bytes, const std::string& operation,
                         const std::atomic<bool>* cancel) {
-  const std::string failing = operation + ": cannot write '" + path + "'";
-  const std::wstring target = vcl::ToWide(path);
-  // A name of this process and moment beside the target, so that the replace stays on its volume.
-  const std::wstring name = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                            std::to_wstring(GetTickCount64()) + L".tmp";
-  TemporaryFile temporary(name);  // before the handle, which is closed before the file is deleted
-  vcl::UniqueFile file(
-      CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) {
-    const DWORD error = GetLastError();
-    temporary.Placed();  // not made: nothing of ours to delete
-    throw vcl::Win32Error(failing, error);
-  }
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
+  ReplacingFile file(path, operation);
+  for (std::string_view rest = bytes; !rest.empty();) {
     if (cancel && *cancel) return;  // the temporary file goes; the target stays as it was
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 1 << 20));
-    DWORD written = 0;
-    if (!WriteFile(file.get(), rest.data(), chunk, &written, nullptr) || written == 0)
-      throw vcl::Win32Error(failing);
-    rest.remove_prefix(written);
+    const std::string_view chunk = rest.substr(0, 1 << 20);
+    file.Write(chunk);
+    rest.remove_prefix(chunk.size());
   }
-  if (!FlushFileBuffers(file.get())) throw vcl::Win32Error(failing);
-  file.reset();
-  if (const DWORD error = PutInPlace(temporary.Path(), target)) throw vcl::Win32Error(failing, error);
-  temporary.Placed();
+  file.Commit();
 }
 
 void RemoveLeftTemporaryFile() {

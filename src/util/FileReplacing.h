@@ -6,7 +6,37 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "util/SeekableOutput.h"
+#include "vcl/Handles.h"
+
+// A file written in its target's place: the bytes go to a temporary file beside the target
+// (created at once, "<target>.<process>-<tick>.tmp"), which replaces the target in one step at
+// Commit, as WriteFileReplacing below does. Destroyed without Commit, the temporary file goes and
+// the target stays as it was. Any thread.
+class ReplacingFile final : public SeekableOutput {
+ public:
+  ReplacingFile(const std::string& path, const std::string& operation);
+  ~ReplacingFile() override;
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  void Write(std::string_view bytes) override;
+  void Seek(std::uint64_t offset) override;
+  std::uint64_t Position() const override { return position_; }
+  // Writes the file through and puts it in place of the target.
+  void Commit();
+
+ private:
+  std::string failing_;  // "<operation>: cannot write '<path>'"
+  std::wstring target_, temporary_;
+  vcl::UniqueFile file_;
+  std::uint64_t position_ = 0;
+  bool placed_ = false;
+};
 
 // Writes bytes to path through a temporary file in the same folder. An existing file is
 // replaced with ReplaceFileW, which keeps its attributes (hidden, read-only left aside), its

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/support/ShippedAirportTable.h"
+#include "core/support/MapFixtures.h"
 #include "maps/FlightMap.h"
 #include "maps/SnapMap.h"
 #include "track/TrackFile.h"
@@ -21,44 +21,12 @@ namespace {
 
 constexpr std::int64_t kTen = 1798884000;  // 2027-01-02T10:00:00Z
 
-const AirportTable& Airports() {
-  static const AirportTable table(ParseAirportTable(ShippedAirportTableBytes()));
-  return table;
-}
-
 // Northward from Schiphol at some 200 knots, a fix every 10 s, at 1000 ft and climbing.
 std::vector<TrackFix> Leg(std::int64_t start, int fixes, double latitude) {
   std::vector<TrackFix> leg;
   for (int i = 0; i < fixes; ++i)
     leg.push_back({start + 10 * i, latitude + i * 0.0093, 4.764, 1000.0 + i * 10, {}, {}, {}});
   return leg;
-}
-
-ExifSnapFacts Snap(std::int64_t utc, double latitude) {
-  ExifSnapFacts facts;
-  facts.gps = GpsFix{latitude, 4.764, 300.0};
-  const std::string iso = IsoUtcText(utc);  // "2027-01-02T10:02:00Z" as EXIF writes it
-  facts.taken = iso.substr(0, 4) + ":" + iso.substr(5, 2) + ":" + iso.substr(8, 2) + " " + iso.substr(11, 8);
-  facts.takenOffset = "+00:00";
-  facts.model = "B738 PH-BXA";
-  return facts;
-}
-
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 class FlightMapTest : public testing::Test {
@@ -79,14 +47,14 @@ class FlightMapTest : public testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   SnapMap Map() {
-    const std::vector<ExifSnapFacts> facts = {Snap(kTen + 120, 52.4), Snap(kTen + 27 * 60, 52.7),
-                                              Snap(kTen + 40 * 60, 53.0)};
+    const std::vector<ExifSnapFacts> facts = {
+        SnapFactsAt(kTen + 120, 52.4), SnapFactsAt(kTen + 27 * 60, 52.7), SnapFactsAt(kTen + 40 * 60, 53.0)};
     const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg"};
     std::size_t next = 0;
     SnapMap map = CollectSnapMap(
-        names, [&](const std::string&) { return facts[next++]; }, Airports(), false);
+        names, [&](const std::string&) { return facts[next++]; }, ShippedAirports(), false);
     const std::atomic<bool> cancel = false;
-    AddMapFlights(map, ReadMapFlights(folder_.string() + "/", facts, cancel), Airports());
+    AddMapFlights(map, ReadMapFlights(folder_.string() + "/", facts, cancel), ShippedAirports());
     return map;
   }
 
@@ -125,7 +93,7 @@ TEST_F(FlightMapTest, TheFlightsTheSnapsOverlapAreNamedAndCounted) {
 TEST_F(FlightMapTest, NoTrackOrNoTimeNoFlights) {
   fs::remove(folder_ / TrackFileName(kTen));
   EXPECT_TRUE(Map().flights.empty());
-  ExifSnapFacts untimed = Snap(kTen, 52.4);
+  ExifSnapFacts untimed = SnapFactsAt(kTen, 52.4);
   untimed.taken.clear();
   const std::atomic<bool> cancel = false;
   EXPECT_TRUE(ReadMapFlights(folder_.string() + "/", {untimed}, cancel).empty());

@@ -19,14 +19,9 @@
 #include <unistd.h>
 #endif
 
-#include "core/support/ShippedAirportTable.h"
+#include "core/support/MapFixtures.h"
 
 namespace {
-
-const AirportTable& Airports() {
-  static const AirportTable table(ParseAirportTable(ShippedAirportTableBytes()));
-  return table;
-}
 
 // A listed file as its EXIF block reads.
 struct Listed {
@@ -58,7 +53,7 @@ SnapMap Collect(const std::vector<Listed>& files, bool latLon = false) {
         ++reads;
         return facts.at(name);
       },
-      Airports(), latLon);
+      ShippedAirports(), latLon);
   EXPECT_EQ(reads, static_cast<int>(files.size())) << "each file is read once";
   return map;
 }
@@ -282,17 +277,6 @@ std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
     }
   }
   return records;
-}
-
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
 }
 
 // The points gpsbabel reads from the file, waypoints or track points, as "unicsv" lists them.

@@ -30,6 +30,7 @@
 #include "e2e/support/TestFiles.h"
 #include "imaging/Jpegvclglue.h"
 #include "track/Flights.h"
+#include "support/ZipEntries.h"
 #include "track/TrackFile.h"
 #include "track/TrackRecorder.h"
 #include "track/UtcTime.h"
@@ -167,6 +168,53 @@ TEST_F(SnapMapTest, ThreeCapturesGoOnTheMapInTheOrderTheyWereTaken) {
 
   std::vector<std::string> expected = names;
   expected.insert(expected.end(), {"Flight.gpx", "Geo-map.kml", "plain.jpg"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ListFiles(folder.Path()), expected) << "no temporary file left behind";
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// The third type: one Google Earth archive holding the KML as doc.kml, first, and the pictures
+// under files/, where the KML links them.
+TEST_F(SnapMapTest, TheArchiveTypeHoldsTheKmlAndThePictures) {
+  GlimpsoProcess glimpso;
+  const std::vector<std::string> names = {
+      CaptureAt({"--lat", "52.45", "--lon", "4.6", "--alt", "12345"}, 1),
+      CaptureAt({"--lat", "52.5", "--lon", "4.7", "--alt", "11000"}, 2),
+  };
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 2; }, 10000));
+
+  const HWND dialog = OpenSaveMapDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  const HWND types = GetDlgItem(dialog, kFileTypeCombo);
+  ASSERT_EQ(SendTo(types, CB_GETCOUNT), 3);
+  wchar_t type[64] = {};
+  SendMessageW(types, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(type));
+  EXPECT_EQ(vcl::FromWide(type), "Google Earth archive (*.kmz)");
+  SendTo(types, CB_SETCURSEL, 2);
+  SendTo(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+  // Typed without an extension: the dialog gives it the chosen type's.
+  SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Flight"));
+  PressDialogButton(dialog, IDOK);
+  const std::string archive = folder.File("Flight.kmz");
+  ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find("Flight.kmz") != std::string::npos; }, 10000))
+      << glimpso.StatusText();
+  EXPECT_EQ(glimpso.StatusText(), "Map of 2 snaps saved to " + archive);
+
+  const std::optional<std::vector<testsupport::ZipEntry>> entries = testsupport::ReadZipEntries(archive);
+  ASSERT_TRUE(entries) << "no zip file, or a CRC that does not match";
+  ASSERT_EQ(entries->size(), 3u);
+  EXPECT_EQ((*entries)[0].name, "doc.kml");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const testsupport::ZipEntry& picture = (*entries)[i + 1];
+    EXPECT_EQ(picture.name, "files/" + names[i]);
+    EXPECT_EQ(picture.bytes, FileText(folder.File(names[i]))) << names[i];
+    EXPECT_NE((*entries)[0].bytes.find("<img src=\"files/" + names[i] + "\""), std::string::npos) << names[i];
+  }
+  EXPECT_EQ(Elements((*entries)[0].bytes, "name").size(), 4u) << "the document, two snaps, the path";
+  std::vector<std::string> expected = names;
+  expected.push_back("Flight.kmz");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(ListFiles(folder.Path()), expected) << "no temporary file left behind";
   EXPECT_EQ(glimpso.Unload(), 0u);

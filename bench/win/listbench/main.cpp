@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BenchSupport.h"
 #include "imaging/Jpegvclglue.h"
 #include "imaging/ShrinkToFit.h"
 #include "pictures/DesktopImage.h"
@@ -19,13 +20,6 @@
 #include "vcl/WideText.h"
 
 namespace {
-
-double NowMs() {
-  LARGE_INTEGER now{}, frequency{};
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // The search alone: every entry visited, its name neither converted nor kept.
 std::size_t BareSearch(const std::wstring& pattern) {
@@ -68,14 +62,14 @@ void TimePreview(const std::wstring& folder, int repetitions, double& preview, d
   vcl::TBitmap shown;
   for (int r = 0; r < repetitions; ++r) {
     for (int which = 0; which < 2; ++which) {
-      const double start = NowMs();
+      const double start = bench::NowMs();
       if ((which == 0) == (r % 2 == 0)) {
         LoadJpgPreview(shown, snapshot, kAreaWidth, kAreaHeight);
-        preview = std::min(preview, NowMs() - start);
+        preview = std::min(preview, bench::NowMs() - start);
       } else {
         LoadFromJpgFile(shown, snapshot);
         ShrinkToFit(shown, kAreaWidth, kAreaHeight);
-        full = std::min(full, NowMs() - start);
+        full = std::min(full, bench::NowMs() - start);
       }
     }
   }
@@ -99,15 +93,15 @@ int main(int argc, char** argv) {
   for (int r = 0; r < repetitions; ++r) {
     for (int which = 0; which < 2; ++which) {
       const bool listingFirst = r % 2 == 0;
-      const double start = NowMs();
+      const double start = bench::NowMs();
       if ((which == 0) == listingFirst) {
         TFiles files;
         files.AddFiles(vcl::FromWide(folder), "*.jpg", false, false);
         listed = files.List.size();
-        listing = std::min(listing, NowMs() - start);
+        listing = std::min(listing, bench::NowMs() - start);
       } else {
         searched = BareSearch(folder + L"\\*.jpg");
-        bare = std::min(bare, NowMs() - start);
+        bare = std::min(bare, bench::NowMs() - start);
       }
     }
   }
@@ -120,12 +114,12 @@ int main(int argc, char** argv) {
   {
     vcl::TListBox list({page, 0, 0, 263, 440}, 18);
     for (int r = 0; r < repetitions; ++r) {
-      const double start = NowMs();
+      const double start = bench::NowMs();
       TFiles files;
       files.AddFiles(vcl::FromWide(folder), "*.jpg", false, false);
       list.SetItems(files.List);
       UpdateWindow(list.Handle());
-      pageMs = std::min(pageMs, NowMs() - start);
+      pageMs = std::min(pageMs, bench::NowMs() - start);
       shown = list.Count();
     }
   }

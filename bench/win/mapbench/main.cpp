@@ -9,8 +9,6 @@
 // listing; the folder is removed afterwards.
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -21,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "base/ApplicationTitle.h"
+#include "common/BenchSupport.h"
 #include "forms/SnapMapCommand.h"
 #include "imaging/ExifBlock.h"
 #include "imaging/ExifGpsReader.h"
@@ -33,21 +31,12 @@
 
 namespace {
 
+using bench::Marker;
+using bench::NowMs;
+using bench::PeakMb;
+using bench::ReadAll;
+
 constexpr std::int64_t kMidnight = 1798848000;  // 2027-01-02T00:00:00Z
-
-double NowMs() {
-  LARGE_INTEGER now{}, frequency{};
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-std::string Marker(unsigned char code, const std::string& payload) {
-  const std::size_t length = payload.size() + 2;
-  return std::string{'\xFF', static_cast<char>(code), static_cast<char>(length >> 8),
-                     static_cast<char>(length & 0xFF)} +
-         payload;
-}
 
 // A flight east along the 52nd parallel at some 120 knots, a fix a second.
 TrackFix FixAt(std::int64_t second) {
@@ -105,11 +94,6 @@ std::vector<std::string> WriteTrack(const std::string& folder, int hours) {
   return files;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The system's part alone: each file opened, its first bytes read, closed.
 std::size_t BareReads(const std::string& folder, const std::vector<std::string>& names) {
   std::string head(kExifFirstBytes, '\0');
@@ -125,13 +109,6 @@ std::size_t BareReads(const std::string& folder, const std::vector<std::string>&
   return total;
 }
 
-double PeakMb() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.PeakWorkingSetSize / (1024.0 * 1024.0);
-}
-
 std::size_t FileBytes(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(vcl::ToWide(path).c_str(), GetFileExInfoStandard, &data)) return 0;
@@ -141,9 +118,7 @@ std::size_t FileBytes(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The map file's temporary is named in the registry under the program's title, as Glimpso
-  // does, here under a key of the benchmark's own.
-  vcl::SetApplicationTitle("Glimpso map benchmark");
+  const bench::BenchProgram program("GlimpsoMapBench");
   const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
   const int trackHours = argc > 3 ? std::atoi(argv[3]) : 0;
@@ -192,7 +167,6 @@ int main(int argc, char** argv) {
   for (const std::string& name : names) DeleteFileW(vcl::ToWide(folder + "\\" + name).c_str());
   for (const std::string& file : trackFiles) DeleteFileW(vcl::ToWide(file).c_str());
   RemoveDirectoryW(vcl::ToWide(folder).c_str());
-  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Glimpso map benchmark");
   const int mapped = trackHours > 0 ? count : count / 2;
   const std::string expected =
       "Map of " + std::to_string(mapped) + " snaps" + (trackHours > 0 ? " and 1 flight" : "");
