@@ -164,7 +164,11 @@ TEST_F(SnapMapTest, ThreeCapturesGoOnTheMapInTheOrderTheyWereTaken) {
   ASSERT_TRUE(question);
   PressDialogButton(question, IDYES);
   ASSERT_TRUE(WaitForWindowGone(dialog));
-  EXPECT_TRUE(WaitUntil([&] { return FileText(kml) == before; }, 10000));
+  // The status, not the file's text, says the replace is over: Wine's ReplaceFileW puts the old
+  // file aside under a temporary name of its own before it deletes it.
+  ASSERT_TRUE(WaitUntil([&] { return glimpso.StatusText().find(tail) != std::string::npos; }, 10000))
+      << glimpso.StatusText();
+  EXPECT_EQ(FileText(kml), before);
 
   std::vector<std::string> expected = names;
   expected.insert(expected.end(), {"Flight.gpx", "Geo-map.kml", "plain.jpg"});
