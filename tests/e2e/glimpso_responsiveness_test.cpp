@@ -195,7 +195,7 @@ TEST_F(ResponsivenessTest, AllSnapsListsFiftyThousandFiles) {
 }
 
 // Delete's plan, from the key to its question: which volume each file is on and whether that
-// volume has a Recycle Bin. A capture meanwhile is saved.
+// volume has a Recycle Bin. A capture meanwhile is saved; a second Delete meanwhile is ignored.
 TEST_F(ResponsivenessTest, DeletePlansForTwoThousandFiles) {
   const WineRecycleBin bin(WineRecycleBin::State::Present);
   for (const int count : {500, 2000}) {
@@ -207,6 +207,7 @@ TEST_F(ResponsivenessTest, DeletePlansForTwoThousandFiles) {
     SendTo(list, LB_SETSEL, TRUE, -1);
     ResponsivenessProbe probe(WindowsOf(glimpso));
     PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
+    PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
     Put("640x480");
     const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id(), 30000);
     ExpectAnswering(probe, ("Delete's plan for " + std::to_string(count) + " files").c_str());
@@ -215,6 +216,8 @@ TEST_F(ResponsivenessTest, DeletePlansForTwoThousandFiles) {
     EXPECT_TRUE(WaitUntil(
         [&] { return glimpso.StatusText() == "Kept " + std::to_string(count) + " screenshots"; }, 10000))
         << glimpso.StatusText();
+    Sleep(1000);
+    EXPECT_FALSE(FindTopLevelWindow({"#32770", "Glimpso", glimpso.Process().Id()})) << "a second question";
     EXPECT_EQ(glimpso.Unload(), 0u);
     for (const std::string& file : ListFiles(folder.Path(), "*.jpg")) DeleteFileA(folder.File(file).c_str());
   }
