@@ -157,7 +157,7 @@ void TMain::Resized() {
 }
 
 void TMain::SnapSaved(const std::string& fileName, vcl::TBitmap& thumbnail, const std::string& positionLine) {
-  snapsPage_.FolderChanged();
+  snapsPage_.SnapSaved(fileName);
   lastSnapPage_.ShowCapture(fileName, thumbnail);
   // What happened last: an earlier "not saved" no longer stands.
   Status.SetPanelText("Screenshot saved: " + fileName);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <utility>
 #include <vector>
@@ -16,6 +17,25 @@
 #include "vcl/Application.h"
 #include "vcl/Dpi.h"
 #include "vcl/Resource.h"
+
+namespace {
+
+const char* const kListingText = "Listing...";
+
+// The listing's work, on its worker: the folder's *.jpg files, unless Windows cannot reach them.
+SnapListing ReadSnapFolder(const SnapFolderSettings& settings, const std::atomic<bool>& cancel) {
+  SnapListing listing;
+  listing.folder = settings.folder;
+  listing.pathsTooLong = settings.PathsTooLong();
+  if (listing.pathsTooLong) return listing;
+  TFiles files;
+  files.AddFiles(settings.folder, "*.jpg", false, false, &cancel);
+  listing.names = std::move(files.List);
+  listing.cloudOnly = files.CloudOnly;
+  return listing;
+}
+
+}  // namespace
 
 SnapsPage::SnapsPage(vcl::TTabSheet& sheet, const PageHost& host,
                      std::function<SnapFolderSettings()> currentSettings)
@@ -31,7 +51,10 @@ SnapsPage::SnapsPage(vcl::TTabSheet& sheet, const PageHost& host,
   }
 
   AllSheet.OnShow = [this] { AllSheetShow(); };
-  AllSheet.OnHide = [this] { snapMap_.Cancel(); };  // "Save map...": the page left
+  AllSheet.OnHide = [this] {  // the page left: no question or map from it now
+    planning_.Cancel();
+    snapMap_.Cancel();
+  };
   AllSheet.OnResize = [this] { AllSheetResize(); };
   PreviewList.OnClick = [this] { PreviewListClick(); };
   PreviewList.OnDblClick = [this] { PreviewListDblClick(); };
@@ -46,26 +69,59 @@ SnapsPage::SnapsPage(vcl::TTabSheet& sheet, const PageHost& host,
 }
 
 std::string SnapsPage::SnapPath(int item) const {
-  return WithTrailingBackslash(SnapFolder()) + PreviewList.Item(item);
+  return WithTrailingBackslash(shown_.folder) + shown_.names.at(static_cast<std::size_t>(item));
 }
 
 void SnapsPage::FolderChanged() {
   SnapListCurrent = false;
+  if (listing_.Busy()) StartListing();
+}
+
+void SnapsPage::SnapSaved(const std::string& path) {
+  SnapListCurrent = false;
+  // The reading may have passed its name already.
+  if (listing_.Busy()) savedWhileListing_.push_back(path);
 }
 
 void SnapsPage::AllSheetShow() {
-  if (SnapListCurrent) return;
+  if (SnapListCurrent || listing_.Busy()) return;
+  StartListing();
+}
+
+// The list empties at once, so that nothing acts on names of a folder as it was; a listing
+// under way is abandoned.
+void SnapsPage::StartListing() {
   snapMap_.Cancel();  // "Save map...": a new listing
-  TFiles files;
   const SnapFolderSettings settings = currentSettings_();
+  savedWhileListing_.clear();
+  shown_ = {};
+  PreviewList.SetItems(shown_.names);
+  if (host_.status.PanelText() != kListingText) statusBeforeListing_ = host_.status.PanelText();
+  host_.SetStatus(kListingText);
+  listing_.Start([settings](const std::atomic<bool>& cancel) { return ReadSnapFolder(settings, cancel); });
+}
+
+void SnapsPage::SnapsListed() {
+  SnapListing listing;
+  try {
+    if (!listing_.Take(listing)) return;
+  } catch (...) {
+    EndListingStatus();
+    throw;
+  }
+  EndListingStatus();
   // Not an empty list without a word where Windows cannot reach the folder's snapshots.
-  if (settings.PathsTooLong())
-    host_.SetStatus(FolderPathsTooLongText(settings.folder));
-  else
-    files.AddFiles(settings.folder, "*.jpg", false, false);
-  if (files.CloudOnly > 0) host_.SetStatus(CloudOnlySnapsText(files.CloudOnly));
-  PreviewList.SetItems(files.List);
+  if (listing.pathsTooLong) host_.SetStatus(FolderPathsTooLongText(listing.folder));
+  if (listing.cloudOnly > 0) host_.SetStatus(CloudOnlySnapsText(listing.cloudOnly));
+  AddSavedMeanwhile(listing, savedWhileListing_);
+  savedWhileListing_.clear();
+  shown_ = std::move(listing);
+  PreviewList.SetItems(shown_.names);
   SnapListCurrent = true;
+}
+
+void SnapsPage::EndListingStatus() {
+  if (host_.status.PanelText() == kListingText) host_.SetStatus(statusBeforeListing_);
 }
 
 // The list and the preview fill the page's height beside the splitter; the button keeps its
@@ -95,18 +151,18 @@ void SnapsPage::AllSheetResize() {
 void SnapsPage::PreviewListClick() {
   LoadTim.Restart();
   const int item = PreviewList.ItemIndex();
-  if (item < 0) return;
+  if (!Listed(item)) return;
   CopyFileNameToClipboard(host_, SnapPath(item));
 }
 
 void SnapsPage::PreviewListDblClick() {
   const int item = PreviewList.ItemIndex();
-  if (item >= 0) ShowActualSize(host_, SnapPath(item));
+  if (Listed(item)) ShowActualSize(host_, SnapPath(item));
 }
 
 void SnapsPage::PreviewImgDblClick() {
   const int item = PreviewList.ItemIndex();
-  if (item >= 0 && item < PreviewList.Count()) ShowActualSize(host_, SnapPath(item));
+  if (Listed(item)) ShowActualSize(host_, SnapPath(item));
 }
 
 void SnapsPage::PreviewListKeyDown(WORD& key) {
@@ -115,17 +171,26 @@ void SnapsPage::PreviewListKeyDown(WORD& key) {
   DeleteSelectedSnaps();
 }
 
+// Which volume each file is on and whether that volume has a Recycle Bin are asked on a worker
+// (a large selection, a slow volume); the question comes when the plan is made.
 void SnapsPage::DeleteSelectedSnaps() {
-  if (deleting_.Busy()) return;  // one delete at a time; its status is in the bar
+  if (planning_.Busy() || deleting_.Busy()) return;  // one delete at a time; its status is in the bar
   const std::vector<int> selected = PreviewList.SelectedIndices();
   if (selected.empty()) return;
-  const std::string folder = WithTrailingBackslash(SnapFolder());
   std::vector<std::string> paths;
-  for (int item : selected) paths.push_back(folder + PreviewList.Item(item));
-  ConfirmedSnapDelete confirmed = ConfirmSnapDelete(paths, [this](const std::string& question, bool forGood) {
-    const UINT flags = MB_YESNO | (forGood ? MB_ICONWARNING | MB_DEFBUTTON2 : MB_ICONQUESTION);
-    return vcl::Application().ShowMessageBox(question, flags, host_.Owner()) == IDYES;
-  });
+  for (int item : selected)
+    if (Listed(item)) paths.push_back(SnapPath(item));
+  planning_.Start([paths = std::move(paths)](const std::atomic<bool>&) { return PlanSnapDelete(paths); });
+}
+
+void SnapsPage::DeletePlanned() {
+  SnapDeletePlan plan;
+  if (!planning_.Take(plan)) return;
+  ConfirmedSnapDelete confirmed =
+      ConfirmSnapDelete(std::move(plan), [this](const std::string& question, bool forGood) {
+        const UINT flags = MB_YESNO | (forGood ? MB_ICONWARNING | MB_DEFBUTTON2 : MB_ICONQUESTION);
+        return vcl::Application().ShowMessageBox(question, flags, host_.Owner()) == IDYES;
+      });
   if (confirmed.toRecycleBin.empty() && confirmed.forGood.empty()) {
     host_.SetStatus(SnapDeleteOutcomeText(confirmed.unmoved));
     return;
@@ -162,12 +227,10 @@ void SnapsPage::SnapsDeleted() {
 // The dialog first; then the files are read and the map written in the background, the button
 // disabled until the command has ended.
 void SnapsPage::SaveMapButtonClick() {
-  if (snapMap_.Running()) return;
-  std::vector<std::string> names;
-  for (int item = 0; item < PreviewList.Count(); ++item) names.push_back(PreviewList.Item(item));
+  if (snapMap_.Running() || listing_.Busy()) return;
   const SnapFolderSettings settings = currentSettings_();
   const std::string reading = snapMap_.Start(
-      {host_.Owner(), settings.folder, settings.prefix, std::move(names), airports_, settings.latLon});
+      {host_.Owner(), shown_.folder, settings.prefix, shown_.names, airports_, settings.latLon});
   if (!snapMap_.Running()) return;              // cancelled in the dialog: SnapMapEnded has been told
   EnableWindow(SaveMapButton.Handle(), FALSE);  // once started: SnapMapEnded enables it again
   host_.SetStatus(reading);
@@ -186,25 +249,30 @@ void SnapsPage::LoadTimTimer() {
   LoadTim.SetEnabled(false);
   previewDecode_.Cancel();
   const int item = PreviewList.ItemIndex();
-  if (item < 0 || item >= PreviewList.Count()) return;
+  if (!Listed(item)) return;
   ShowPreview(SnapPath(item));
 }
 
 // The file at the largest of the scales 1, 1/2, 1/4... at which it fits the preview area; an
-// empty area when the file has gone.
+// empty area when the file has gone. Whether it is there is asked on the decode's worker too: a
+// file on a share that has gone away may take seconds to tell.
 void SnapsPage::ShowPreview(const std::string& path) {
-  if (!FileExists(path)) {
-    PreviewImg.Clear();
-    return;
-  }
   RECT area;
   GetClientRect(PreviewImg.Handle(), &area);
-  previewDecode_.Start(PreviewDecode(path, area.right, area.bottom));
+  previewDecode_.Start([path, decode = PreviewDecode(path, area.right, area.bottom)](
+                           const std::atomic<bool>& cancel) -> std::optional<vcl::TBitmap> {
+    if (!FileExists(path)) return std::nullopt;
+    return decode(cancel);
+  });
 }
 
 // The decode's notice: the picture, or, for a file that cannot be read, its reason raised as any
 // event's (the previous preview stays).
 void SnapsPage::PreviewDecoded() {
-  vcl::TBitmap preview;
-  if (previewDecode_.Take(preview)) PreviewImg.SwapPicture(preview);
+  std::optional<vcl::TBitmap> preview;
+  if (!previewDecode_.Take(preview)) return;
+  if (preview)
+    PreviewImg.SwapPicture(*preview);
+  else
+    PreviewImg.Clear();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "background/WindowTask.h"
 #include "forms/PageHost.h"
@@ -10,6 +12,7 @@
 #include "imaging/BackgroundDecode.h"
 #include "position/AirportTable.h"
 #include "util/SnapDeletePlan.h"
+#include "util/SnapListing.h"
 #include "vcl/Control.h"
 #include "vcl/Image.h"
 #include "vcl/ListBox.h"
@@ -21,13 +24,19 @@
 // one under the list's focus, loaded once the focus has rested for 100 ms. A click on a name
 // puts its path on the clipboard, a double click shows the file at actual size, Delete deletes
 // the selected files, "Save map..." writes where the geotagged ones were taken as KML or GPX.
+// The folder is read off the window thread; meanwhile the list is empty and the status bar says
+// "Listing...". Every path the page acts on is made from the folder of the list it shows.
 class SnapsPage {
  public:
   // The list is read from the folder of the settings that currentSettings gives at that moment.
   SnapsPage(vcl::TTabSheet& sheet, const PageHost& host, std::function<SnapFolderSettings()> currentSettings);
 
-  // The folder was changed, or a file put into it: the list is read again when next shown.
+  // The folder was changed, or files deleted from it: the list is read again when next shown,
+  // and a listing under way starts again, its result never shown.
   void FolderChanged();
+  // A capture was saved at this full path: the list is read again when next shown, and a
+  // listing under way shows it too.
+  void SnapSaved(const std::string& path);
   // The airports that name where the geotagged snapshots were taken in "Save map...".
   void UseAirports(const AirportTable& airports) { airports_ = &airports; }
 
@@ -56,13 +65,22 @@ class SnapsPage {
   void PreviewListKeyDown(WORD& key);
   void PreviewImgDblClick();
   void DeleteSelectedSnaps();
+  // The plan is made: the questions, then the shell's work on a worker.
+  void DeletePlanned();
   // The delete's worker is done: the list read again and what was done in the status bar.
   void SnapsDeleted();
   void SaveMapButtonClick();
   void SnapMapEnded(const std::string& status);
-  // The full path of an item of PreviewList, in the folder as it is set now.
+  // Whether an index denotes an item of PreviewList.
+  bool Listed(int item) const { return item >= 0 && static_cast<std::size_t>(item) < shown_.names.size(); }
+  // The full path of an item of PreviewList, in the folder it was listed from.
   std::string SnapPath(int item) const;
-  std::string SnapFolder() const { return currentSettings_().folder; }
+
+  // The listing: the folder is read on a worker; its notice fills the list.
+  void StartListing();
+  void SnapsListed();
+  // "Listing..." gives way to the text it replaced, unless a newer one came meanwhile.
+  void EndListingStatus();
 
   // The preview: LoadTim's tick starts the decode of the file under the focus off the window
   // thread; its notice puts the picture into PreviewImg.
@@ -75,9 +93,18 @@ class SnapsPage {
   const AirportTable* airports_ = nullptr;
   // Whether the list matches the folder: set here once the folder is read, cleared by FolderChanged.
   bool SnapListCurrent = false;
+  // What PreviewList shows, its names read from here: under Wine each message to the watched
+  // list takes some 150 microseconds, 0.6 s for the names of 2,000 selected files.
+  SnapListing shown_;
+  std::vector<std::string> savedWhileListing_;  // captures saved since the listing started
+  std::string statusBeforeListing_;             // what "Listing..." replaced
+  WindowTask<SnapListing> listing_{[this] { SnapsListed(); }, CapturePausing::GoesOn};
   int previewListUnits_;  // the list's width in 96-DPI units, as the splitter leaves it
-  WindowTask<vcl::TBitmap> previewDecode_{[this] { PreviewDecoded(); }, CapturePausing::Pauses};
-  // Delete: the shell's work on the selected files, off the window thread.
+  // The picture, or none when the file has gone.
+  WindowTask<std::optional<vcl::TBitmap>> previewDecode_{[this] { PreviewDecoded(); },
+                                                         CapturePausing::Pauses};
+  // Delete: the plan's queries of the volumes, then the shell's work, off the window thread.
+  WindowTask<SnapDeletePlan> planning_{[this] { DeletePlanned(); }, CapturePausing::GoesOn};
   WindowTask<SnapDeleteOutcome> deleting_{[this] { SnapsDeleted(); }, CapturePausing::GoesOn};
   // "Save map...": reads the files off the window thread, then asks where to save.
   SnapMapCommand snapMap_{[this](const std::string& status) { SnapMapEnded(status); }};

@@ -40,10 +40,12 @@ std::string_view NameOf(const WIN32_FIND_DATAW& entry, std::string& buffer) {
 
 }  // namespace
 
-void TFiles::AddFiles(const std::string& folder, const std::string& pattern, bool recurse, bool fullPaths) {
+void TFiles::AddFiles(const std::string& folder, const std::string& pattern, bool recurse, bool fullPaths,
+                      const std::atomic<bool>* cancel) {
+  const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
   const std::string base = WithTrailingBackslash(folder);
   std::string name;
-  for (FileSearch search(base + pattern); search.More(); search.Next()) {
+  for (FileSearch search(base + pattern); search.More() && !cancelled(); search.Next()) {
     if (!IsListedFile(search.Entry().dwFileAttributes)) continue;
     if (IsCloudOnly(search.Entry().dwFileAttributes)) {
       ++CloudOnly;
@@ -53,9 +55,9 @@ void TFiles::AddFiles(const std::string& folder, const std::string& pattern, boo
     List.emplace_back(fullPaths ? base + std::string(found) : std::string(found));
   }
   if (!recurse) return;
-  for (FileSearch search(base + "*"); search.More(); search.Next()) {
+  for (FileSearch search(base + "*"); search.More() && !cancelled(); search.Next()) {
     const std::string_view found = NameOf(search.Entry(), name);
     if (IsEnteredFolder(found, search.Entry().dwFileAttributes))
-      AddFiles(base + std::string(found), pattern, true, fullPaths);
+      AddFiles(base + std::string(found), pattern, true, fullPaths, cancel);
   }
 }

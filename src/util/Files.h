@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,8 +18,11 @@ class TFiles {
   // Appends, in the file system's order, the files of folder that match pattern: hidden,
   // system and read-only ones too, folders never; the bare names, or folder + "\" + name with
   // fullPaths. With recurse, the same follows for each subfolder, depth first, skipping hidden
-  // and system folders. A folder that is missing or unreadable adds nothing, silently.
-  void AddFiles(const std::string& folder, const std::string& pattern, bool recurse, bool fullPaths);
+  // and system folders. A folder that is missing or unreadable adds nothing, silently. Once
+  // cancel is set (by another thread), the search stops where it is, and List holds what it
+  // found so far.
+  void AddFiles(const std::string& folder, const std::string& pattern, bool recurse, bool fullPaths,
+                const std::atomic<bool>* cancel = nullptr);
 
   // The collected entries: appended to, never cleared or sorted; duplicates are kept.
   std::vector<std::string> List;

@@ -267,12 +267,14 @@ std::vector<RecycleResult> MoveToRecycleBin(HWND owner, const std::vector<std::s
   return RecycleBySHFileOperation(owner, paths);
 }
 
-ConfirmedSnapDelete ConfirmSnapDelete(
-    const std::vector<std::string>& paths,
-    const std::function<bool(const std::string& question, bool forGood)>& ask) {
-  SnapDeletePlan plan = PlanSnapDelete(
+SnapDeletePlan PlanSnapDelete(const std::vector<std::string>& paths) {
+  return PlanSnapDelete(
       paths, [](const std::string& path) { return vcl::FromWide(VolumeRoot(vcl::ToWide(path))); },
       [](const std::string& root) { return VolumeRootHasRecycleBin(vcl::ToWide(root)); });
+}
+
+ConfirmedSnapDelete ConfirmSnapDelete(
+    SnapDeletePlan plan, const std::function<bool(const std::string& question, bool forGood)>& ask) {
   ConfirmedSnapDelete confirmed;
   confirmed.unmoved.refused = static_cast<int>(plan.refused.size());
   if (!plan.toRecycleBin.empty()) {
@@ -321,5 +323,5 @@ SnapDeleteOutcome CarryOutSnapDelete(HWND owner, const ConfirmedSnapDelete& conf
 
 SnapDeleteOutcome DeleteSnaps(HWND owner, const std::vector<std::string>& paths,
                               const std::function<bool(const std::string& question, bool forGood)>& ask) {
-  return CarryOutSnapDelete(owner, ConfirmSnapDelete(paths, ask));
+  return CarryOutSnapDelete(owner, ConfirmSnapDelete(PlanSnapDelete(paths), ask));
 }

@@ -45,11 +45,14 @@ struct ConfirmedSnapDelete {
   std::vector<std::string> forGood;
   SnapDeleteOutcome unmoved;
 };
+// The plan for files at these full paths, from the volume each is on and whether that volume's
+// Recycle Bin takes files: queries of the file system, the shell and the registry, which may take
+// long (a large selection, a slow volume), so the window thread hands them to a worker. Any thread.
+SnapDeletePlan PlanSnapDelete(const std::vector<std::string>& paths);
 // The questions, on the thread of the window that asks: the Recycle Bin after one question, for
 // good only after a second one. ask shows a question and tells whether the user said yes.
 ConfirmedSnapDelete ConfirmSnapDelete(
-    const std::vector<std::string>& paths,
-    const std::function<bool(const std::string& question, bool forGood)>& ask);
+    SnapDeletePlan plan, const std::function<bool(const std::string& question, bool forGood)>& ask);
 // Moves and deletes what was agreed, on any thread: it may take long (a large selection, a slow
 // volume), so the window thread hands it to a worker, which then holds a single-threaded COM
 // apartment for the shell's work. The shell's own questions (a file too large for the bin, one in
@@ -57,6 +60,6 @@ ConfirmedSnapDelete ConfirmSnapDelete(
 // answering the messages sent to its windows until this returns (never a bare wait or join).
 SnapDeleteOutcome CarryOutSnapDelete(HWND owner, const ConfirmedSnapDelete& confirmed);
 
-// Both in one go: deletes the files at these full paths as planned.
+// All three in one go: deletes the files at these full paths as planned.
 SnapDeleteOutcome DeleteSnaps(HWND owner, const std::vector<std::string>& paths,
                               const std::function<bool(const std::string& question, bool forGood)>& ask);

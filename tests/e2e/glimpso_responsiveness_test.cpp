@@ -22,6 +22,7 @@
 #include "e2e/support/ResponsivenessProbe.h"
 #include "e2e/support/SaveDialogWindows.h"
 #include "e2e/support/SnapFolderTest.h"
+#include "e2e/support/SnapFolders.h"
 #include "e2e/support/TestFiles.h"
 #include "imaging/ExifBlock.h"
 #include "imaging/Jpegvclglue.h"
@@ -251,6 +252,56 @@ TEST_F(ResponsivenessTest, DeleteOfFiveHundredFiles) {
   EXPECT_GT(WaitForStableFile(SnapName(1), 30000), 0u);
   ExpectAnswering(probe, "Delete of 500 files");
   EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// The listing grows with the folder, the window thread's part of it only by the list's fill.
+TEST_F(ResponsivenessTest, AllSnapsListsFiftyThousandFiles) {
+  const std::string many = FiftyThousandSnapsFolder();
+  if (many.empty()) GTEST_SKIP() << "the build made no folder of 50,000 snapshots";
+  DeleteFilesBeginningWith(many, "Desk-");
+  PresetQuietSettings(many, "Desk");
+  {
+    GlimpsoProcess glimpso;
+    const HWND list = glimpso.Control("ListBox", "");
+    ResponsivenessProbe probe(WindowsOf(glimpso));
+    ShowAllSnaps(glimpso);
+    Put("640x480");
+    EXPECT_TRUE(WaitUntil([&] { return ListFiles(many, "Desk-*.jpg").size() == 1; }, 60000));
+    EXPECT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) >= 50000; }, 60000))
+        << SendTo(list, LB_GETCOUNT);
+    ExpectAnswering(probe, "\"All snaps\" with 50,000 files");
+    EXPECT_EQ(glimpso.Unload(), 0u);
+  }
+  DeleteFilesBeginningWith(many, "Desk-");
+}
+
+// Delete's plan, from the key to its question: which volume each file is on and whether that
+// volume has a Recycle Bin. A capture meanwhile is saved; a second Delete meanwhile is ignored.
+TEST_F(ResponsivenessTest, DeletePlansForTwoThousandFiles) {
+  const WineRecycleBin bin(WineRecycleBin::State::Present);
+  for (const int count : {500, 2000}) {
+    FillFolder(count);
+    GlimpsoProcess glimpso;
+    ShowAllSnaps(glimpso);
+    const HWND list = glimpso.Control("ListBox", "");
+    ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == count; }, 30000));
+    SendTo(list, LB_SETSEL, TRUE, -1);
+    ResponsivenessProbe probe(WindowsOf(glimpso));
+    PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
+    PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
+    Put("640x480");
+    const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id(), 30000);
+    ExpectAnswering(probe, ("Delete's plan for " + std::to_string(count) + " files").c_str());
+    EXPECT_GT(WaitForStableFile(SnapName(1), 30000), 0u);
+    PressDialogButton(question, IDNO);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return glimpso.StatusText() == "Kept " + std::to_string(count) + " screenshots"; }, 10000))
+        << glimpso.StatusText();
+    Sleep(1000);
+    EXPECT_FALSE(FindTopLevelWindow({"#32770", "Glimpso", glimpso.Process().Id()})) << "a second question";
+    EXPECT_EQ(glimpso.Unload(), 0u);
+    for (const std::string& file : ListFiles(folder.Path(), "*.jpg")) DeleteFileA(folder.File(file).c_str());
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,17 @@ TEST_F(FilesTest, RecursionEntersVisibleSubfoldersDepthFirstAfterTheFolderItself
   TFiles names;
   names.AddFiles(root_, "*.jpg", true, false);
   EXPECT_EQ(names.List, (std::vector<std::string>{"top.jpg", "c.jpg", "d.jpg"}));
+}
+
+// A listing abandoned by its page stops where it is: here before its first entry.
+TEST_F(FilesTest, ACancelledSearchStopsWithWhatItFound) {
+  File("a.jpg");
+  Folder("sub");
+  File("sub\\c.jpg");
+  const std::atomic<bool> cancel = true;
+  TFiles files;
+  files.AddFiles(root_, "*.jpg", true, false, &cancel);
+  EXPECT_TRUE(files.List.empty());
 }
 
 TEST_F(FilesTest, EveryCallAppendsKeepingDuplicates) {
