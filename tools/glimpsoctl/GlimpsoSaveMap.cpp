@@ -75,24 +75,27 @@ int FileTypeIndex(const std::string& fileName) {
   throw vcl::Exception("glimpsoctl savemap: The name " + fileName + " ends in none of .kml, .gpx, .kmz");
 }
 
-HWND ControlOf(HWND main, const char* className, const char* caption) {
+struct ControlSearch {
+  const char* className;
+  const char* caption;
   HWND found = nullptr;
-  struct Search {
-    const char* className;
-    const char* caption;
-    HWND* found;
-  } search{className, caption, &found};
-  EnumChildWindows(
-      main,
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        char name[64] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (lstrcmpiA(name, s.className) != 0 || (s.caption && WindowText(window) != s.caption)) return TRUE;
-        *s.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+};
+
+// An EnumChildWindows callback: a named function, as a lambda is not CALLBACK in the 32-bit build.
+BOOL CALLBACK MatchControl(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<ControlSearch*>(param);
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (lstrcmpiA(name, search.className) != 0 || (search.caption && WindowText(window) != search.caption))
+    return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+HWND ControlOf(HWND main, const char* className, const char* caption) {
+  ControlSearch search{className, caption};
+  EnumChildWindows(main, MatchControl, reinterpret_cast<LPARAM>(&search));
+  const HWND found = search.found;
   if (!found)
     throw vcl::Exception(std::string("glimpsoctl savemap: No ") + className + " in the main window");
   return found;
