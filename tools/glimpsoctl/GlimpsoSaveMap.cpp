@@ -75,32 +75,6 @@ int FileTypeIndex(const std::string& fileName) {
   throw vcl::Exception("glimpsoctl savemap: The name " + fileName + " ends in none of .kml, .gpx, .kmz");
 }
 
-struct ControlSearch {
-  const char* className;
-  const char* caption;
-  HWND found = nullptr;
-};
-
-// An EnumChildWindows callback: a named function, as a lambda is not CALLBACK in the 32-bit build.
-BOOL CALLBACK MatchControl(HWND window, LPARAM param) {
-  auto& search = *reinterpret_cast<ControlSearch*>(param);
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  if (lstrcmpiA(name, search.className) != 0 || (search.caption && WindowText(window) != search.caption))
-    return TRUE;
-  search.found = window;
-  return FALSE;
-}
-
-HWND ControlOf(HWND main, const char* className, const char* caption) {
-  ControlSearch search{className, caption};
-  EnumChildWindows(main, MatchControl, reinterpret_cast<LPARAM>(&search));
-  const HWND found = search.found;
-  if (!found)
-    throw vcl::Exception(std::string("glimpsoctl savemap: No ") + className + " in the main window");
-  return found;
-}
-
 }  // namespace
 
 std::string SaveGlimpsoMap(const std::string& fileName, DWORD timeoutMs) {
@@ -111,8 +85,8 @@ std::string SaveGlimpsoMap(const std::string& fileName, DWORD timeoutMs) {
   if (!main) throw vcl::Exception("glimpsoctl savemap: No window of class TMain");
   DWORD processId = 0;
   GetWindowThreadProcessId(main, &processId);
-  const HWND status = ControlOf(main, "msctls_statusbar32", nullptr);
-  const HWND button = ControlOf(main, "Button", "Save &map...");
+  const HWND status = GlimpsoControl(main, "msctls_statusbar32");
+  const HWND button = GlimpsoControl(main, "Button", "Save &map...");
   // Posted: the dialog is modal, and a sent click would wait until it closes.
   PostMessageW(button, BM_CLICK, 0, 0);
   DialogSearch search{processId};

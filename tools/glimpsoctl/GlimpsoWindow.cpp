@@ -31,56 +31,45 @@ HWND MainWindow() {
   return main;
 }
 
-struct ChildSearch {
-  const char* className;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchClass(HWND window, LPARAM param) {
-  auto& search = *reinterpret_cast<ChildSearch*>(param);
-  char className[64] = {};
-  GetClassNameA(window, className, sizeof className);
-  if (lstrcmpiA(className, search.className) == 0) {
-    search.found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND ChildOfClass(HWND parent, const char* className) {
-  ChildSearch search{className};
-  EnumChildWindows(parent, MatchClass, reinterpret_cast<LPARAM>(&search));
-  if (!search.found) throw vcl::Exception(std::string("glimpsoctl: No ") + className + " in the main window");
-  return search.found;
-}
-
 // Sends the list's notification to its parent, which hands it to the list's handlers.
 void NotifyList(WORD code) {
-  const HWND list = ChildOfClass(MainWindow(), "ListBox");
+  const HWND list = GlimpsoControl(MainWindow(), "ListBox");
   const WPARAM wParam = MAKEWPARAM(GetDlgCtrlID(list), code);
   DWORD_PTR result = 0;
   SendMessageTimeoutA(GetParent(list), WM_COMMAND, wParam, reinterpret_cast<LPARAM>(list), SMTO_NORMAL, 10000,
                       &result);
 }
 
-struct ButtonSearch {
-  const char* caption;
-  HWND found = nullptr;
-};
+}  // namespace
 
-BOOL CALLBACK MatchButton(HWND window, LPARAM param) {
-  auto& search = *reinterpret_cast<ButtonSearch*>(param);
-  char className[32] = {}, text[64] = {};
-  GetClassNameA(window, className, sizeof className);
-  GetWindowTextA(window, text, sizeof text);
-  if (lstrcmpiA(className, "Button") == 0 && lstrcmpA(text, search.caption) == 0) {
-    search.found = window;
-    return FALSE;
-  }
-  return TRUE;
+HWND FindGlimpsoControl(HWND parent, const char* className, const char* caption) {
+  struct Search {
+    const char* className;
+    const char* caption;
+    HWND found = nullptr;
+  } search{className, caption};
+  // A named callback: a lambda is not CALLBACK in the 32-bit build.
+  struct Match {
+    static BOOL CALLBACK Control(HWND window, LPARAM param) {
+      auto& search = *reinterpret_cast<Search*>(param);
+      char name[64] = {}, text[256] = {};
+      GetClassNameA(window, name, sizeof name);
+      if (lstrcmpiA(name, search.className) != 0) return TRUE;
+      if (search.caption && (GetWindowTextA(window, text, sizeof text), lstrcmpA(text, search.caption) != 0))
+        return TRUE;
+      search.found = window;
+      return FALSE;
+    }
+  };
+  EnumChildWindows(parent, Match::Control, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
-}  // namespace
+HWND GlimpsoControl(HWND parent, const char* className, const char* caption) {
+  if (const HWND found = FindGlimpsoControl(parent, className, caption)) return found;
+  throw vcl::Exception(std::string("glimpsoctl: No ") + className +
+                       (caption ? std::string(" \"") + caption + "\"" : "") + " in the main window");
+}
 
 bool WaitUntilGlimpsoIdle(DWORD timeoutMs) {
   const ULONGLONG giveUpAt = GetTickCount64() + timeoutMs;
@@ -99,10 +88,9 @@ DWORD UnloadGlimpso(DWORD timeoutMs) {
       OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
   if (!process) throw vcl::Win32Error("UnloadGlimpso: OpenProcess");
 
-  ButtonSearch search{kUnloadCaption};
-  EnumChildWindows(main, MatchButton, reinterpret_cast<LPARAM>(&search));
-  if (!search.found) throw vcl::Exception("UnloadGlimpso: No button \"Unload Glimpso\" in the main window");
-  if (!PostMessageA(search.found, BM_CLICK, 0, 0)) throw vcl::Win32Error("UnloadGlimpso: PostMessage");
+  const HWND button = FindGlimpsoControl(main, "Button", kUnloadCaption);
+  if (!button) throw vcl::Exception("UnloadGlimpso: No button \"Unload Glimpso\" in the main window");
+  if (!PostMessageA(button, BM_CLICK, 0, 0)) throw vcl::Win32Error("UnloadGlimpso: PostMessage");
 
   if (WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0)
     throw vcl::Exception("UnloadGlimpso: Glimpso still runs after the click");
@@ -117,12 +105,12 @@ void ShowGlimpsoPage(int page) {
   ShowWindow(main, SW_RESTORE);
   SetForegroundWindow(main);
   DWORD_PTR result = 0;
-  SendMessageTimeoutA(ChildOfClass(main, "SysTabControl32"), TCM_SETCURFOCUS, page, 0, SMTO_NORMAL, 10000,
+  SendMessageTimeoutA(GlimpsoControl(main, "SysTabControl32"), TCM_SETCURFOCUS, page, 0, SMTO_NORMAL, 10000,
                       &result);
 }
 
 void SelectGlimpsoSnap(int item) {
-  const HWND list = ChildOfClass(MainWindow(), "ListBox");
+  const HWND list = GlimpsoControl(MainWindow(), "ListBox");
   DWORD_PTR result = 0;
   SendMessageTimeoutA(list, LB_SETSEL, FALSE, -1, SMTO_NORMAL, 10000, &result);
   SendMessageTimeoutA(list, LB_SETSEL, TRUE, item, SMTO_NORMAL, 10000, &result);

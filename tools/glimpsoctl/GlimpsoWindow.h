@@ -5,6 +5,11 @@
 // Glimpso's main window as another process sees it: waiting for it to answer, and unloading
 // the program the way a user does.
 
+// The first child of parent of that window class (and caption, when given); nothing, or, for
+// GlimpsoControl, vcl::Exception "glimpsoctl: No ...", when there is none.
+HWND FindGlimpsoControl(HWND parent, const char* className, const char* caption = nullptr);
+HWND GlimpsoControl(HWND parent, const char* className, const char* caption = nullptr);
+
 // Waits until a top-level window of class TMain exists and has answered a message, that is
 // until Glimpso has started and its GUI thread is not busy with a capture. False on time-out.
 bool WaitUntilGlimpsoIdle(DWORD timeoutMs);
