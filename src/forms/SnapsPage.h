@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "background/WindowTask.h"
 #include "forms/PageHost.h"
@@ -38,6 +40,13 @@ class SnapsPage {
   // they cannot end while its thread waits without answering. Before the windows go.
   void FinishDelete();
 
+  // "Save map..." asks where to save: an open question of Glimpso's.
+  bool AskingWhereToSaveMap() const { return snapMap_.Asking(); }
+  // Closes the save dialog if it is open and waits for its thread, answering meanwhile what it
+  // sends to the main window, at most `bound`; true when it has ended. For the program's end: no
+  // map is started after it.
+  bool EndSaveMap(std::chrono::milliseconds bound);
+
   // Places the list, the button, the splitter and the preview on the page at the given DPI.
   void Layout(int dpi);
 
@@ -59,6 +68,7 @@ class SnapsPage {
   // The delete's worker is done: the list read again and what was done in the status bar.
   void SnapsDeleted();
   void SaveMapButtonClick();
+  void SnapMapStarted(const std::string& reading);
   void SnapMapEnded(const std::string& status);
   // The full path of an item of PreviewList, in the folder as it is set now.
   std::string SnapPath(int item) const;
@@ -75,10 +85,15 @@ class SnapsPage {
   const AirportTable* airports_ = nullptr;
   // Whether the list matches the folder: set here once the folder is read, cleared by FolderChanged.
   bool SnapListCurrent = false;
+  // The list's names as read, for "Save map...": copied from here, not asked of the list box
+  // item by item (three messages each: under Wine 0.4 s for 1,000 names, on the window thread).
+  std::vector<std::string> listed_;
   int previewListUnits_;  // the list's width in 96-DPI units, as the splitter leaves it
   WindowTask<vcl::TBitmap> previewDecode_{[this] { PreviewDecoded(); }, CapturePausing::Pauses};
   // Delete: the shell's work on the selected files, off the window thread.
   WindowTask<SnapDeleteOutcome> deleting_{[this] { SnapsDeleted(); }, CapturePausing::GoesOn};
-  // "Save map...": reads the files off the window thread, then asks where to save.
-  SnapMapCommand snapMap_{[this](const std::string& status) { SnapMapEnded(status); }};
+  // "Save map...": asks where to save on a thread of its own, then reads the files and writes the
+  // map on another.
+  SnapMapCommand snapMap_{[this](const std::string& reading) { SnapMapStarted(reading); },
+                          [this](const std::string& status) { SnapMapEnded(status); }};
 };
