@@ -126,7 +126,9 @@ TEST_F(EndingsTest, TheInstallersRequestIsDeclinedWhileTheSaveDialogIsOpen) {
   EXPECT_TRUE(glimpso.Process().Running());
   EXPECT_TRUE(IsWindow(dialog)) << "the dialog stays open";
   PressDialogButton(dialog, IDCANCEL);
-  EXPECT_EQ(RequestUnload(glimpso.MainWindow()), 1);
+  // The dialog's answer reaches the window thread a moment after its window has gone; until then
+  // the question is still open (an OK's map would otherwise be lost).
+  EXPECT_TRUE(WaitUntil([&] { return RequestUnload(glimpso.MainWindow()) == 1; }, 5000));
   ASSERT_TRUE(glimpso.Process().WaitForExit(15000));
   EXPECT_EQ(glimpso.Process().ExitCode(), 0u);
 }
