@@ -1,6 +1,7 @@
 // WindowTask: a BackgroundTask whose results are announced on the window thread.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -25,6 +26,8 @@ class WindowTask {
   void Cancel() { task_.Cancel(); }
   bool Busy() const { return task_.Busy(); }
   bool Take(Value& value) { return task_.Take(value); }
+  // Abandons the work and waits for its thread, at most `bound`: BackgroundTask::End.
+  bool End(std::chrono::milliseconds bound) { return task_.End(bound); }
   const BackgroundTask<Value>& Task() const { return task_; }  // for tests, to Wait
 
  private:

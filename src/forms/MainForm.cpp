@@ -111,8 +111,9 @@ LRESULT TMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   // The installer and the uninstaller end a running Glimpso this way before they touch its files.
   if (msg != 0 && msg == UnloadRequestMessage() && settingsLoaded_) {
-    if (!TakesUnloadRequest(
-            {UnsavedPictures(), vcl::Application().OpenMessageBoxes(), snapsPage_.Deleting()}))
+    const int openQuestions =
+        vcl::Application().OpenMessageBoxes() + (snapsPage_.AskingWhereToSaveMap() ? 1 : 0);
+    if (!TakesUnloadRequest({UnsavedPictures(), openQuestions, snapsPage_.Deleting()}))
       return kUnloadRequestDeclined;
     ExitButtonClick();
     return kUnloadRequestAccepted;
@@ -138,6 +139,9 @@ void TMain::EndForTheSession(bool closeApp) {
   // The session waits for no one: a map being written to an unreachable share is left to its
   // thread, which the process's end stops (its temporary file is removed at the next start).
   constexpr auto kWorkersBound = std::chrono::milliseconds(500);
+  // The save dialog is closed first: its close waits for this thread to answer, which the
+  // workers' end does not do.
+  snapsPage_.EndSaveMap(kWorkersBound);
   const bool workersEnded = ProgramWorks().End(kWorkersBound);
   if (workersEnded) EndCodingWorkers();
   // The Restart Manager asks the program to go; an ordinary session's end ends it after this.

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,8 @@ struct SaveMapChoice {
 
 // The standard save dialog (IFileSaveDialog) opened in the folder every time, whatever folder
 // the user saved to last, proposing the name; nothing when the user cancels. Raises
-// vcl::Exception "Save map: ..." when the dialog cannot be shown. Window thread (in OLE's
-// apartment) only.
-std::optional<SaveMapChoice> AskWhereToSaveMap(HWND owner, const std::string& folder,
-                                               const std::string& name);
+// vcl::Exception "Save map: ..." when the dialog cannot be shown. Shown on a thread of its own
+// in a single-threaded apartment (OLE's), owned by the window of another thread; closes as
+// cancelled soon after `close` is set, from any thread, and is not shown when it is set before.
+std::optional<SaveMapChoice> AskWhereToSaveMap(HWND owner, const std::string& folder, const std::string& name,
+                                               const std::atomic<bool>& close);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -13,6 +15,8 @@
 #include "util/FileReplacing.h"
 #include "util/Files.h"
 #include "vcl/Handles.h"
+#include "vcl/OleApartment.h"
+#include "vcl/SentMessages.h"
 #include "vcl/WideText.h"
 
 namespace {
@@ -110,14 +114,48 @@ ExifSnapFacts ReadSnapExif(const std::string& path, std::optional<std::uint64_t>
   return facts;
 }
 
-SnapMapCommand::SnapMapCommand(Ended ended) : ended_(std::move(ended)) {}
+SnapMapCommand::SnapMapCommand(Started started, Ended ended)
+    : started_(std::move(started)), ended_(std::move(ended)) {}
 
-std::string SnapMapCommand::Start(SnapMapRequest request) {
-  const std::optional<SaveMapChoice> choice =
-      AskWhereToSaveMap(request.owner, request.folder, request.prefix + "-map.kml");
+SnapMapCommand::~SnapMapCommand() {
+  Finish(std::chrono::milliseconds::max());
+}
+
+void SnapMapCommand::Start(SnapMapRequest request) {
+  const std::string name = request.prefix + "-map.kml";
+  dialog_.Start([owner = request.owner, folder = request.folder, name](const std::atomic<bool>& close) {
+    const vcl::OleApartment apartment;  // the shell's view in the dialog: drag and drop, its extensions
+    return AskWhereToSaveMap(owner, folder, name, close);
+  });
+  asked_ = std::move(request);
+  running_ = true;
+}
+
+bool SnapMapCommand::Finish(std::chrono::milliseconds bound) {
+  const auto until = std::chrono::steady_clock::now() +
+                     std::min(bound, std::chrono::milliseconds(std::chrono::hours(24 * 365)));
+  // End sets the flag that closes the dialog; the dialog's close then enables and activates its
+  // owner, messages this thread must answer before the dialog's thread can end.
+  while (!dialog_.End(std::chrono::milliseconds(0))) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    vcl::AnswerSentMessages(50);
+  }
+  return true;
+}
+
+void SnapMapCommand::Chosen() {
+  std::optional<SaveMapChoice> choice;
+  try {
+    if (!dialog_.Take(choice)) return;  // the notice of a dialog closed since for the end
+  } catch (...) {
+    End({});
+    throw;
+  }
+  SnapMapRequest request = std::move(asked_);
+  asked_ = {};
   if (!choice) {
     End({});
-    return {};
+    return;
   }
   auto work = std::make_shared<SnapMapWork>(SnapMapWork{std::move(request.folder), std::move(request.names),
                                                         request.airports ? *request.airports : AirportTable(),
@@ -126,9 +164,9 @@ std::string SnapMapCommand::Start(SnapMapRequest request) {
   work_.Start([work, stop = stopReading_](const std::atomic<bool>& cancel) {
     return MakeAndWriteSnapMap(*work, *stop, cancel);
   });
-  running_ = true;
   const std::size_t count = work->names.size();
-  return "Reading the positions of " + std::to_string(count) + (count == 1 ? " snap..." : " snaps...");
+  if (started_)
+    started_("Reading the positions of " + std::to_string(count) + (count == 1 ? " snap..." : " snaps..."));
 }
 
 void SnapMapCommand::Cancel() {
@@ -148,5 +186,6 @@ void SnapMapCommand::Done() {
 
 void SnapMapCommand::End(const std::string& status) {
   running_ = false;
+  stopReading_.reset();
   if (ended_) ended_(status);
 }

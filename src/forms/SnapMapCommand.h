@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,39 +32,57 @@ struct SnapMapRequest {
 };
 
 // The command from its click to its status text. The save dialog opens first, from the click,
-// in the snapshot folder; then the listed files' EXIF blocks are read, the map is made and
-// written on a thread of its own, so that the window thread, which takes the captures, never
-// waits for the folder or for the chosen place (a slow or unreachable share), and Ended gives
-// the status bar's text. The map goes through a temporary file, so a failure leaves no half file.
-// Window thread only, but for the work.
+// in the snapshot folder, on a thread of its own: the window thread, which takes the captures,
+// goes on with its messages while the dialog lists the folder (under Wine, seconds for a folder
+// of thousands of snaps). The dialog's owner is the main window, which it keeps disabled while
+// open. Once the user has chosen, the files listed at the click are read, the map is made and
+// written on another thread, so that the window thread never waits for the folder or for the
+// chosen place (a slow or unreachable share), and Ended gives the status bar's text. The map
+// goes through a temporary file, so a failure leaves no half file. Window thread only, but for
+// the dialog and the work.
 class SnapMapCommand {
  public:
+  // The place is chosen and the work has started: reading is the status text for meanwhile.
+  using Started = std::function<void(const std::string& reading)>;
   // The command has ended, however: status is what was written, that no snapshot has a
   // position, or empty (cancelled, in the dialog or by Cancel). Called on the window thread; a
-  // failed read or write throws vcl::Exception ("Save map: ...") after it.
+  // failed dialog, read or write throws vcl::Exception ("Save map: ...") after it.
   using Ended = std::function<void(const std::string& status)>;
 
-  explicit SnapMapCommand(Ended ended);
+  SnapMapCommand(Started started, Ended ended);
+  // Closes the dialog if it is open, as Finish does, however long it takes.
+  ~SnapMapCommand();
   SnapMapCommand(const SnapMapCommand&) = delete;
   SnapMapCommand& operator=(const SnapMapCommand&) = delete;
 
-  // Asks where to save; once the user has chosen, starts the work and returns the status text
-  // for meanwhile; when the user cancels, Ended comes at once with an empty status and so does
-  // the result. The airport table is copied for the work.
-  std::string Start(SnapMapRequest request);
-  // Stops the reading, if it has not ended; Ended then tells, with an empty status. A map being
-  // written is finished: the place was chosen, and Ended tells how it went.
+  // Opens the dialog and returns at once; the choice starts the work (Started), a cancel ends
+  // the command (Ended, with an empty status). The airport table is copied for the work then.
+  void Start(SnapMapRequest request);
+  // Stops the reading, if it has begun; Ended then tells, with an empty status. The dialog stays
+  // open: its choice saves the map of the files listed at the click. A map being written is
+  // finished: the place was chosen, and Ended tells how it went.
   void Cancel();
-  // Started and not yet ended.
+  // Started and not yet ended: the dialog open, or the work under way.
   bool Running() const { return running_; }
+  // The dialog is open (or its answer not yet taken).
+  bool Asking() const { return dialog_.Busy(); }
+  // For the program's end: closes the dialog if it is open and waits for its thread, answering
+  // meanwhile the messages it sends to its owner, at most `bound`; true once the thread has
+  // ended. No dialog opens after it.
+  bool Finish(std::chrono::milliseconds bound);
 
  private:
+  void Chosen();
   void Done();
   void End(const std::string& status);
 
+  Started started_;
   Ended ended_;
   bool running_ = false;
+  SnapMapRequest asked_;  // while the dialog is open
   std::shared_ptr<std::atomic<bool>> stopReading_;
+  // The dialog's thread, in an apartment of its own; gives the choice, or nothing.
+  WindowTask<std::optional<SaveMapChoice>> dialog_{[this] { Chosen(); }, CapturePausing::GoesOn};
   // Not paused by captures: they leave the cores to captures, and the reading would start again
   // from the first file. Gives the status text.
   WindowTask<std::string> work_{[this] { Done(); }, CapturePausing::GoesOn};

@@ -17,6 +17,7 @@
 #include "vcl/Application.h"
 #include "vcl/Dpi.h"
 #include "vcl/Resource.h"
+#include "vcl/SentMessages.h"
 
 namespace {
 
@@ -204,13 +205,8 @@ void SnapsPage::DeletePlanned() {
 }
 
 void SnapsPage::FinishDelete() {
-  while (deleting_.Busy() && !deleting_.Task().Wait(std::chrono::milliseconds(0))) {
-    // Any message sent to this thread ends the wait; peeking delivers it (PM_QS_SENDMESSAGE:
-    // the sent ones only, the posted stay queued).
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_SENDMESSAGE);
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
+  while (deleting_.Busy() && !deleting_.Task().Wait(std::chrono::milliseconds(0)))
+    vcl::AnswerSentMessages(50);
 }
 
 void SnapsPage::SnapsDeleted() {
@@ -224,16 +220,22 @@ void SnapsPage::SnapsDeleted() {
   host_.SetStatus(SnapDeleteOutcomeText(outcome));
 }
 
-// The dialog first; then the files are read and the map written in the background, the button
-// disabled until the command has ended.
+// The dialog first, on its own thread; then the files listed now are read and the map written in
+// the background, the button disabled from the choice until the command has ended. A second
+// click while the dialog is open is ignored.
 void SnapsPage::SaveMapButtonClick() {
   if (snapMap_.Running() || listing_.Busy()) return;
   const SnapFolderSettings settings = currentSettings_();
-  const std::string reading = snapMap_.Start(
-      {host_.Owner(), shown_.folder, settings.prefix, shown_.names, airports_, settings.latLon});
-  if (!snapMap_.Running()) return;              // cancelled in the dialog: SnapMapEnded has been told
-  EnableWindow(SaveMapButton.Handle(), FALSE);  // once started: SnapMapEnded enables it again
+  snapMap_.Start({host_.Owner(), shown_.folder, settings.prefix, shown_.names, airports_, settings.latLon});
+}
+
+void SnapsPage::SnapMapStarted(const std::string& reading) {
+  EnableWindow(SaveMapButton.Handle(), FALSE);  // SnapMapEnded enables it again
   host_.SetStatus(reading);
+}
+
+bool SnapsPage::EndSaveMap(std::chrono::milliseconds bound) {
+  return snapMap_.Finish(bound);
 }
 
 void SnapsPage::SnapMapEnded(const std::string& status) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +48,13 @@ class SnapsPage {
   // they cannot end while its thread waits without answering. Before the windows go.
   void FinishDelete();
 
+  // "Save map..." asks where to save: an open question of Glimpso's.
+  bool AskingWhereToSaveMap() const { return snapMap_.Asking(); }
+  // Closes the save dialog if it is open and waits for its thread, answering meanwhile what it
+  // sends to the main window, at most `bound`; true when it has ended. For the program's end: no
+  // map is started after it.
+  bool EndSaveMap(std::chrono::milliseconds bound);
+
   // Places the list, the button, the splitter and the preview on the page at the given DPI.
   void Layout(int dpi);
 
@@ -70,6 +78,7 @@ class SnapsPage {
   // The delete's worker is done: the list read again and what was done in the status bar.
   void SnapsDeleted();
   void SaveMapButtonClick();
+  void SnapMapStarted(const std::string& reading);
   void SnapMapEnded(const std::string& status);
   // Whether an index denotes an item of PreviewList.
   bool Listed(int item) const { return item >= 0 && static_cast<std::size_t>(item) < shown_.names.size(); }
@@ -106,6 +115,8 @@ class SnapsPage {
   // Delete: the plan's queries of the volumes, then the shell's work, off the window thread.
   WindowTask<SnapDeletePlan> planning_{[this] { DeletePlanned(); }, CapturePausing::GoesOn};
   WindowTask<SnapDeleteOutcome> deleting_{[this] { SnapsDeleted(); }, CapturePausing::GoesOn};
-  // "Save map...": reads the files off the window thread, then asks where to save.
-  SnapMapCommand snapMap_{[this](const std::string& status) { SnapMapEnded(status); }};
+  // "Save map...": asks where to save on a thread of its own, then reads the files and writes the
+  // map on another.
+  SnapMapCommand snapMap_{[this](const std::string& reading) { SnapMapStarted(reading); },
+                          [this](const std::string& status) { SnapMapEnded(status); }};
 };

@@ -2,13 +2,19 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <knownfolders.h>
 #include <shlobj.h>
 
 #include "support/DesktopWindows.h"
 #include "support/GlimpsoProcess.h"
+#include "support/SaveDialogWindows.h"
 #include "support/TestFiles.h"
 #include "vcl/WideText.h"
 
@@ -22,6 +28,11 @@ std::string RecoveryFolderOfThisUser() {
   const std::string folder = path ? vcl::FromWide(path) + "\\Glimpso\\Recovered" : std::string();
   CoTaskMemFree(path);
   return folder;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class EndingsTest : public ::testing::Test {
@@ -100,6 +111,57 @@ TEST_F(EndingsTest, TheInstallersRequestIsDeclinedWhilePicturesWait) {
   EXPECT_EQ(RequestUnload(glimpso.MainWindow()), 1);
   ASSERT_TRUE(glimpso.Process().WaitForExit(15000));
   EXPECT_EQ(glimpso.Process().ExitCode(), 0u);
+}
+
+// The save dialog of "Save map..." is a question of Glimpso's too, on a thread of its own: the
+// installer's request is declined while it is open and taken once it is cancelled.
+TEST_F(EndingsTest, TheInstallersRequestIsDeclinedWhileTheSaveDialogIsOpen) {
+  ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
+  GlimpsoProcess glimpso;
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND dialog = OpenSaveMapDialog(glimpso);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(RequestUnload(glimpso.MainWindow()), 0);
+  Sleep(1000);
+  EXPECT_TRUE(glimpso.Process().Running());
+  EXPECT_TRUE(IsWindow(dialog)) << "the dialog stays open";
+  PressDialogButton(dialog, IDCANCEL);
+  // The dialog's answer reaches the window thread a moment after its window has gone; until then
+  // the question is still open (an OK's map would otherwise be lost).
+  EXPECT_TRUE(WaitUntil([&] { return RequestUnload(glimpso.MainWindow()) == 1; }, 5000));
+  ASSERT_TRUE(glimpso.Process().WaitForExit(15000));
+  EXPECT_EQ(glimpso.Process().ExitCode(), 0u);
+}
+
+// The user's own "Unload Glimpso" (with the dialog's overwrite prompt open over it too) and the
+// session's end, each with the save dialog open: the dialog is closed from its thread, the main
+// window's thread answering it meanwhile, and Glimpso ends.
+TEST_F(EndingsTest, AnEndWithTheSaveDialogOpenClosesIt) {
+  ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
+  std::ofstream(target + "\\Taken.kml") << "mine";
+  enum class End { Unload, UnloadOverThePrompt, SessionsEnd };
+  for (const End end : {End::Unload, End::UnloadOverThePrompt, End::SessionsEnd}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    GlimpsoProcess glimpso;
+    SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+    const HWND dialog = OpenSaveMapDialog(glimpso);
+    ASSERT_TRUE(dialog);
+    if (end == End::UnloadOverThePrompt) {
+      SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Taken.kml"));
+      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+      ASSERT_TRUE(WaitForDialog(glimpso.Process().Id(), true)) << "the overwrite prompt";
+    }
+    if (end == End::SessionsEnd) {
+      EndTheSession(glimpso.MainWindow());
+      EXPECT_TRUE(WaitForWindowGone(dialog, 10000)) << "the session's end";
+      PostMessageW(glimpso.Control("Button", "Unload Glimpso"), BM_CLICK, 0, 0);
+      ASSERT_TRUE(glimpso.Process().WaitForExit(15000));
+    } else {
+      EXPECT_EQ(glimpso.Unload(), 0u);
+    }
+  }
+  EXPECT_EQ(FileText(target + "\\Taken.kml"), "mine");
 }
 
 // Alt+F4 on the main window while three pictures wait: the user is told how many would be lost

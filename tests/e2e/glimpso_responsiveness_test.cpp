@@ -29,6 +29,7 @@
 #include "maps/SnapMapFile.h"
 #include "pictures/HandMadeExif.h"
 #include "support/win/WineRecycleBin.h"
+#include "util/Folders.h"
 
 using namespace e2e;
 
@@ -53,6 +54,45 @@ class ResponsivenessTest : public SnapFolderTest {
   }
   static void ShowAllSnaps(GlimpsoProcess& glimpso) {
     SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  }
+
+  // "Save map..." clicked with the probe listening, and two pictures put on the clipboard while
+  // the dialog lists the folder (under Wine on the thread that shows it, seconds for a large
+  // folder): the window thread goes on meanwhile and both are saved, as snaps firstSnap and the
+  // next. Then OK (or Cancel), probed again until the dialog has gone, which under Wine on a
+  // display without a window manager holds the dialog's thread 2 s (the X11 driver waits for a
+  // withdrawal that only a window manager confirms; Windows hides at once).
+  void SaveMapDialogWhileCapturing(GlimpsoProcess& glimpso, int firstSnap, int button,
+                                   const char* listing) const {
+    const HWND saveMap = glimpso.Control("Button", "Save &map...");
+    ASSERT_TRUE(saveMap);
+    HWND dialog = nullptr;
+    {
+      ResponsivenessProbe probe(WindowsOf(glimpso));
+      const auto clicked = std::chrono::steady_clock::now();
+      PostMessageW(saveMap, BM_CLICK, 0, 0);
+      for (const int ms : {300, 900}) {
+        std::this_thread::sleep_until(clicked + std::chrono::milliseconds(ms));
+        Put("320x240");
+      }
+      EXPECT_TRUE(
+          WaitUntil([&] { return (dialog = FindDialog(glimpso.Process().Id(), false)) != nullptr; }, 150000))
+          << glimpso.StatusText();
+      const double shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
+      std::printf("[ measured ] the save dialog on %s shown %.2f s after the click\n", listing, shown);
+      ExpectAnswering(probe, (std::string("the save dialog opening on ") + listing).c_str());
+      for (int n = firstSnap; n < firstSnap + 2; ++n)
+        EXPECT_TRUE(WaitUntil([&] { return FileExists(SnapName(n)); }, 30000))
+            << SnapName(n) << ", status: " << glimpso.StatusText();
+    }
+    ASSERT_TRUE(dialog);
+    ResponsivenessProbe probe(WindowsOf(glimpso));
+    const auto pressed = std::chrono::steady_clock::now();
+    PressDialogButton(dialog, button, 30000);
+    std::printf("[ measured ] the save dialog gone %.2f s after %s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count(),
+                button == IDOK ? "OK" : "Cancel");
+    ExpectAnswering(probe, (std::string("the save dialog closing on ") + listing).c_str());
   }
 
   // Writes count copies of a tiny JPEG into the folder, named Old-1.jpg and on.
@@ -163,17 +203,7 @@ TEST_F(ResponsivenessTest, SaveMapOfAThousandOverlongDescriptions) {
   ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == kFiles; }, 60000))
       << SendTo(list, LB_GETCOUNT);
   const HWND button = glimpso.Control("Button", "Save &map...");
-  // Under Wine on a display without a window manager, hiding the dialog holds its thread 2 s:
-  // the X11 driver waits for a withdrawal that only a window manager confirms (Windows hides at
-  // once). The probe of the dialog's life is printed; Save counts from the dialog's end.
-  {
-    ResponsivenessProbe dialogProbe(WindowsOf(glimpso));
-    const HWND dialog = OpenSaveMapDialog(glimpso);
-    ASSERT_TRUE(dialog);
-    PressDialogButton(dialog, IDOK);
-    std::printf("[ probe    ] the save dialog, opened and closed: longest silence %s\n",
-                dialogProbe.Report().c_str());
-  }
+  SaveMapDialogWhileCapturing(glimpso, 1, IDOK, "1,000 files");
   ResponsivenessProbe probe(WindowsOf(glimpso));
   const auto saved = std::chrono::steady_clock::now();
   // The map's end, seen as the button enabled again after the command disabled it: its time
@@ -198,7 +228,7 @@ TEST_F(ResponsivenessTest, SaveMapOfAThousandOverlongDescriptions) {
     Put("640x480");
   }
   int pictures = 0;
-  for (int n = 1; n <= 3; ++n) pictures += WaitForStableFile(SnapName(n), 30000) > 0;
+  for (int n = 3; n <= 5; ++n) pictures += WaitForStableFile(SnapName(n), 30000) > 0;
   mapWatch.join();
   ExpectAnswering(probe, "after Save of the map of 1,000 overlong descriptions");
 
@@ -226,6 +256,20 @@ TEST_F(ResponsivenessTest, SaveMapOfAThousandOverlongDescriptions) {
   const std::size_t first = kml.find("<p>" + cut + "</p>");
   EXPECT_NE(first, std::string::npos) << "each description cut to 4,000 bytes, escaped once";
   EXPECT_EQ(kml.find("&amp;amp;"), std::string::npos) << "escaped twice";
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// The save dialog opens on the folder of 10,000 snaps and is cancelled: the listing, which
+// holds the dialog's thread over a minute under Wine, holds neither window, and the pictures put
+// on the clipboard meanwhile are saved.
+TEST_F(ResponsivenessTest, TheSaveDialogOpensOnTenThousandFiles) {
+  FillFolder(10000);
+  GlimpsoProcess glimpso;
+  ShowAllSnaps(glimpso);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) >= 10000; }, 60000))
+      << SendTo(list, LB_GETCOUNT);
+  SaveMapDialogWhileCapturing(glimpso, 1, IDCANCEL, "10,000 files");
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 

@@ -29,8 +29,8 @@
 #include "e2e/support/SaveDialogWindows.h"
 #include "e2e/support/TestFiles.h"
 #include "imaging/Jpegvclglue.h"
-#include "track/Flights.h"
 #include "support/ZipEntries.h"
+#include "track/Flights.h"
 #include "track/TrackFile.h"
 #include "track/TrackRecorder.h"
 #include "track/UtcTime.h"
@@ -238,6 +238,66 @@ TEST_F(SnapMapTest, AFolderWithoutAPositionSaysSoAndWritesNothing) {
   EXPECT_TRUE(WaitUntil(
       [&] { return glimpso.StatusText() == "No snap in this folder has a position: no map saved"; }, 10000))
       << glimpso.StatusText();
+  EXPECT_EQ(ListFiles(folder.Path()), std::vector<std::string>{"plain.jpg"});
+  EXPECT_EQ(glimpso.Unload(), 0u);
+}
+
+// The save dialogs of the process that are shown.
+int ShownSaveDialogs(DWORD processId) {
+  struct Count {
+    DWORD processId;
+    int found = 0;
+  } count{processId};
+  EnumWindows(
+      [](HWND window, LPARAM lParam) -> BOOL {
+        auto& c = *reinterpret_cast<Count*>(lParam);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        char name[16] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (pid == c.processId && std::string(name) == "#32770" && IsWindowVisible(window) &&
+            FileNameBox(window))
+          ++c.found;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.found;
+}
+
+// The dialog, shown on a thread of its own, is modal to the main window: the window is disabled
+// while it is open, a second "Save map..." meanwhile opens no second dialog, and once it is
+// cancelled the window is enabled and active again with the focus in it, and the command can
+// start again.
+TEST_F(SnapMapTest, TheDialogIsModalToTheMainWindowAndASecondClickIsIgnored) {
+  GlimpsoProcess glimpso;
+  vcl::TBitmap plain(64, 48);
+  ASSERT_TRUE(SaveToJpgFile(plain, folder.File("plain.jpg"), 90));
+  const HWND main = glimpso.MainWindow();
+  SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
+  const HWND list = glimpso.Control("ListBox", "");
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
+  for (int round = 0; round < 2; ++round) {
+    const HWND dialog = OpenSaveMapDialog(glimpso);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), main);
+    EXPECT_NE(GetWindowThreadProcessId(dialog, nullptr), GetWindowThreadProcessId(main, nullptr));
+    EXPECT_FALSE(IsWindowEnabled(main));
+    PostMessageW(glimpso.Control("Button", "Save &map..."), BM_CLICK, 0, 0);
+    Sleep(1500);
+    EXPECT_EQ(ShownSaveDialogs(glimpso.Process().Id()), 1);
+    PressDialogButton(dialog, IDCANCEL);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info);
+          return IsWindowEnabled(main) && info.hwndActive == main && info.hwndFocus &&
+                 (info.hwndFocus == main || IsChild(main, info.hwndFocus));
+        },
+        5000))
+        << "active " << info.hwndActive << ", focus " << info.hwndFocus;
+    EXPECT_EQ(ShownSaveDialogs(glimpso.Process().Id()), 0);
+  }
   EXPECT_EQ(ListFiles(folder.Path()), std::vector<std::string>{"plain.jpg"});
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
