@@ -242,25 +242,28 @@ TEST_F(SnapMapTest, AFolderWithoutAPositionSaysSoAndWritesNothing) {
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 
+struct SaveDialogCount {
+  DWORD processId;
+  int found = 0;
+};
+
+// An EnumWindows callback: a named function, as a lambda is not CALLBACK in the 32-bit build.
+BOOL CALLBACK CountSaveDialog(HWND window, LPARAM lParam) {
+  auto& count = *reinterpret_cast<SaveDialogCount*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (pid == count.processId && std::string(name) == "#32770" && IsWindowVisible(window) &&
+      FileNameBox(window))
+    ++count.found;
+  return TRUE;
+}
+
 // The save dialogs of the process that are shown.
 int ShownSaveDialogs(DWORD processId) {
-  struct Count {
-    DWORD processId;
-    int found = 0;
-  } count{processId};
-  EnumWindows(
-      [](HWND window, LPARAM lParam) -> BOOL {
-        auto& c = *reinterpret_cast<Count*>(lParam);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (pid == c.processId && std::string(name) == "#32770" && IsWindowVisible(window) &&
-            FileNameBox(window))
-          ++c.found;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  SaveDialogCount count{processId};
+  EnumWindows(CountSaveDialog, reinterpret_cast<LPARAM>(&count));
   return count.found;
 }
 
