@@ -242,31 +242,6 @@ TEST_F(SnapMapTest, AFolderWithoutAPositionSaysSoAndWritesNothing) {
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 
-struct SaveDialogCount {
-  DWORD processId;
-  int found = 0;
-};
-
-// An EnumWindows callback: a named function, as a lambda is not CALLBACK in the 32-bit build.
-BOOL CALLBACK CountSaveDialog(HWND window, LPARAM lParam) {
-  auto& count = *reinterpret_cast<SaveDialogCount*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  char name[16] = {};
-  GetClassNameA(window, name, sizeof name);
-  if (pid == count.processId && std::string(name) == "#32770" && IsWindowVisible(window) &&
-      FileNameBox(window))
-    ++count.found;
-  return TRUE;
-}
-
-// The save dialogs of the process that are shown.
-int ShownSaveDialogs(DWORD processId) {
-  SaveDialogCount count{processId};
-  EnumWindows(CountSaveDialog, reinterpret_cast<LPARAM>(&count));
-  return count.found;
-}
-
 // The dialog, shown on a thread of its own, is modal to the main window: the window is disabled
 // while it is open, a second "Save map..." meanwhile opens no second dialog, and once it is
 // cancelled the window is enabled and active again with the focus in it, and the command can

@@ -20,7 +20,9 @@ constexpr int kMessageBoxText = 0xFFFF;
 struct DialogSearch {
   DWORD processId;
   bool messageBox;
-  HWND found;
+  bool countAll = false;  // go on after a match, counting
+  HWND found = nullptr;
+  int count = 0;
 };
 
 BOOL CALLBACK MatchDialog(HWND window, LPARAM lParam) {
@@ -33,7 +35,8 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM lParam) {
   if ((GetDlgItem(window, kMessageBoxText) != nullptr) != s.messageBox) return TRUE;
   if (!s.messageBox && !FileNameBox(window)) return TRUE;
   s.found = window;
-  return FALSE;
+  ++s.count;
+  return s.countAll;
 }
 
 }  // namespace
@@ -46,9 +49,15 @@ HWND FileNameBox(HWND dialog) {
 }
 
 HWND FindDialog(DWORD processId, bool messageBox) {
-  DialogSearch search{processId, messageBox, nullptr};
+  DialogSearch search{processId, messageBox};
   EnumWindows(&MatchDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+int ShownSaveDialogs(DWORD processId) {
+  DialogSearch search{processId, false, true};
+  EnumWindows(&MatchDialog, reinterpret_cast<LPARAM>(&search));
+  return search.count;
 }
 
 HWND WaitForDialog(DWORD processId, bool messageBox) {

@@ -18,6 +18,8 @@ HWND FileNameBox(HWND dialog);
 HWND FindDialog(DWORD processId, bool messageBox);
 // The same, waited for up to 10 s; a failure of the test when none comes.
 HWND WaitForDialog(DWORD processId, bool messageBox);
+// How many save dialogs of the process are shown.
+int ShownSaveDialogs(DWORD processId);
 
 // Clicks "Save map..." on Glimpso's main window and waits for the save dialog; a failure of the
 // test, with the status bar's text, when none comes.
