@@ -259,22 +259,23 @@ TEST_F(ResponsivenessTest, SaveMapOfAThousandOverlongDescriptions) {
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 
-// The save dialog opens on the folder of 10,000 snaps and is cancelled: the listing, which
-// holds the dialog's thread over a minute under Wine, holds neither window, and the pictures put
-// on the clipboard meanwhile are saved.
-TEST_F(ResponsivenessTest, TheSaveDialogOpensOnTenThousandFiles) {
-  FillFolder(10000);
+// The save dialog opens on a folder of 4,000 snaps and is cancelled: the listing, which holds
+// the dialog's thread some 10 s under Wine (over a minute for 10,000: too near the test's time
+// limit on a slower machine), holds neither window, and the pictures put on the clipboard
+// meanwhile are saved.
+TEST_F(ResponsivenessTest, TheSaveDialogOpensOnFourThousandFiles) {
+  FillFolder(4000);
   GlimpsoProcess glimpso;
   ShowAllSnaps(glimpso);
   const HWND list = glimpso.Control("ListBox", "");
-  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) >= 10000; }, 60000))
+  ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) >= 4000; }, 60000))
       << SendTo(list, LB_GETCOUNT);
-  SaveMapDialogWhileCapturing(glimpso, 1, IDCANCEL, "10,000 files");
+  SaveMapDialogWhileCapturing(glimpso, 1, IDCANCEL, "4,000 files");
   EXPECT_EQ(glimpso.Unload(), 0u);
 }
 
-// Delete of 500 files for good (no Recycle Bin: the slower way, one file at a time). Disabled
-// until Delete runs on a worker: on the window thread it holds both windows silent for 2.1 s.
+// Delete of 500 files for good (no Recycle Bin: the slower way, one file at a time), on its
+// worker: on the window thread it held both windows silent for 2.1 s.
 TEST_F(ResponsivenessTest, DeleteOfFiveHundredFiles) {
   const WineRecycleBin bin(WineRecycleBin::State::Absent);
   if (!bin.Decided()) GTEST_SKIP() << "a volume without a Recycle Bin is made only under Wine";
