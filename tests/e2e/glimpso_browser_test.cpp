@@ -46,14 +46,6 @@ class BrowserTest : public ::testing::Test {
     }
     return items;
   }
-  // Makes item the current one and tells the page, as a click does.
-  static void Click(HWND list, int item) {
-    SendTo(list, LB_SETSEL, FALSE, -1);
-    SendTo(list, LB_SETSEL, TRUE, item);
-    SendTo(list, LB_SETCARETINDEX, item, FALSE);
-    SendTo(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
-           reinterpret_cast<LPARAM>(list));
-  }
 
   TempFolder folder;
 };
@@ -72,7 +64,7 @@ TEST_F(BrowserTest, ListsTheSnapshotsAndAClickCopiesTheQuotedPath) {
 
   const std::vector<std::string> names = Items(list);
   const int item = static_cast<int>(std::find(names.begin(), names.end(), "b.jpg") - names.begin());
-  Click(list, item);
+  ClickListItem(list, item);
   EXPECT_TRUE(WaitUntil([&] { return ReadClipboardText() == "\"" + folder.File("b.jpg") + "\""; }, 10000))
       << ReadClipboardText().value_or("(no text)");
   EXPECT_EQ(glimpso.Unload(), 0u);
@@ -150,7 +142,7 @@ TEST_F(BrowserTest, WithoutARecycleBinDeleteAsksBeforeDeletingForGood) {
   SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
   const HWND list = glimpso.Control("ListBox", "");
   ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 3; }, 10000));
-  Click(list, 1);
+  ClickListItem(list, 1);
   const std::string name = Items(list)[1];
   PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
 

@@ -51,14 +51,6 @@ class BusyDecodeTest : public ::testing::Test {
     }
     return -1;
   }
-  // Makes the item the only selected and current one, as a click does, then tells the page.
-  static void Click(HWND list, int item, WORD notice = LBN_SELCHANGE) {
-    SendTo(list, LB_SETSEL, FALSE, -1);
-    SendTo(list, LB_SETSEL, TRUE, item);
-    SendTo(list, LB_SETCARETINDEX, item, FALSE);
-    SendTo(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), notice),
-           reinterpret_cast<LPARAM>(list));
-  }
   // A PrintScreen: milliseconds from the bitmap put on the clipboard to "Last saved:" naming its file.
   long long CaptureMs(GlimpsoProcess& glimpso, int number) {
     const auto start = std::chrono::steady_clock::now();
@@ -84,15 +76,15 @@ TEST_F(BusyDecodeTest, APrintScreenIsSavedAsSoonWhileTheFolderHoldsAPictureThatD
   ASSERT_GE(plain, 0);
   ASSERT_GE(slow, 0);
 
-  Click(list, plain);
+  ClickListItem(list, plain);
   Sleep(500);  // its preview shown
   const long long alone = CaptureMs(glimpso, 1);
 
-  Click(list, slow);
+  ClickListItem(list, slow);
   Sleep(500);  // its preview decoding since 100 ms after the click
   const long long whilePreviewing = CaptureMs(glimpso, 2);
 
-  Click(list, slow, LBN_DBLCLK);  // the viewer decodes it too, at full size
+  ClickListItem(list, slow, LBN_DBLCLK);  // the viewer decodes it too, at full size
   Sleep(500);
   const long long whileViewing = CaptureMs(glimpso, 3);
 
@@ -123,7 +115,7 @@ TEST_F(BusyDecodeTest, AFileThatIsNoJpegStillShowsTheReadersError) {
   const int text = Find(list, "text.jpg");
   ASSERT_GE(text, 0);
   for (const WORD notice : {LBN_SELCHANGE, LBN_DBLCLK}) {
-    Click(list, text, notice);
+    ClickListItem(list, text, notice);
     const HWND box = WaitForMessageBox("Glimpso", glimpso.Process().Id());
     ASSERT_TRUE(box) << notice;
     EXPECT_EQ(MessageBoxText(box).rfind("LoadFromJpgFile: Error: Not a JPEG file", 0), 0u)

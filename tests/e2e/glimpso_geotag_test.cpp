@@ -75,10 +75,7 @@ TEST_F(GeotagTest, TheSimulatorsPositionGoesIntoTheGpsTagsAndTheStatusText) {
   SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
   const HWND list = glimpso.Control("ListBox", "");
   ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
-  SendTo(list, LB_SETSEL, TRUE, 0);
-  SendTo(list, LB_SETCARETINDEX, 0, FALSE);
-  SendTo(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
-         reinterpret_cast<LPARAM>(list));
+  ClickListItem(list, 0);
   const std::string expected =
       "Filename copied to clipboard: \"" + file + "\", taken at N52* 27.00 E4* 36.00, FL123";
   EXPECT_TRUE(WaitUntil([&] { return glimpso.StatusText() == expected; }, 10000)) << glimpso.StatusText();

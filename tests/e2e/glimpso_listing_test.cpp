@@ -63,10 +63,7 @@ TEST_F(ListingTest, AFolderChangedWhileItIsReadShowsTheNewFolderOnly) {
   EXPECT_EQ(FirstItem(list).rfind("New-", 0), 0u) << FirstItem(list);
   EXPECT_NE(glimpso.StatusText(), "Listing...");
 
-  SendTo(list, LB_SETSEL, TRUE, 0);
-  SendTo(list, LB_SETCARETINDEX, 0, FALSE);
-  SendTo(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
-         reinterpret_cast<LPARAM>(list));
+  ClickListItem(list, 0);
   EXPECT_TRUE(
       WaitUntil([&] { return ReadClipboardText() == "\"" + after + "\\" + FirstItem(list) + "\""; }, 10000))
       << ReadClipboardText().value_or("(no text)");

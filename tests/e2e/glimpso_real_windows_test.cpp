@@ -44,14 +44,6 @@ class RealWindowsTest : public ::testing::Test {
   static void ShowAllSnaps(GlimpsoProcess& glimpso) {
     SendTo(glimpso.Control("SysTabControl32", ""), TCM_SETCURFOCUS, 2);
   }
-  // Makes the item the only selected and current one, as a click does, then tells the page.
-  static void Click(HWND list, int item, WORD notice = LBN_SELCHANGE) {
-    SendTo(list, LB_SETSEL, FALSE, -1);
-    SendTo(list, LB_SETSEL, TRUE, item);
-    SendTo(list, LB_SETCARETINDEX, item, FALSE);
-    SendTo(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), notice),
-           reinterpret_cast<LPARAM>(list));
-  }
 
   TempFolder folder;
   TempFolder scratch;
@@ -94,7 +86,7 @@ TEST_F(RealWindowsTest, ARelativeFolderIsBesideTheProgramWhateverTheCurrentFolde
     ShowAllSnaps(glimpso);
     const HWND list = glimpso.Control("ListBox", "");
     ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
-    Click(list, 0);
+    ClickListItem(list, 0);
     PostMessageW(list, WM_KEYDOWN, VK_DELETE, 1);
     const HWND question = WaitForMessageBox("Glimpso", glimpso.Process().Id());
     ASSERT_TRUE(question);
@@ -161,8 +153,8 @@ TEST_F(RealWindowsTest, TheViewerScrollsWithTheKeysThroughTheMessageLoop) {
   ShowAllSnaps(glimpso);
   const HWND list = glimpso.Control("ListBox", "");
   ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
-  Click(list, 0);
-  Click(list, 0, LBN_DBLCLK);
+  ClickListItem(list, 0);
+  ClickListItem(list, 0, LBN_DBLCLK);
   const HWND viewer = WaitForWindow({"TImgViewer", "", glimpso.Process().Id()}, 20000);
   ASSERT_TRUE(viewer);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(viewer) != FALSE; }, 20000));

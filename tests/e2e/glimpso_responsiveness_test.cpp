@@ -153,10 +153,7 @@ TEST_F(ResponsivenessTest, TheViewerOpensAWidePicture) {
   ShowAllSnaps(glimpso);
   const HWND list = glimpso.Control("ListBox", "");
   ASSERT_TRUE(WaitUntil([&] { return SendTo(list, LB_GETCOUNT) == 1; }, 10000));
-  SendTo(list, LB_SETSEL, TRUE, 0);
-  SendTo(list, LB_SETCARETINDEX, 0, FALSE);
-  SendTo(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
-         reinterpret_cast<LPARAM>(list));
+  ClickListItem(list, 0);
   Sleep(2000);  // the preview shown
   ResponsivenessProbe probe(WindowsOf(glimpso));
   PostMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK),

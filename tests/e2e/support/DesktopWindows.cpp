@@ -61,6 +61,13 @@ bool WaitForWindowGone(HWND window, DWORD timeoutMs) {
   return WaitUntil([&] { return !IsWindow(window); }, timeoutMs);
 }
 
+void ClickListItem(HWND list, int item, WORD notice) {
+  SendTo(list, LB_SETSEL, FALSE, -1);
+  SendTo(list, LB_SETSEL, TRUE, item);
+  SendTo(list, LB_SETCARETINDEX, item, FALSE);
+  SendTo(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), notice), reinterpret_cast<LPARAM>(list));
+}
+
 std::string WindowText(HWND window) {
   char text[4096];
   DWORD_PTR length = 0;

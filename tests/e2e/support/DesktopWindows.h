@@ -24,6 +24,9 @@ bool WaitForWindowGone(HWND window, DWORD timeoutMs = 10000);
 
 // Sends a message to another process's window and waits at most 10 s for the answer.
 LRESULT SendTo(HWND window, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+// Makes item of a multiple-selection list box the only selected and current one, as a click
+// does, then tells its parent (LBN_SELCHANGE, or the notice given: LBN_DBLCLK).
+void ClickListItem(HWND list, int item, WORD notice = LBN_SELCHANGE);
 
 // A window's text, also of another process's window (WM_GETTEXT with a time-out).
 std::string WindowText(HWND window);
